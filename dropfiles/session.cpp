@@ -1,0 +1,3 @@
+#include "dropfiles/session.h"
+
+SessionInfoRecord SessionInfo;

@@ -1,0 +1,34 @@
+// The framework's own session state: one instance for the whole process.
+#pragma once
+#include <cstdint>
+#include <string>
+
+struct DoorStateRecord {
+    int16_t LocalMode = 0;        // 1 = no serial line
+    int16_t FossilMode = 0;       // 1 = the line is the host's stdin/stdout
+    int16_t IrqNumber = 0;
+    int16_t FossilStatus = 0;
+    int16_t AnsiEnabled = 0;      // -1 = the caller's terminal takes ANSI
+    int16_t CursorRow = 1, CursorCol = 1;
+    int32_t LastActivity = 0;     // seconds of the day of the last key
+    int16_t DoorStartMinute = 0;
+    int16_t TimeAdjust = 0;
+    int16_t KeyboardTimeout = 0;
+    int16_t HighAsciiAllowed = 0;
+    int16_t InChat = 0;
+    int16_t NoNewlineOnce = 0;
+    int16_t MarkupOff = 0;
+    int16_t HelpShown = 0;
+    int16_t CommandLineLocal = 0; // "LOCAL" on the command line
+    std::string BbsName;
+    std::string CommandLine;      // upper-cased, as OpenDoor read it
+};
+
+extern DoorStateRecord DoorState;
+extern std::string KeyBuffer;     // keys and field results; "-1" = time-out
+extern std::string DoorTitle;
+extern std::string DoorVersion;   // carries its own leading blank
+
+// The four constants OpenDoor prepares.
+inline const std::string CrLf = "\r\n";
+constexpr char EscChar = 27, BlankChar = ' ', BackspaceChar = 8;

@@ -1,0 +1,54 @@
+// The door framework: start-up, console I/O, field input, status line and
+// session end. Everything a door needs comes in through this header.
+#pragma once
+#include <cstdint>
+#include <string>
+#include "framework/door_state.h"
+#include "framework/display.h"
+#include "framework/boxit.h"
+#include "framework/clreol.h"
+#include "framework/scrsave.h"
+#include "dropfiles/session.h"
+
+// --- start-up ---
+void OpenDoor(int argc, char** argv);
+void DetectTerminal();
+// The configuration file stays open after OpenDoor, positioned after the
+// framework's lines, for the door's own items.
+bool ConfigReadLine(std::string& line);
+void ConfigClose();
+
+// --- console I/O ---
+void PollKey();
+[[noreturn]] void HandleCarrierLoss();
+void WaitSeconds(int16_t seconds);
+int16_t FileExists(const std::string& name);
+int32_t SecondsOfDay();
+
+// --- field input ---
+void InputField(int16_t maxLength, int32_t timeout, int16_t echoFg,
+                int16_t echoBg, int16_t autoEnter, const std::string& prompt,
+                int16_t promptFg, int16_t promptBg, int16_t row, int16_t column,
+                int16_t echo);
+void CheckTime(int32_t& lastActivity);
+void PressEnter();
+
+// --- status line and sysop keys ---
+void DrawStatusLine();
+void DrawStatusHelp();
+// Serves one sysop key code (scan code * 256 for extended keys); returns
+// true when the key was a sysop key.
+bool HandleSysopKey(uint16_t keyCode);
+
+// --- session end and errors ---
+[[noreturn]] void CloseDoor(const std::string& mode);
+[[noreturn]] void ReportError(int16_t code, int16_t location);
+// Ends the process after putting the terminal and line back.
+[[noreturn]] void EndProgram(int exitCode);
+
+// The error trap: a module names the location it is at; a run-time failure
+// reaches ReportError with the table's code for it.
+void SetErrorLocation(int16_t location);
+int16_t ErrorCodeFromErrno(int err);
+[[noreturn]] void RaiseError(int16_t code);
+[[noreturn]] void RaiseErrno(int err);

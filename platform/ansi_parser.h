@@ -1,0 +1,22 @@
+// ANSI byte-stream parser: turns console output into actions. It never
+// touches the page; local_screen applies the actions.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct AnsiAction {
+    enum Kind { Print, CarriageReturn, LineFeed, Backspace, Bell, FormFeed,
+                CursorTo, Sgr, EraseDisplay, EraseLine, CursorUp, CursorDown,
+                CursorRight, CursorLeft, SaveCursor, RestoreCursor } kind;
+    uint8_t ch = 0;              // Print
+    std::vector<int> params;     // CursorTo (row, col), Sgr, Erase*, moves
+};
+
+struct AnsiParser {
+    int state = 0;
+    std::string pending;
+};
+
+// Feeds one byte; appends zero or more actions.
+void AnsiFeed(AnsiParser& parser, uint8_t byte, std::vector<AnsiAction>& out);

@@ -1,0 +1,15 @@
+// Time of day, date and the BIOS tick count from the system clock, through
+// the C library's ordinary calls so that faketime can move them.
+#pragma once
+#include <cstdint>
+
+struct ClockTime {
+    int year, month, day, hour, minute, second;
+};
+
+ClockTime ClockNow();
+// Monotonic clock in BIOS ticks (1/18.2065 s).
+uint32_t ClockTicks();
+void SleepMilliseconds(int ms);
+// Milliseconds of the monotonic clock, for deadlines.
+int64_t MonotonicMs();

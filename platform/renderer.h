@@ -1,0 +1,20 @@
+// Draws the local page on the sysop's terminal: code page 437 to UTF-8,
+// attributes to SGR, only cells that changed since the last frame.
+#pragma once
+#include <string>
+#include "local_screen.h"
+
+// Code page 437 byte to UTF-8.
+std::string Cp437ToUtf8(uint8_t ch);
+
+// Bytes that turn the terminal showing `before` into `after`. With
+// before == nullptr the whole page is drawn.
+std::string RenderDiff(const ScreenPage* before, const ScreenPage& after);
+
+// Brings the sysop's terminal up to date with the page (no-op without one).
+// Called before every wait for input.
+void RenderFlush();
+
+// Forget what the terminal shows, so the next flush redraws everything
+// (after a shell has used the terminal).
+void RenderInvalidate();

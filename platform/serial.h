@@ -1,0 +1,49 @@
+// The serial kit's eight operations, over one of three lines: a terminal
+// device (direct mode), the standard input/output line (FOSSIL mode), or
+// none (local sessions).
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+
+constexpr int FossilPresent = 0x1954;
+
+struct SerialDriver {
+    virtual ~SerialDriver() = default;
+    virtual int Open(int port, int irq) = 0;  // FOSSIL answer: 0x1954 = usable
+    virtual void Close() = 0;
+    virtual void DiscardInput() = 0;
+    virtual int CountWaiting() = 0;
+    virtual int ReadChar() = 0;              // 0 when nothing waits; never waits
+    virtual bool CarrierLost() = 0;
+    virtual void SetDtr(int on) = 0;
+    virtual void SendText(std::string_view text) = 0;
+    virtual int PollFd() = 0;               // descriptor to wait on, -1 none
+};
+
+std::unique_ptr<SerialDriver> MakeDeviceLine();   // NORVX_COMn or /dev/ttyS<n-1>
+std::unique_ptr<SerialDriver> MakeStdioLine();    // FOSSIL mode
+std::unique_ptr<SerialDriver> MakeNoLine();
+
+// The line in use; starts as none. Tests install a fake.
+void SerialUse(std::unique_ptr<SerialDriver> driver);
+SerialDriver& SerialLine();
+
+// Device that port n maps to (NORVX_COMn, else /dev/ttyS<n-1>).
+std::string SerialDevicePath(int port);
+
+// The eight operations on the line in use.
+int SerialOpen(int port, int irq, bool fossil);  // installs the right driver
+void SerialClose();
+void SerialDiscardInput();
+int SerialCountWaiting();
+int SerialReadChar();
+bool SerialCarrierLost();
+void SerialSetDtr(int on);
+void SerialSendText(std::string_view text);
+
+// Carrier-loss event: raised by the line (send, count waiting, SIGHUP),
+// taken by the framework at its next check.
+void SerialCarrierWatch(bool on);
+void SerialRaiseCarrierEvent();
+bool SerialTakeCarrierEvent();   // true once per raised event while watched

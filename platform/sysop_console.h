@@ -1,0 +1,30 @@
+// The sysop's terminal: where the local page is drawn and the local
+// keyboard is read. Chosen by NORVX_CONSOLE (a device, or "none"), else the
+// door's own terminal, or the controlling terminal when the caller's line
+// is standard input/output.
+#pragma once
+#include <string>
+
+enum class ConsoleChoice { OwnTerminal, ControllingTerminal };
+
+// Opens the sysop's terminal in raw mode (or none) and installs the
+// handlers that restore its modes on every way out. Safe to call twice.
+void ConsoleOpen(ConsoleChoice choice);
+// Puts the terminal's modes back (also done at exit and on signals).
+void ConsoleClose();
+bool ConsolePresent();
+int ConsoleOutputFd();   // -1 when none
+int ConsoleInputFd();    // -1 when none
+
+// Next local key ("" when none waiting; two bytes for an extended key).
+// Never blocks.
+std::string ConsoleReadKey();
+// True when a key is ready or an escape sequence is being completed.
+bool ConsoleKeyWaiting();
+
+// The terminal in its normal mode for the sysop's shell, and back.
+void ConsoleSuspend();
+void ConsoleResume();
+
+// Test stand-in: keys to hand out before the real keyboard.
+void ConsoleInjectKeys(const std::string& keys);
