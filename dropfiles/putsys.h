@@ -1,0 +1,12 @@
+// Drop-file write-back at session end, chosen by DropFileKind.
+#pragma once
+#include <cstdint>
+
+enum class WriteBackResult { Written, NothingToWrite, NoWriter, Failed };
+
+// Kinds 5 and 9 write nothing; kind 8 sets the kept USERINFO line 16 to "Y"
+// first when LoggingOff is 1. A kind whose writer is not built, or any
+// other kind, gives NoWriter.
+WriteBackResult WriteDropFile();
+
+void WriteDoorSys();
