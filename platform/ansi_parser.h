@@ -8,14 +8,14 @@
 struct AnsiAction {
     enum Kind { Print, CarriageReturn, LineFeed, Backspace, Bell, FormFeed,
                 CursorTo, Sgr, EraseDisplay, EraseLine, CursorUp, CursorDown,
-                CursorRight, CursorLeft, SaveCursor, RestoreCursor } kind;
+                CursorRight, CursorLeft, SaveCursor, RestoreCursor, Tab } kind;
     uint8_t ch = 0;              // Print
     std::vector<int> params;     // CursorTo (row, col), Sgr, Erase*, moves
 };
 
 struct AnsiParser {
-    int state = 0;
-    std::string pending;
+    int state = 0;        // 0 text, 1 after ESC, 2 inside ESC[
+    std::string pending;  // parameter bytes of the sequence being read
 };
 
 // Feeds one byte; appends zero or more actions.

@@ -1,0 +1,176 @@
+#include "platform/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+bool Exists(const std::string& path) {
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0;
+}
+
+// "C:\X\Y" -> "<NORVX_DRIVE_C>/X/Y", or "/X/Y" when the drive is not mapped.
+std::string TranslateName(const std::string& dosName) {
+    std::string name = dosName;
+    for (char& c : name)
+        if (c == '\\') c = '/';
+    if (name.size() >= 2 && name[1] == ':' && std::isalpha(uint8_t(name[0]))) {
+        std::string variable = "NORVX_DRIVE_";
+        variable += char(std::toupper(uint8_t(name[0])));
+        std::string rest = name.substr(2);
+        const char* root = std::getenv(variable.c_str());
+        if (root && *root) {
+            std::string prefix = root;
+            while (prefix.size() > 1 && prefix.back() == '/') prefix.pop_back();
+            if (rest.empty()) return prefix;
+            return prefix == "/" && rest[0] == '/' ? rest
+                 : rest[0] == '/'                  ? prefix + rest
+                                                   : prefix + "/" + rest;
+        }
+        return rest;
+    }
+    return name;
+}
+
+// The entry of `dir` whose name equals `component` blind to case, or "".
+std::string MatchInDirectory(const std::string& dir, const std::string& component) {
+    DIR* d = opendir(dir.empty() ? "." : dir.c_str());
+    if (!d) return "";
+    std::string best;
+    while (dirent* entry = readdir(d)) {
+        if (strcasecmp(entry->d_name, component.c_str()) != 0) continue;
+        if (best.empty() || best > entry->d_name) best = entry->d_name;  // same pick every time
+    }
+    closedir(d);
+    return best;
+}
+
+std::string Join(const std::string& dir, const std::string& name) {
+    if (dir.empty()) return name;
+    if (dir.back() == '/') return dir + name;
+    return dir + "/" + name;
+}
+
+std::string DirectoryOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return "";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string BaseName(const std::string& path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool WriteAll(int fd, const std::string& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += size_t(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string ResolvePath(const std::string& dosName) {
+    std::string name = TranslateName(dosName);
+    if (name.empty() || Exists(name)) return name;
+
+    std::string built = name[0] == '/' ? "/" : "";
+    bool matching = true;  // once a directory is missing, the rest stays as given
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = name.find('/', start);
+        if (end == std::string::npos) end = name.size();
+        std::string component = name.substr(start, end - start);
+        start = end + 1;
+        if (component.empty()) continue;
+        std::string path = Join(built, component);
+        if (matching && !Exists(path)) {
+            std::string match = MatchInDirectory(built, component);
+            if (match.empty()) matching = false;
+            else path = Join(built, match);
+        }
+        built = path;
+    }
+    if (name.back() == '/' && built.back() != '/') built += '/';
+    return built;
+}
+
+bool ReadWholeFile(const std::string& dosName, std::string& bytes) {
+    bytes.clear();
+    FILE* f = std::fopen(ResolvePath(dosName).c_str(), "rbe");
+    if (!f) return false;
+    char buffer[65536];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
+    bool ok = !std::ferror(f);
+    std::fclose(f);
+    if (!ok) bytes.clear();
+    return ok;
+}
+
+bool ReadTextLines(const std::string& dosName, std::vector<std::string>& lines) {
+    lines.clear();
+    std::string bytes;
+    if (!ReadWholeFile(dosName, bytes)) return false;
+    // A DOS end-of-file mark after the last line is not a line of its own.
+    if (!bytes.empty() && bytes.back() == '\x1A' &&
+        (bytes.size() == 1 || bytes[bytes.size() - 2] == '\n'))
+        bytes.pop_back();
+    size_t start = 0;
+    while (start < bytes.size()) {
+        size_t end = bytes.find('\n', start);
+        bool last = end == std::string::npos;
+        if (last) end = bytes.size();
+        std::string line = bytes.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(std::move(line));
+        start = end + 1;
+    }
+    return true;
+}
+
+int ReplaceFile(const std::string& dosName, const std::string& tempName,
+                const std::string& contents) {
+    std::string target = ResolvePath(dosName);
+    if (target.empty()) return ENOENT;
+    std::string dir = DirectoryOf(target);
+    std::string temp = ResolvePath(Join(dir, BaseName(TranslateName(tempName))));
+
+    mode_t mode = 0666;
+    struct stat st;
+    if (stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) mode = st.st_mode & 07777;
+
+    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+    if (fd < 0) return errno;
+    int error = 0;
+    if (!WriteAll(fd, contents) || fsync(fd) != 0) error = errno;
+    if (close(fd) != 0 && error == 0) error = errno;
+    if (error == 0 && rename(temp.c_str(), target.c_str()) != 0) error = errno;
+    if (error != 0) {
+        unlink(temp.c_str());
+        return error;
+    }
+    // Make the new name durable too; a failure here loses nothing.
+    int dirFd = open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        fsync(dirFd);
+        close(dirFd);
+    }
+    return 0;
+}
