@@ -16,6 +16,12 @@ struct DropFileChoice {
 // First match of the table on the upper-cased path.
 DropFileChoice ChooseDropFileReader(const std::string& upperPath);
 
+// USERINFO.DAT comes with a DOOR.SYS in the same directory: the path with
+// its last 12 characters replaced by DOOR.SYS.
+std::string DoorSysBesideUserInfo(const std::string& userInfoPath);
+
 // Each reader takes its path from SessionInfo.DropFilePath and sets
-// DropFileKind.
+// DropFileKind. A missing or unreadable file ends in ReportError.
 void ReadDoorSys();
+// The same on another path (the DOOR.SYS read before USERINFO.DAT).
+void ReadDoorSysAt(const std::string& path);

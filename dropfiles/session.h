@@ -119,6 +119,7 @@ struct SessionInfoRecord {
     int16_t UserInfoValue11 = 0;
     int16_t UserInfoValue13 = 0;
     int32_t UserInfoValue17 = 0;
-    int32_t UserInfoValue18 = 0;};
+    int32_t UserInfoValue18 = 0;
+};
 
 extern SessionInfoRecord SessionInfo;

@@ -1,0 +1,144 @@
+#include "dropfiles/textdrop.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <limits>
+
+#include "dropfiles/session.h"
+#include "framework/vestra.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/local_screen.h"
+#include "platform/sysop_console.h"
+#include "platform/wait.h"
+
+namespace {
+
+constexpr uint8_t LightRedOnBlack = 0x0C;
+
+// A key on the sysop's keyboard ends the wait early.
+void WaitForKeyOrSeconds(int seconds) {
+    const int64_t deadline = MonotonicMs() + seconds * 1000LL;
+    for (;;) {
+        if (ConsoleKeyWaiting() && !ConsoleReadKey().empty()) return;
+        const int64_t left = deadline - MonotonicMs();
+        if (left <= 0) return;
+        WaitForInput(static_cast<int>(left < 1000 ? left : 1000));
+    }
+}
+
+// The caller's line is not open yet when a reader runs: the sysop's
+// screen only.
+[[noreturn]] void FailReading(int err, int16_t location) {
+    ScreenSetWindow(1, ScreenRows);
+    ScreenSetAttr(7);
+    ScreenClearWindow();
+    ScreenConsoleWrite("\a");
+    ScreenSetCursor(19, 20);
+    ScreenSetAttr(LightRedOnBlack);
+    ScreenConsoleWrite("Error reading System File!!");
+    ScreenSetAttr(7);
+    WaitForKeyOrSeconds(4);
+    const bool missing = err == ENOENT || err == ENOTDIR || err == 0;
+    ReportError(missing ? int16_t{53} : ErrorCodeFromErrno(err), location);
+}
+
+int OpenForReadingError(const std::string& path) {
+    errno = 0;
+    std::FILE* file = std::fopen(ResolvePath(path).c_str(), "rb");
+    if (!file) return errno ? errno : ENOENT;
+    // A directory opens but cannot be read.
+    std::fgetc(file);
+    const int err = std::ferror(file) ? (errno ? errno : EIO) : 0;
+    std::fclose(file);
+    return err;
+}
+
+int64_t LeadingNumber(const std::string& text) {
+    constexpr int64_t Ceiling = int64_t{1} << 40;  // far past any field
+    size_t i = 0;
+    while (i < text.size() && text[i] == ' ') ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    int64_t value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        if (value < Ceiling) value = value * 10 + (text[i] - '0');
+    }
+    return negative ? -value : value;
+}
+
+template <typename Field>
+Field HeldToField(int64_t value) {
+    if (value > std::numeric_limits<Field>::max()) return std::numeric_limits<Field>::max();
+    if (value < std::numeric_limits<Field>::min()) return std::numeric_limits<Field>::min();
+    return static_cast<Field>(value);
+}
+
+std::string LastChars(const std::string& text, size_t count) {
+    return text.size() <= count ? text : text.substr(text.size() - count);
+}
+
+}  // namespace
+
+DropFileLines ReadDropFileLines(const std::string& path, int maxLines,
+                                bool trim, int16_t location) {
+    if (int err = OpenForReadingError(path)) FailReading(err, location);
+    DropFileLines lines;
+    errno = 0;
+    if (!ReadTextLines(path, lines.raw)) {
+        SetErrorLocation(location);
+        RaiseErrno(errno ? errno : EIO);
+    }
+    lines.line.assign(maxLines + 1, std::string());
+    for (int n = 1; n <= maxLines && n <= static_cast<int>(lines.raw.size()); ++n) {
+        const std::string& text = lines.raw[n - 1];
+        lines.line[n] = trim ? TrimBlanks(text) : text;
+    }
+    return lines;
+}
+
+std::string TrimBlanks(const std::string& text) {
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return std::string();
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+std::string UpperCased(std::string text) {
+    for (char& c : text) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return text;
+}
+
+int16_t NumberOf16(const std::string& text) { return HeldToField<int16_t>(LeadingNumber(text)); }
+int32_t NumberOf32(const std::string& text) { return HeldToField<int32_t>(LeadingNumber(text)); }
+
+int16_t YesFlag(const std::string& text) { return text == "Y" ? -1 : 0; }
+
+void ApplyPortRule() {
+    const std::string& text = SessionInfo.ComPortText;
+    SessionInfo.ComPort = NumberOf16(text.size() > 3 ? text.substr(3) : std::string());
+    if (SessionInfo.ComPort < 1 || SessionInfo.ComPort > 15) {
+        SessionInfo.ComPort = 0;
+        SessionInfo.ConnectSpeed = "LOCAL";
+        DoorState.LocalMode = 1;
+    }
+}
+
+void ApplyLogonTimeRule() {
+    const std::string& time = SessionInfo.LogonTime;
+    // At most 99 x 60 + 99: no overflow of the int16 field.
+    SessionInfo.LogonMinute = static_cast<int16_t>(
+        NumberOf16(time.substr(0, 2)) * 60 + NumberOf16(LastChars(time, 2)));
+}
+
+void ApplyNoLogonTimeRule() {
+    const ClockTime now = ClockNow();
+    char text[8];
+    std::snprintf(text, sizeof text, "%02d:%02d", now.hour % 100, now.minute % 100);
+    SessionInfo.LogonTime = text;
+    ApplyLogonTimeRule();
+}

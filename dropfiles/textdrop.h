@@ -1,0 +1,39 @@
+// What the text drop-file readers share: reading the lines, the "number
+// of" conversion, and the port and log-on time rules.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct DropFileLines {
+    std::vector<std::string> raw;  // every line of the file, untouched
+    std::vector<std::string> line; // index 1..maxLines, trimmed if asked;
+                                   // a line the file lacks is empty
+    const std::string& operator[](int number) const { return line[number]; }
+};
+
+// Reads `path`. A file that cannot be opened shows the local "Error
+// reading System File!!" screen and ends in ReportError with `location`;
+// any other read failure ends there as well. Returns only on success.
+DropFileLines ReadDropFileLines(const std::string& path, int maxLines,
+                                bool trim, int16_t location);
+
+std::string TrimBlanks(const std::string& text);
+std::string UpperCased(std::string text);
+
+// The leading numeric value (blanks skipped, stops at the first character
+// that is not part of the number, none gives 0), held at the limits of the
+// field it goes into: hosts write 4294967295 for "unlimited".
+int16_t NumberOf16(const std::string& text);
+int32_t NumberOf32(const std::string& text);
+
+// "Y" -> -1, anything else 0.
+int16_t YesFlag(const std::string& text);
+
+// ComPort from ComPortText without its first three characters; outside
+// 1-15 the session is local.
+void ApplyPortRule();
+// LogonMinute from LogonTime: first two characters x 60 + last two.
+void ApplyLogonTimeRule();
+// LogonTime is now as HH:MM, and LogonMinute from it.
+void ApplyNoLogonTimeRule();
