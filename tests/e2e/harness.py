@@ -1,0 +1,527 @@
+"""End-to-end harness: runs a program on real pseudo-terminals and reads its
+screens back through pyte, an independent terminal emulator.
+
+    import sys, os; sys.path.insert(0, os.path.dirname(__file__))
+    from harness import Door, build_dir, prog
+
+    with Door([prog('screen_demo')], cwd=tmp, line='direct') as d:
+        d.caller.wait_for('Norvex')
+        assert d.caller.cell(3, 10) == Cell('X', 14, 1, False)
+        d.hangup()
+        status = d.wait_exit()
+
+Lines
+    line='direct'  the caller's line is a pty whose slave NORVX_COM1 names; the
+                   harness holds the master like a modem. The sysop's terminal
+                   is a second pty: the program's stdin/stdout/stderr and its
+                   controlling terminal (the program runs in its own session).
+    line='fossil'  the caller's pty slave is the program's stdin/stdout/stderr
+                   and controlling terminal, as a host BBS starts its doors;
+                   NORVX_CONSOLE names the sysop's pty slave.
+    line='none'    local session: only the sysop's pty (stdin/stdout/stderr,
+                   controlling terminal); d.caller is None.
+    env={'NORVX_CONSOLE': 'none'} (or any other variable) overrides what the
+    harness sets. TERM is xterm unless env gives another.
+
+    Both slaves start in the kernel's default (cooked) modes, as a host leaves
+    them; putting them in raw mode is the program's job. Both are 80 x 25
+    (TIOCSWINSZ).
+
+Screens
+    d.caller decodes code page 437 (the door sends CP437 raw) and behaves like
+    an ANSI-BBS terminal: ESC[2J also homes the cursor, a form feed (12) clears
+    the screen, ESC[s / ESC[u save and restore the cursor, and ESC[6n is
+    answered with the cursor position (see answer_dsr). d.sysop decodes UTF-8.
+    Colours are PC numbers: fg 0-15 (bold or SGR 90-97 adds 8), bg 0-7 (SGR
+    100-107 count as 40-47). pyte itself has no blink; the harness keeps SGR
+    5/25 in pyte's unused strikethrough slot (a real SGR 9 is ignored).
+
+    side.send(str | bytes)      str is encoded as code page 437
+    side.wait_for(text, timeout=5, row=None) -> (row, col) of the first match
+    side.wait_until(predicate, timeout=5)    predicate() or predicate(side),
+                                             evaluated with the screen locked
+    side.text(row) -> str       the full 80 columns, blanks included (.rstrip())
+    side.lines() -> list[str]   the 25 rows as text() gives them
+    side.cell(row, col) -> Cell(char, fg, bg, blink)
+    side.cursor() -> (row, col) 1-based; column 80 while a wrap is pending
+    side.raw -> bytes           everything received so far
+    On a time-out the waits raise AssertionError showing the screen; they fail
+    early (after a short grace for bytes still in the pty) once the program
+    has exited.
+
+Waits and exit
+    d.hangup()    closes the caller's master (and the harness's copy of the
+                  slave): the program's reads of the line give EIO / end of
+                  file and poll gives POLLHUP. In fossil mode the line is the
+                  controlling terminal, so the kernel also sends SIGHUP (and
+                  SIGCONT) to the program's process group, as a host BBS does.
+    d.wait_exit(timeout=None) -> int   exit status; minus the signal number
+                  when a signal ended it (Popen's convention). The default
+                  time-out is the Door's `timeout` (10 s).
+    d.close()     SIGTERM to the program's process group, SIGKILL after 2 s;
+                  then closes every pty. Also the context manager's exit, and
+                  run at interpreter exit for doors left open.
+
+faketime
+    faketime='@2026-03-05 23:59:50 x20' runs the program under libfaketime
+    with that spec, exactly what Debian's `faketime -f SPEC` sets up, but
+    without its wrapper process: the wrapper forks and waits, so the pid,
+    signals and exit status would be its own (it answers 1 for a child ended
+    by a signal). The x20 speed-up also shortens sleeps and the time-outs of
+    poll and select twenty-fold (checked: poll(2000) returns after ~100 ms
+    of real time), and the monotonic clock runs twenty times as fast too.
+
+Additions to the contract
+    Door(..., answer_dsr=True)  the caller's terminal answers ESC[6n: True at
+                  once, a number = after that many seconds, False never (a
+                  terminal without ANSI).
+    d.pid, d.running()
+    side.bells    count of BEL characters received
+    side.wait_raw(pattern, timeout=5, start=0) -> index of bytes `pattern` in
+                  raw at or after `start`
+    side.detach() -> fd   stops the harness reading this side and hands over
+                  the master, for benchmarks that time bytes themselves
+    side.dump()   the screen as numbered rows, with the cursor
+    side.screen   the pyte screen itself
+"""
+
+import atexit
+import collections
+import fcntl
+import inspect
+import os
+import select
+import signal
+import struct
+import subprocess
+import termios
+import threading
+import time
+import glob
+
+import pyte
+
+ROWS, COLS = 25, 80
+EXIT_GRACE = 0.3  # seconds allowed for bytes still in a pty after the exit
+
+Cell = collections.namedtuple('Cell', 'char fg bg blink')
+
+_PC_COLOUR = {'black': 0, 'blue': 1, 'green': 2, 'cyan': 3, 'red': 4,
+              'magenta': 5, 'brown': 6, 'yellow': 6, 'white': 7}
+
+_REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+
+
+def build_dir():
+    return os.environ.get('NORVX_BUILD_DIR') or os.path.join(_REPO, 'build')
+
+
+def prog(name):
+    return os.path.join(build_dir(), 'tests', 'e2e', 'progs', name)
+
+
+def _map_sgr(attrs):
+    """Rewrites SGR codes into what pyte keeps: blink in the strikethrough
+    slot, SGR 90-97 as 30-37 with a bright flag in the italics slot."""
+    out = []
+    for a in attrs:
+        if a in (3, 23, 9, 29):
+            continue
+        if a in (5, 6):
+            out.append(9)
+        elif a == 25:
+            out.append(29)
+        elif 90 <= a <= 97:
+            out += [a - 60, 3]
+        elif 30 <= a <= 37 or a == 39:
+            out += [a, 23]
+        elif 100 <= a <= 107:
+            out.append(a - 60)
+        else:
+            out.append(a)
+    return out
+
+
+class _PcScreen(pyte.Screen):
+    def __init__(self, side, bbs):
+        super().__init__(COLS, ROWS)
+        self._side = side
+        self._bbs = bbs
+
+    def select_graphic_rendition(self, *attrs, **kwargs):
+        if not attrs or attrs == (0,):
+            return super().select_graphic_rendition(*attrs, **kwargs)
+        mapped = _map_sgr(attrs)
+        if mapped:
+            super().select_graphic_rendition(*mapped, **kwargs)
+
+    def erase_in_display(self, how=0, *args, **kwargs):
+        super().erase_in_display(how, *args, **kwargs)
+        if self._bbs and how == 2:
+            self.cursor_position()
+
+    def form_feed(self):
+        if self._bbs:
+            self.erase_in_display(2)
+        else:
+            self.linefeed()
+
+    def bell(self, *args):
+        self._side.bells += 1
+
+    def write_process_input(self, data):
+        self._side._answer(data)
+
+
+class _Stream(pyte.Stream):
+    basic = dict(pyte.Stream.basic, **{'\x0c': 'form_feed'})
+    csi = dict(pyte.Stream.csi, s='save_cursor', u='restore_cursor')
+    events = pyte.Stream.events | {'form_feed', 'save_cursor', 'restore_cursor'}
+
+
+class _ByteStream(pyte.ByteStream):
+    basic = _Stream.basic
+    csi = _Stream.csi
+    events = _Stream.events
+
+
+class Side:
+    """One terminal: the master of a pty, fed into a pyte screen."""
+
+    def __init__(self, door, name, master, slave, encoding, answer_dsr=True):
+        self.door = door
+        self.name = name
+        self.master = master
+        self.slave = slave
+        self.bells = 0
+        self.answer_dsr = answer_dsr
+        self.screen = _PcScreen(self, bbs=(encoding == 'cp437'))
+        if encoding == 'cp437':
+            self._stream = _Stream(self.screen)
+            self._decode = lambda b: b.decode('cp437')
+        else:
+            self._stream = _ByteStream(self.screen)
+            self._decode = lambda b: b
+        self._raw = bytearray()
+        self._cond = threading.Condition(threading.RLock())
+        _set_size(slave)
+
+    # --- fed by the reader thread ---
+    def _feed(self, data):
+        with self._cond:
+            self._raw += data
+            self._stream.feed(self._decode(data))
+            self._cond.notify_all()
+
+    def _answer(self, data):
+        if self.answer_dsr is False or self.answer_dsr is None:
+            return
+        reply = data.encode('ascii')
+        if self.answer_dsr is True:
+            self._write(reply)
+        else:
+            t = threading.Timer(float(self.answer_dsr), self._write_quietly, [reply])
+            t.daemon = True
+            t.start()
+
+    def _write_quietly(self, data):
+        try:
+            self._write(data)
+        except OSError:
+            pass
+
+    def _wake(self):
+        with self._cond:
+            self._cond.notify_all()
+
+    # --- typing ---
+    def send(self, data):
+        if isinstance(data, str):
+            data = data.encode('cp437')
+        self._write(data)
+
+    def _write(self, data):
+        if self.master is None:
+            raise AssertionError('%s: the line is closed' % self.name)
+        view = memoryview(data)
+        while view:
+            n = os.write(self.master, view)
+            view = view[n:]
+
+    # --- reading the screen ---
+    @property
+    def raw(self):
+        with self._cond:
+            return bytes(self._raw)
+
+    def text(self, row):
+        with self._cond:
+            return self.screen.display[row - 1]
+
+    def lines(self):
+        with self._cond:
+            return list(self.screen.display)
+
+    def cell(self, row, col):
+        with self._cond:
+            ch = self.screen.buffer[row - 1][col - 1]
+        return Cell(ch.data, _fg_number(ch), _bg_number(ch), bool(ch.strikethrough))
+
+    def cursor(self):
+        with self._cond:
+            return (self.screen.cursor.y + 1, min(self.screen.cursor.x + 1, COLS))
+
+    def dump(self):
+        with self._cond:
+            rows = ['%2d|%s|' % (i + 1, line) for i, line in enumerate(self.screen.display)]
+            row, col = self.cursor()
+        return '%s screen (cursor %d,%d):\n%s' % (self.name, row, col, '\n'.join(rows))
+
+    # --- waiting ---
+    def wait_until(self, predicate, timeout=5, what=None):
+        takes_side = _arity(predicate) >= 1
+        deadline = time.monotonic() + timeout
+        exited_at = None
+        with self._cond:
+            while True:
+                if predicate(self) if takes_side else predicate():
+                    return True
+                now = time.monotonic()
+                if exited_at is None and not self.door.running():
+                    exited_at = now
+                if now >= deadline or (exited_at and now - exited_at > EXIT_GRACE):
+                    break
+                limit = deadline - now
+                if exited_at:
+                    limit = min(limit, EXIT_GRACE)
+                self._cond.wait(limit)
+            why = 'timed out after %gs' % timeout
+            if exited_at:
+                why = 'the program exited with status %s' % self.door.returncode
+            raise AssertionError('%s: waiting for %s: %s\n%s' % (
+                self.name, what or getattr(predicate, '__name__', 'a condition'),
+                why, self.dump()))
+
+    def wait_for(self, text, timeout=5, row=None):
+        found = []
+
+        def on_screen():
+            rows = [row] if row else range(1, ROWS + 1)
+            for r in rows:
+                col = self.text(r).find(text)
+                if col >= 0:
+                    found.append((r, col + 1))
+                    return True
+            return False
+
+        where = ' on row %d' % row if row else ''
+        self.wait_until(on_screen, timeout, what='%r%s' % (text, where))
+        return found[-1]
+
+    def wait_raw(self, pattern, timeout=5, start=0):
+        found = []
+
+        def in_raw():
+            i = self._raw.find(pattern, start)
+            if i >= 0:
+                found.append(i)
+            return i >= 0
+
+        self.wait_until(in_raw, timeout, what='bytes %r' % (pattern,))
+        return found[-1]
+
+    def detach(self):
+        self.door._stop_reading(self)
+        return self.master
+
+
+def _arity(fn):
+    try:
+        params = inspect.signature(fn).parameters.values()
+    except (TypeError, ValueError):
+        return 0
+    return sum(1 for p in params if p.default is p.empty and
+               p.kind in (p.POSITIONAL_ONLY, p.POSITIONAL_OR_KEYWORD))
+
+
+def _fg_number(ch):
+    base = _PC_COLOUR.get(ch.fg, 7 if ch.fg == 'default' else None)
+    if base is None:
+        return None
+    return base + 8 if (ch.bold or ch.italics) else base
+
+
+def _bg_number(ch):
+    return _PC_COLOUR.get(ch.bg, 0 if ch.bg == 'default' else None)
+
+
+def _set_size(fd):
+    fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack('HHHH', ROWS, COLS, 0, 0))
+
+
+def _faketime_library():
+    found = sorted(glob.glob('/usr/lib/*/faketime/libfaketime.so.1'))
+    return found[0] if found else '/usr/$LIB/faketime/libfaketime.so.1'
+
+
+_open_doors = set()
+
+
+@atexit.register
+def _close_all():
+    for d in list(_open_doors):
+        d.close()
+
+
+class Door:
+    def __init__(self, argv, cwd=None, line='direct', faketime=None, env=None,
+                 timeout=10, answer_dsr=True):
+        if line not in ('direct', 'fossil', 'none'):
+            raise ValueError('line must be direct, fossil or none')
+        if isinstance(argv, str):
+            argv = [argv]
+        self.argv = list(argv)
+        self.line = line
+        self.timeout = timeout
+        self.returncode = None
+        self._exited = threading.Event()
+        self._closed = False
+        self._reading = {}
+        self._lock = threading.Condition()
+        self._generation = 0
+        self._stopping = False
+
+        sm, ss = os.openpty()
+        self.sysop = Side(self, 'sysop', sm, ss, 'utf-8')
+        self.caller = None
+        if line != 'none':
+            cm, cs = os.openpty()
+            self.caller = Side(self, 'caller', cm, cs, 'cp437', answer_dsr)
+
+        child_env = dict(os.environ)
+        child_env['TERM'] = 'xterm'
+        if line == 'direct':
+            child_env['NORVX_COM1'] = os.ttyname(self.caller.slave)
+        elif line == 'fossil':
+            child_env['NORVX_CONSOLE'] = os.ttyname(self.sysop.slave)
+        if faketime:
+            child_env['LD_PRELOAD'] = _faketime_library()
+            child_env['FAKETIME'] = faketime
+        child_env.update(env or {})
+
+        tty = self.caller.slave if line == 'fossil' else self.sysop.slave
+        for side in self._sides():
+            self._reading[side.master] = side
+        self._wake_r, self._wake_w = os.pipe()
+        self._reader = threading.Thread(target=self._read_loop, daemon=True)
+        self._reader.start()
+        self._proc = subprocess.Popen(
+            self.argv, cwd=cwd, env=child_env, stdin=tty, stdout=tty, stderr=tty,
+            start_new_session=True, preexec_fn=_take_controlling_terminal,
+            close_fds=True)
+        self.pid = self._proc.pid
+        _open_doors.add(self)
+        threading.Thread(target=self._reap, daemon=True).start()
+
+    def _sides(self):
+        return [s for s in (self.caller, self.sysop) if s is not None]
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+    # --- the child ---
+    def _reap(self):
+        self.returncode = self._proc.wait()
+        self._exited.set()
+        for side in self._sides():
+            side._wake()
+
+    def running(self):
+        return not self._exited.is_set()
+
+    def wait_exit(self, timeout=None):
+        timeout = self.timeout if timeout is None else timeout
+        if not self._exited.wait(timeout):
+            raise AssertionError('the program did not exit within %gs\n%s' % (
+                timeout, '\n'.join(s.dump() for s in self._sides())))
+        return self.returncode
+
+    def hangup(self):
+        side = self.caller
+        if side is None or side.master is None:
+            return
+        self._stop_reading(side)
+        os.close(side.master)
+        os.close(side.slave)
+        side.master = side.slave = None
+
+    def close(self):
+        if self._closed:
+            return
+        self._closed = True
+        _open_doors.discard(self)
+        if self.running():
+            self._signal(signal.SIGTERM)
+            if not self._exited.wait(2):
+                self._signal(signal.SIGKILL)
+                self._exited.wait(5)
+        with self._lock:
+            self._stopping = True
+        os.write(self._wake_w, b'x')
+        self._reader.join(5)
+        for side in self._sides():
+            for fd in (side.master, side.slave):
+                if fd is not None:
+                    os.close(fd)
+            side.master = side.slave = None
+        os.close(self._wake_r)
+        os.close(self._wake_w)
+
+    def _signal(self, sig):
+        try:
+            os.killpg(self.pid, sig)
+        except ProcessLookupError:
+            pass
+
+    # --- the reader thread ---
+    def _read_loop(self):
+        while True:
+            with self._lock:
+                if self._stopping:
+                    return
+                fds = dict(self._reading)
+            ready, _, _ = select.select(list(fds) + [self._wake_r], [], [])
+            for fd in ready:
+                if fd == self._wake_r:
+                    continue
+                try:
+                    data = os.read(fd, 65536)
+                except OSError:
+                    data = b''
+                if data:
+                    fds[fd]._feed(data)
+                else:
+                    with self._lock:
+                        self._reading.pop(fd, None)
+            if self._wake_r in ready:
+                os.read(self._wake_r, 512)
+                with self._lock:
+                    self._generation += 1
+                    self._lock.notify_all()
+
+    def _stop_reading(self, side):
+        """Takes the side out of the reader's set and waits until the reader
+        has let go of its descriptor."""
+        with self._lock:
+            self._reading.pop(side.master, None)
+            generation = self._generation
+            os.write(self._wake_w, b'x')
+            while self._generation == generation and self._reader.is_alive():
+                self._lock.wait(1)
+
+
+def _take_controlling_terminal():
+    fcntl.ioctl(0, termios.TIOCSCTTY, 0)
