@@ -1,9 +1,87 @@
-// Placeholder until console I/O lands.
+// The framework's lowest layer: keys from the line or the local keyboard,
+// the carrier watch, pauses, and two DOS helpers.
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include "dropfiles/session.h"
 #include "framework/vestra.h"
-#include <cstdlib>
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/local_screen.h"
+#include "platform/renderer.h"
+#include "platform/serial.h"
+#include "platform/sysop_console.h"
 
-void PollKey() { KeyBuffer.clear(); }
-void HandleCarrierLoss() { CloseDoor("N"); }
-void WaitSeconds(int16_t) {}
-int16_t FileExists(const std::string&) { return 0; }
-int32_t SecondsOfDay() { return 0; }
+namespace {
+
+bool HandlingCarrierLoss = false;
+
+constexpr int TicksPerSecond = 18;
+constexpr double MsPerTick = 1000.0 / 18.2065;
+constexpr size_t LongestFileName = 79;
+
+}  // namespace
+
+void CheckCarrierEvent() {
+    if (!HandlingCarrierLoss && SerialTakeCarrierEvent()) HandleCarrierLoss();
+}
+
+void PollKey() {
+    SetErrorLocation(0);
+    KeyBuffer.clear();
+    if (DoorState.LocalMode == 0) {
+        if (SerialCarrierLost()) HandleCarrierLoss();
+        CheckCarrierEvent();
+        const int code = SerialReadChar();
+        if (code == 0) return;
+        if (DoorState.FossilMode != 0 && code == '*') return;
+        KeyBuffer = std::string(1, static_cast<char>(code));
+    } else {
+        KeyBuffer = ConsoleReadKey();
+    }
+}
+
+void HandleCarrierLoss() {
+    HandlingCarrierLoss = true;
+    if (SessionInfo.LocalDisplay != 0) {
+        ClearScreen(0);
+        ScreenSetAttr(MakeAttribute(12, 0));
+        ScreenSetCursor(10, 20);
+        ScreenConsoleWrite("Carrier lost ...");
+        ScreenSetAttr(MakeAttribute(11, 0));
+        ScreenConsoleWrite(" Loading " + DoorState.BbsName + CrLf);
+        RenderFlush();
+    }
+    CloseDoor("N");
+}
+
+void WaitSeconds(int16_t seconds) {
+    if (seconds <= 0) return;
+    RenderFlush();
+    const uint32_t total = static_cast<uint32_t>(seconds) * TicksPerSecond;
+    const uint32_t start = ClockTicks();
+    for (;;) {
+        const uint32_t passed = ClockTicks() - start;
+        if (passed >= total) return;
+        int ms = static_cast<int>((total - passed) * MsPerTick);
+        SleepMilliseconds(std::clamp(ms, 1, 1000));
+    }
+}
+
+int16_t FileExists(const std::string& name) {
+    std::string dosName = name.substr(0, name.find('\0'));
+    if (dosName.size() > LongestFileName) dosName.resize(LongestFileName);
+    if (dosName.empty()) return 0;
+    const std::string path = ResolvePath(dosName);
+    std::error_code ignored;
+    if (std::filesystem::is_directory(path, ignored)) return 0;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return 0;
+    std::fclose(file);
+    return -1;
+}
+
+int32_t SecondsOfDay() {
+    const ClockTime now = ClockNow();
+    return now.hour * 3600 + now.minute * 60 + now.second;
+}

@@ -24,3 +24,7 @@ std::string ColorPair(int foreground, int background, bool blink);
 // LocalMode is 0, the sysop's page when LocalDisplay is -1.
 void SendRemote(const std::string& bytes);
 void WriteLocal(const std::string& bytes);
+
+// Takes a carrier-loss event raised by the serial layer and ends the session
+// through HandleCarrierLoss; does nothing while that is already running.
+void CheckCarrierEvent();
