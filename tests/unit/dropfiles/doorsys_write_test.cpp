@@ -1,0 +1,164 @@
+#include "dropfile_fixture.h"
+#include "dropfiles/getsys.h"
+#include "dropfiles/putsys.h"
+
+namespace {
+
+using DoorSysWrite = DropFileTest;
+
+std::vector<std::string> FirstLines(size_t count) {
+    std::vector<std::string> lines = FullDoorSys();
+    lines.resize(count);
+    return lines;
+}
+
+// Read, spend some minutes, write: the same lines with line 19 updated.
+TEST_F(DoorSysWrite, RoundTripKeepsTheFormItWasReadIn) {
+    for (size_t count : {32u, 33u, 52u}) {
+        SCOPED_TRACE(std::to_string(count) + " lines");
+        SessionInfo = SessionInfoRecord{};
+        DoorSysAsRead = DoorSysReadRecord{};
+        const std::vector<std::string> lines = FirstLines(count);
+        SessionInfo.DropFilePath = WriteFile("DOOR.SYS", lines);
+        ReadDoorSys();
+        SessionInfo.MinutesLeft = 45;
+        ASSERT_EQ(WriteDropFile(), WriteBackResult::Written);
+
+        std::vector<std::string> expected = lines;
+        expected[18] = "45";
+        EXPECT_EQ(ReadCrLfLines("DOOR.SYS"), expected);
+    }
+}
+
+TEST_F(DoorSysWrite, ChangedValuesAreWrittenFromTheRecord) {
+    SessionInfo.DropFilePath = WriteFile("DOOR.SYS", FullDoorSys());
+    ReadDoorSys();
+    SessionInfo.MinutesLeft = 0;
+    SessionInfo.PrinterOn = -1;      // F3
+    SessionInfo.PageBellOn = 0;      // F4
+    SessionInfo.SecurityLevel = 111; // sysop raised it
+    ASSERT_EQ(WriteDropFile(), WriteBackResult::Written);
+    const std::vector<std::string> got = ReadCrLfLines("DOOR.SYS");
+    ASSERT_EQ(got.size(), 52u);
+    EXPECT_EQ(got[6], "Y");
+    EXPECT_EQ(got[7], "N");
+    EXPECT_EQ(got[14], "111");
+    EXPECT_EQ(got[18], "0");
+}
+
+TEST_F(DoorSysWrite, LocalLogOnGoesBackAsCom0) {
+    std::vector<std::string> lines = FirstLines(32);
+    lines[0] = "LOCAL";
+    SessionInfo.DropFilePath = WriteFile("DOOR.SYS", lines);
+    ReadDoorSys();
+    SessionInfo.MinutesLeft = 59;
+    ASSERT_EQ(WriteDropFile(), WriteBackResult::Written);
+    const std::vector<std::string> got = ReadCrLfLines("DOOR.SYS");
+    ASSERT_EQ(got.size(), 32u);
+    EXPECT_EQ(got[0], "COM0:");
+}
+
+// The Linux host's short LF-only file comes back in CR LF, 32 lines, its
+// "unlimited" values as it wrote them and the missing lines empty.
+TEST_F(DoorSysWrite, ShortLinuxFileKeepsItsValues) {
+    const std::vector<std::string> lines = {
+        "COM1:", "115200", "8", "2", "115200", "Y", "N", "N", "N", "Jane Doe",
+        "Lakeside", "555-0101", "555-0102", "hunter2", "4294967295", "5",
+        "12/24/26", "4294967295", "4294967295", "GR"};
+    WriteFile("door.sys", lines, "\n", false);
+    SessionInfo.DropFilePath = (dir / "DOOR.SYS").string();
+    ReadDoorSys();
+    SessionInfo.MinutesLeft = 32767;
+    ASSERT_EQ(WriteDropFile(), WriteBackResult::Written);
+    std::vector<std::string> expected = lines;
+    expected[18] = "32767";
+    expected.resize(32);
+    EXPECT_EQ(ReadCrLfLines("door.sys"), expected);
+    EXPECT_FALSE(std::filesystem::exists(dir / "DOOR.SYS.NEW"));
+}
+
+TEST_F(DoorSysWrite, LinesPastFiftyTwoStay) {
+    std::vector<std::string> lines = FullDoorSys();
+    lines.push_back("host line 53");
+    lines.push_back("host line 54");
+    SessionInfo.DropFilePath = WriteFile("DOOR.SYS", lines);
+    ReadDoorSys();
+    SessionInfo.MinutesLeft = 59;
+    ASSERT_EQ(WriteDropFile(), WriteBackResult::Written);
+    EXPECT_EQ(ReadCrLfLines("DOOR.SYS"), lines);
+}
+
+// Without a file read first every line comes from the record.
+TEST_F(DoorSysWrite, FromTheRecordAlone) {
+    SessionInfo.DropFileKind = 3;
+    SessionInfo.DropFilePath = (dir / "DOOR.SYS").string();
+    SessionInfo.ComPortText = "COM1:";
+    SessionInfo.LocalDisplay = -1;
+    SessionInfo.SecurityLevel = -5;
+    SessionInfo.Conference = "  3";
+    SessionInfo.MainDirectory = "M";
+    SessionInfo.GenDirectory = "G";
+    SessionInfo.ErrorCorrected = -1;  // only 1 counts for line 38
+    ASSERT_EQ(WriteDropFile(), WriteBackResult::Written);
+    const std::vector<std::string> got = ReadCrLfLines("DOOR.SYS");
+    ASSERT_EQ(got.size(), 52u);
+    EXPECT_EQ(got[0], "COM1:");
+    EXPECT_EQ(got[2], "0");
+    EXPECT_EQ(got[5], "Y");
+    EXPECT_EQ(got[6], "N");
+    EXPECT_EQ(got[14], "-5");
+    EXPECT_EQ(got[23], "3");
+    EXPECT_EQ(got[37], "N");
+}
+
+TEST_F(DoorSysWrite, WriterChoiceByKind) {
+    struct Case {
+        int16_t kind;
+        WriteBackResult result;
+    };
+    const Case cases[] = {
+        {0, WriteBackResult::NoWriter},   {1, WriteBackResult::NoWriter},
+        {2, WriteBackResult::NoWriter},   {3, WriteBackResult::Written},
+        {4, WriteBackResult::NoWriter},   {5, WriteBackResult::NothingToWrite},
+        {6, WriteBackResult::NoWriter},   {7, WriteBackResult::NoWriter},
+        {8, WriteBackResult::NoWriter},   {9, WriteBackResult::NothingToWrite},
+        {10, WriteBackResult::NoWriter},  {11, WriteBackResult::NoWriter},
+        {-1, WriteBackResult::NoWriter},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(dir / "DOOR.SYS");
+        SessionInfo = SessionInfoRecord{};
+        SessionInfo.DropFileKind = c.kind;
+        SessionInfo.DropFilePath = (dir / "DOOR.SYS").string();
+        EXPECT_EQ(WriteDropFile(), c.result) << "kind " << c.kind;
+        EXPECT_EQ(std::filesystem::exists(dir / "DOOR.SYS"), c.kind == 3) << "kind " << c.kind;
+    }
+}
+
+TEST_F(DoorSysWrite, UserInfoLine16OnLogOff) {
+    for (int16_t loggingOff : {0, 1}) {
+        SessionInfo = SessionInfoRecord{};
+        SessionInfo.DropFileKind = 8;
+        SessionInfo.UserInfoLine16 = "N";
+        SessionInfo.LoggingOff = loggingOff;
+        WriteDropFile();
+        EXPECT_EQ(SessionInfo.UserInfoLine16, loggingOff == 1 ? "Y" : "N");
+    }
+}
+
+TEST_F(DoorSysWrite, CommandLineLocalWritesNothing) {
+    DoorState.CommandLineLocal = 1;
+    SessionInfo.DropFileKind = 3;
+    SessionInfo.DropFilePath = (dir / "DOOR.SYS").string();
+    EXPECT_EQ(WriteDropFile(), WriteBackResult::NothingToWrite);
+    EXPECT_FALSE(std::filesystem::exists(dir / "DOOR.SYS"));
+}
+
+TEST_F(DoorSysWrite, FailureIsReported) {
+    SessionInfo.DropFileKind = 3;
+    SessionInfo.DropFilePath = (dir / "GONE" / "DOOR.SYS").string();
+    EXPECT_EQ(WriteDropFile(), WriteBackResult::Failed);
+    EXPECT_NE(LastWriteBackError(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "dropfiles/textdrop.h"
+
+namespace {
+
+struct NumberCase {
+    std::string text;
+    int16_t as16;
+    int32_t as32;
+};
+
+// Hosts write "unlimited" as 4294967295; a field holds the nearest value
+// it can.
+TEST(NumberOf, LeadingValueHeldAtTheFieldsLimits) {
+    const NumberCase cases[] = {
+        {"", 0, 0},
+        {"abc", 0, 0},
+        {"42", 42, 42},
+        {"   42 minutes", 42, 42},
+        {"+7", 7, 7},
+        {"-5", -5, -5},
+        {"- 5", 0, 0},
+        {"12.7", 12, 12},
+        {"32767", 32767, 32767},
+        {"32768", 32767, 32768},
+        {"-32769", -32768, -32769},
+        {"65535", 32767, 65535},
+        {"2147483647", 32767, 2147483647},
+        {"4294967295", 32767, 2147483647},
+        {"-4294967295", -32768, INT32_MIN},
+        {"99999999999999999999999999", 32767, 2147483647},
+    };
+    for (const NumberCase& c : cases) {
+        EXPECT_EQ(NumberOf16(c.text), c.as16) << '"' << c.text << '"';
+        EXPECT_EQ(NumberOf32(c.text), c.as32) << '"' << c.text << '"';
+    }
+}
+
+TEST(TrimBlanks, BothEndsOnly) {
+    EXPECT_EQ(TrimBlanks("  JOHN  DOE  "), "JOHN  DOE");
+    EXPECT_EQ(TrimBlanks("   "), "");
+    EXPECT_EQ(TrimBlanks(""), "");
+}
+
+}  // namespace
