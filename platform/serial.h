@@ -19,6 +19,8 @@ struct SerialDriver {
     virtual void SetDtr(int on) = 0;
     virtual void SendText(std::string_view text) = 0;
     virtual int PollFd() = 0;               // descriptor to wait on, -1 none
+    // Bytes already taken from the line and not yet read (nothing to wait for).
+    virtual int Buffered() { return 0; }
 };
 
 std::unique_ptr<SerialDriver> MakeDeviceLine();   // NORVX_COMn or /dev/ttyS<n-1>
@@ -47,3 +49,8 @@ void SerialSendText(std::string_view text);
 void SerialCarrierWatch(bool on);
 void SerialRaiseCarrierEvent();
 bool SerialTakeCarrierEvent();   // true once per raised event while watched
+bool SerialCarrierWatched();
+// SIGHUP from the host: the caller has gone. Async-signal-safe.
+void SerialNoteHangup();
+// True once a SIGHUP came in while the carrier was watched.
+bool SerialHangupNoted();

@@ -4,6 +4,7 @@
 // is standard input/output.
 #pragma once
 #include <string>
+#include <string_view>
 
 enum class ConsoleChoice { OwnTerminal, ControllingTerminal };
 
@@ -25,6 +26,16 @@ bool ConsoleKeyWaiting();
 // The terminal in its normal mode for the sysop's shell, and back.
 void ConsoleSuspend();
 void ConsoleResume();
+
+// Writes to the sysop's terminal, all of it (nothing without one).
+void ConsoleWrite(std::string_view bytes);
+
+// A key is ready now (injected, or decoded and waiting).
+bool ConsoleKeyReady();
+// Milliseconds until a pending lone Escape becomes the Escape key, or -1.
+int ConsoleEscapeWaitLeftMs();
+// The terminal's input side hung up or failed: stop reading it.
+void ConsoleInputLost();
 
 // Test stand-in: keys to hand out before the real keyboard.
 void ConsoleInjectKeys(const std::string& keys);

@@ -1,0 +1,81 @@
+#include "platform/serial.h"
+
+#include <csignal>
+#include <cstdlib>
+
+namespace {
+
+volatile sig_atomic_t Watching = 0;
+volatile sig_atomic_t EventRaised = 0;
+volatile sig_atomic_t HangupNoted = 0;
+
+// Local sessions: nothing is ever sent or waiting, and the carrier never drops.
+struct NoLine final : SerialDriver {
+    int Open(int, int) override { return FossilPresent; }
+    void Close() override {}
+    void DiscardInput() override {}
+    int CountWaiting() override { return 0; }
+    int ReadChar() override { return 0; }
+    bool CarrierLost() override { return false; }
+    void SetDtr(int) override {}
+    void SendText(std::string_view) override {}
+    int PollFd() override { return -1; }
+};
+
+std::unique_ptr<SerialDriver>& Current() {
+    static std::unique_ptr<SerialDriver> line = MakeNoLine();
+    return line;
+}
+
+}  // namespace
+
+std::unique_ptr<SerialDriver> MakeNoLine() { return std::make_unique<NoLine>(); }
+
+void SerialUse(std::unique_ptr<SerialDriver> driver) {
+    Current() = driver ? std::move(driver) : MakeNoLine();
+}
+
+SerialDriver& SerialLine() { return *Current(); }
+
+std::string SerialDevicePath(int port) {
+    std::string variable = "NORVX_COM" + std::to_string(port);
+    const char* mapped = std::getenv(variable.c_str());
+    if (mapped && *mapped) return mapped;
+    return "/dev/ttyS" + std::to_string(port - 1);
+}
+
+int SerialOpen(int port, int irq, bool fossil) {
+    SerialUse(fossil ? MakeStdioLine() : MakeDeviceLine());
+    return SerialLine().Open(port, irq);
+}
+
+void SerialClose() {
+    SerialLine().Close();
+    SerialUse(MakeNoLine());
+}
+void SerialDiscardInput() { SerialLine().DiscardInput(); }
+int SerialCountWaiting() { return SerialLine().CountWaiting(); }
+int SerialReadChar() { return SerialLine().ReadChar(); }
+bool SerialCarrierLost() { return SerialLine().CarrierLost(); }
+void SerialSetDtr(int on) { SerialLine().SetDtr(on); }
+void SerialSendText(std::string_view text) { SerialLine().SendText(text); }
+
+void SerialCarrierWatch(bool on) { Watching = on ? 1 : 0; }
+bool SerialCarrierWatched() { return Watching != 0; }
+
+void SerialRaiseCarrierEvent() {
+    if (Watching) EventRaised = 1;
+}
+
+bool SerialTakeCarrierEvent() {
+    if (!Watching || !EventRaised) return false;
+    EventRaised = 0;
+    return true;
+}
+
+void SerialNoteHangup() {
+    HangupNoted = 1;
+    SerialRaiseCarrierEvent();
+}
+
+bool SerialHangupNoted() { return HangupNoted != 0; }

@@ -1,0 +1,111 @@
+// Direct mode: the caller's line is a terminal device of its own.
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include "platform/line_io.h"
+#include "platform/serial.h"
+#include "platform/terminal_modes.h"
+
+namespace {
+
+struct DeviceLine final : SerialDriver {
+    int fd = -1;
+    termios saved{};
+    int savedModem = 0;
+    bool hasModemLines = false;  // false on a pseudo-terminal
+    bool lost = false;
+    bool reported = false;
+    bool hungUp = false;  // DTR dropped on a line without modem lines
+    LineInput in;
+
+    ~DeviceLine() override { Close(); }
+
+    int Open(int port, int) override {
+        if (port < 1 || port > 15) return 0;
+        fd = open(SerialDevicePath(port).c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0 || tcgetattr(fd, &saved) != 0) {
+            if (fd >= 0) close(fd);
+            fd = -1;
+            lost = true;  // no line: the session must not go on talking to nothing
+            return 0;
+        }
+        hasModemLines = ioctl(fd, TIOCMGET, &savedModem) == 0;
+        ModesRemember(fd, saved);
+        ModesInstallHandlers();
+        termios raw = saved;
+        ModesMakeRaw(raw);
+        raw.c_cflag |= CRTSCTS | CREAD;
+        raw.c_cflag &= ~tcflag_t(CLOCAL);
+        raw.c_iflag |= IXON | IXOFF;
+        raw.c_cc[VMIN] = 0;
+        tcsetattr(fd, TCSANOW, &raw);
+        return FossilPresent;
+    }
+
+    void Close() override {
+        if (fd < 0) return;
+        tcsetattr(fd, TCSANOW, &saved);
+        if (hasModemLines) ioctl(fd, TIOCMSET, &savedModem);
+        ModesForget(fd);
+        close(fd);
+        fd = -1;
+    }
+
+    void ReportLoss() {
+        lost = true;
+        if (!reported) {
+            reported = true;
+            SerialRaiseCarrierEvent();
+        }
+    }
+
+    bool DcdDown() {
+        int lines = 0;
+        return hasModemLines && ioctl(fd, TIOCMGET, &lines) == 0 && !(lines & TIOCM_CD);
+    }
+
+    bool CarrierLost() override {
+        if (lost) return true;
+        if (fd < 0) return false;
+        if (hasModemLines ? DcdDown() : LineHungUp(fd)) lost = true;
+        return lost;
+    }
+
+    void DiscardInput() override { LineDiscard(fd, in); }
+
+    int CountWaiting() override {
+        if (!LineFill(fd, in) || CarrierLost()) ReportLoss();
+        return in.Count();
+    }
+
+    int ReadChar() override {
+        if (!LineFill(fd, in)) lost = true;
+        int c = LineTake(in);
+        return c < 0 ? 0 : c;
+    }
+
+    void SetDtr(int on) override {
+        if (fd < 0) return;
+        if (!hasModemLines) {
+            hungUp = !on;  // nothing to drop: at least send the caller nothing more
+            return;
+        }
+        int dtr = TIOCM_DTR;
+        ioctl(fd, on ? TIOCMBIS : TIOCMBIC, &dtr);
+    }
+
+    void SendText(std::string_view text) override {
+        if (fd < 0 || hungUp || text.empty()) return;
+        if (CarrierLost() || !LineWriteAll(fd, text, [this] { return !CarrierLost(); }))
+            ReportLoss();
+    }
+
+    int PollFd() override { return fd; }
+    int Buffered() override { return in.Count(); }
+};
+
+}  // namespace
+
+std::unique_ptr<SerialDriver> MakeDeviceLine() { return std::make_unique<DeviceLine>(); }

@@ -1,0 +1,208 @@
+#include "platform/sysop_console.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/clock.h"
+#include "platform/key_decoder.h"
+#include "platform/renderer.h"
+#include "platform/terminal_modes.h"
+
+namespace {
+
+int InFd = -1, OutFd = -1;
+bool OwnFd = false;       // opened here, so closed here
+bool Opened = false;
+bool HaveSaved = false;   // modes to give back
+bool Raw = false;
+termios Saved{};
+std::string Injected;     // test keys, handed out first
+std::string Keys;         // decoded, not yet taken
+KeyDecoder Decoder;
+int64_t LastByteMs = 0;
+
+int OpenTerminal(const char* path) {
+    return open(path, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+}
+
+bool SameTerminal(int a, int b) {
+    struct stat sa, sb;
+    return fstat(a, &sa) == 0 && fstat(b, &sb) == 0 && S_ISCHR(sa.st_mode) &&
+           S_ISCHR(sb.st_mode) && sa.st_rdev == sb.st_rdev;
+}
+
+void Choose(ConsoleChoice choice) {
+    const char* named = std::getenv("NORVX_CONSOLE");
+    if (named && *named) {
+        if (std::strcmp(named, "none") == 0) return;
+        int fd = OpenTerminal(named);
+        if (fd < 0) return;  // not there: the page lives in memory only
+        InFd = OutFd = fd;
+        OwnFd = true;
+        return;
+    }
+    if (choice == ConsoleChoice::OwnTerminal) {
+        if (isatty(0) && isatty(1)) {
+            InFd = 0;
+            OutFd = 1;
+        }
+        return;
+    }
+    int fd = OpenTerminal("/dev/tty");
+    if (fd < 0) return;
+    if (SameTerminal(fd, 0) || SameTerminal(fd, 1)) {  // that is the caller's line
+        close(fd);
+        return;
+    }
+    InFd = OutFd = fd;
+    OwnFd = true;
+}
+
+void EnterRaw() {
+    if (!HaveSaved || Raw) return;
+    termios raw = Saved;
+    ModesMakeRaw(raw);
+    Raw = tcsetattr(InFd, TCSANOW, &raw) == 0;
+}
+
+void LeaveRaw() {
+    if (!Raw) return;
+    tcsetattr(InFd, TCSANOW, &Saved);
+    Raw = false;
+}
+
+// Reads what the terminal has for us right now; never waits.
+void PumpInput() {
+    if (InFd < 0) return;
+    pollfd p{InFd, POLLIN, 0};
+    if (poll(&p, 1, 0) <= 0) return;
+    if (!(p.revents & POLLIN)) {
+        if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) ConsoleInputLost();
+        return;
+    }
+    char buffer[256];
+    ssize_t n = read(InFd, buffer, sizeof buffer);
+    if (n > 0) {
+        KeyDecoderFeed(Decoder, std::string_view(buffer, size_t(n)), Keys);
+        LastByteMs = MonotonicMs();
+    } else if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
+        ConsoleInputLost();
+    }
+}
+
+void ExpireEscape() {
+    if (KeyDecoderPending(Decoder) && MonotonicMs() - LastByteMs >= KeyEscapeWaitMs)
+        KeyDecoderTimeout(Decoder, Keys);
+}
+
+std::string TakeKey(std::string& from) {
+    size_t length = (from[0] == '\0' && from.size() >= 2) ? 2 : 1;
+    std::string key = from.substr(0, length);
+    from.erase(0, length);
+    return key;
+}
+
+}  // namespace
+
+void ConsoleOpen(ConsoleChoice choice) {
+    if (Opened) return;
+    Opened = true;
+    Choose(choice);
+    if (InFd >= 0 && tcgetattr(InFd, &Saved) == 0) {
+        HaveSaved = true;
+        ModesRemember(InFd, Saved);
+    }
+    ModesSetConsoleOut(OutFd);
+    ModesInstallHandlers();
+    EnterRaw();
+    RenderInvalidate();
+}
+
+void ConsoleClose() {
+    if (!Opened) return;
+    if (OutFd >= 0 && Raw) ConsoleWrite("\x1b[0m\x1b[?25h\r\n");
+    LeaveRaw();
+    if (HaveSaved) ModesForget(InFd);
+    ModesSetConsoleOut(-1);
+    if (OwnFd && InFd >= 0) close(InFd);
+    InFd = OutFd = -1;
+    OwnFd = HaveSaved = Opened = false;
+    Decoder = KeyDecoder{};
+    Keys.clear();
+}
+
+bool ConsolePresent() { return OutFd >= 0; }
+int ConsoleOutputFd() { return OutFd; }
+int ConsoleInputFd() { return InFd; }
+
+std::string ConsoleReadKey() {
+    if (!Injected.empty()) return TakeKey(Injected);
+    if (Keys.empty()) {
+        PumpInput();
+        ExpireEscape();
+    }
+    if (Keys.empty()) return "";
+    return TakeKey(Keys);
+}
+
+bool ConsoleKeyWaiting() {
+    if (ConsoleKeyReady()) return true;
+    PumpInput();
+    ExpireEscape();
+    return !Keys.empty() || KeyDecoderPending(Decoder);
+}
+
+bool ConsoleKeyReady() { return !Injected.empty() || !Keys.empty(); }
+
+int ConsoleEscapeWaitLeftMs() {
+    if (!KeyDecoderPending(Decoder)) return -1;
+    int64_t left = LastByteMs + KeyEscapeWaitMs - MonotonicMs();
+    return left < 0 ? 0 : int(left);
+}
+
+void ConsoleInputLost() {
+    // Keep drawing if the output still works; only stop listening.
+    if (InFd >= 0 && InFd != OutFd && OwnFd) close(InFd);
+    InFd = -1;
+}
+
+void ConsoleWrite(std::string_view bytes) {
+    size_t done = 0;
+    int stalls = 0;
+    while (OutFd >= 0 && done < bytes.size()) {
+        ssize_t n = write(OutFd, bytes.data() + done, bytes.size() - done);
+        if (n > 0) {
+            done += size_t(n);
+            stalls = 0;
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && stalls < 50) {
+            pollfd p{OutFd, POLLOUT, 0};
+            poll(&p, 1, 100);
+            ++stalls;  // a terminal stuck for 5 s gets the rest no more
+        } else {
+            return;
+        }
+    }
+}
+
+void ConsoleSuspend() {
+    if (!Raw) return;
+    ConsoleWrite("\x1b[0m\x1b[2J\x1b[H\x1b[?25h");
+    LeaveRaw();
+}
+
+void ConsoleResume() {
+    EnterRaw();
+    Decoder = KeyDecoder{};
+    RenderInvalidate();
+}
+
+void ConsoleInjectKeys(const std::string& keys) { Injected += keys; }

@@ -1,0 +1,36 @@
+#include "platform/wait.h"
+
+#include <poll.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "platform/clock.h"
+#include "platform/renderer.h"
+#include "platform/serial.h"
+#include "platform/sysop_console.h"
+
+bool WaitForInput(int timeoutMs) {
+    RenderFlush();
+    if (ConsoleKeyReady() || SerialLine().Buffered() > 0) return true;
+
+    pollfd fds[2];
+    int count = 0;
+    int lineFd = SerialLine().PollFd();
+    int consoleFd = ConsoleInputFd();
+    if (lineFd >= 0) fds[count++] = pollfd{lineFd, POLLIN, 0};
+    if (consoleFd >= 0 && consoleFd != lineFd) fds[count++] = pollfd{consoleFd, POLLIN, 0};
+
+    int escapeLeft = ConsoleEscapeWaitLeftMs();
+    int wait = std::max(timeoutMs, 0);
+    if (escapeLeft >= 0) wait = std::min(wait, escapeLeft);
+
+    int ready = poll(fds, nfds_t(count), wait);
+    if (ready < 0) return errno == EINTR;  // a hang-up: the caller checks carrier
+    if (ready == 0) return escapeLeft >= 0 && escapeLeft <= wait;  // the Escape is due
+    for (int i = 0; i < count; ++i)
+        if (fds[i].fd == consoleFd && !(fds[i].revents & POLLIN) &&
+            (fds[i].revents & (POLLHUP | POLLERR | POLLNVAL)))
+            ConsoleInputLost();  // or it would wake every wait from now on
+    return true;
+}
