@@ -1,0 +1,75 @@
+#include "language/compiled.h"
+
+#include <cerrno>
+#include <cstdio>
+
+#include "platform/files.h"
+
+void EncodeIndexRecord(const IndexRecord& record, char* bytes) {
+    const uint32_t offset = static_cast<uint32_t>(record.Offset);
+    const uint16_t length = static_cast<uint16_t>(record.Length);
+    for (int i = 0; i < 4; ++i) bytes[i] = static_cast<char>(offset >> (8 * i));
+    bytes[4] = static_cast<char>(length);
+    bytes[5] = static_cast<char>(length >> 8);
+}
+
+IndexRecord DecodeIndexRecord(const char* bytes) {
+    uint32_t offset = 0;
+    for (int i = 0; i < 4; ++i)
+        offset |= static_cast<uint32_t>(static_cast<uint8_t>(bytes[i])) << (8 * i);
+    const uint16_t length = static_cast<uint16_t>(
+        static_cast<uint8_t>(bytes[4]) | static_cast<uint8_t>(bytes[5]) << 8);
+    return {static_cast<int32_t>(offset), static_cast<int16_t>(length)};
+}
+
+void CompileEntries(const std::vector<EntryRecord>& entries, std::string& cpl,
+                    std::string& idx) {
+    cpl.clear();
+    idx.clear();
+    int32_t offset = 0;
+    for (const EntryRecord& entry : entries) {
+        const std::string text = WithoutTrailingSpaces(EntryText(entry));
+        char record[IndexRecordSize];
+        EncodeIndexRecord({offset, static_cast<int16_t>(text.size())}, record);
+        idx.append(record, IndexRecordSize);
+        cpl += static_cast<char>(text.size());
+        cpl += text;
+        offset += static_cast<int32_t>(text.size() + 1);
+    }
+}
+
+std::string CompiledFileName(const std::string& sourceName,
+                             const std::string& extension) {
+    const size_t separator = sourceName.find_last_of("/\\:");
+    const size_t dot = sourceName.rfind('.');
+    const bool hasExtension =
+        dot != std::string::npos && (separator == std::string::npos || dot > separator);
+    return (hasExtension ? sourceName.substr(0, dot) : sourceName) + extension;
+}
+
+namespace {
+
+int WriteBytes(const std::string& dosName, const std::string& bytes) {
+    std::FILE* file = std::fopen(ResolvePath(dosName).c_str(), "wbe");
+    if (!file) return errno ? errno : EIO;
+    int error = 0;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size())
+        error = errno ? errno : EIO;
+    if (std::fclose(file) != 0 && !error) error = errno ? errno : EIO;
+    return error;
+}
+
+}  // namespace
+
+int WriteCompiledLanguage(const std::vector<EntryRecord>& entries,
+                          const std::string& cplName, const std::string& idxName) {
+    std::string cpl, idx;
+    CompileEntries(entries, cpl, idx);
+    if (int error = WriteBytes(cplName, cpl)) return error;
+    return WriteBytes(idxName, idx);
+}
+
+int WriteCompiledLanguage(const std::vector<EntryRecord>& entries,
+                          const std::string& base) {
+    return WriteCompiledLanguage(entries, base + ".cpl", base + ".idx");
+}

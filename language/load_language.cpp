@@ -1,0 +1,62 @@
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+
+#include "language/compiled.h"
+#include "language/language.h"
+#include "platform/files.h"
+
+namespace {
+
+struct LanguageFiles {
+    std::FILE* Index = nullptr;
+    std::FILE* Texts = nullptr;
+    ~LanguageFiles() {
+        if (Index) std::fclose(Index);
+        if (Texts) std::fclose(Texts);
+    }
+};
+
+long FileSize(std::FILE* file) {
+    if (std::fseek(file, 0, SEEK_END) != 0) return -1;
+    return std::ftell(file);
+}
+
+// The text of one record, or false when the record points outside the
+// .cpl file or the read fails.
+bool ReadText(std::FILE* texts, long textsSize, const IndexRecord& record,
+              std::string& text) {
+    if (record.Offset < 0 || record.Length < 0) return false;
+    const int64_t start = int64_t{record.Offset} + 1;
+    if (start + record.Length > textsSize) return false;
+    if (std::fseek(texts, static_cast<long>(start), SEEK_SET) != 0) return false;
+    text.resize(static_cast<size_t>(record.Length));
+    if (std::fread(text.data(), 1, text.size(), texts) == text.size()) return true;
+    text.clear();
+    return false;
+}
+
+}  // namespace
+
+int LoadLanguage(const std::string& name, LanguageTable& table, int count) {
+    count = std::clamp(count, 0, LanguageTextCount);
+    for (int n = 1; n <= count; ++n) table[n].clear();
+
+    LanguageFiles files;
+    files.Index = std::fopen(ResolvePath(name + ".idx").c_str(), "rbe");
+    files.Texts = std::fopen(ResolvePath(name + ".cpl").c_str(), "rbe");
+    if (!files.Index || !files.Texts) return 0;
+
+    char records[LanguageTextCount * IndexRecordSize];
+    const size_t recordCount =
+        std::fread(records, 1, static_cast<size_t>(count) * IndexRecordSize,
+                   files.Index) / IndexRecordSize;
+    const long textsSize = FileSize(files.Texts);
+
+    int loaded = 0;
+    for (size_t i = 0; i < recordCount; ++i) {
+        const IndexRecord record = DecodeIndexRecord(records + i * IndexRecordSize);
+        if (ReadText(files.Texts, textsSize, record, table[i + 1])) ++loaded;
+    }
+    return loaded;
+}
