@@ -18,3 +18,5 @@ extern DoorSysReadRecord DoorSysAsRead;
 std::vector<std::string> DoorSysLinesOf(const SessionInfoRecord& record);
 // 32, 33 or 52, by MainDirectory and GenDirectory.
 int DoorSysLineCount(const SessionInfoRecord& record);
+// The text WriteDoorSys writes now, CR LF line ends.
+std::string DoorSysText();

@@ -1,7 +1,6 @@
 // Drop-file write-back at session end, chosen by DropFileKind.
 #pragma once
 #include <cstdint>
-#include <string>
 
 enum class WriteBackResult { Written, NothingToWrite, NoWriter, Failed };
 
@@ -14,5 +13,3 @@ int LastWriteBackError();
 
 // Each writer re-creates the file at DropFilePath and returns 0 or errno.
 int WriteDoorSys();
-// The DOOR.SYS text WriteDoorSys would write now, CR LF line ends.
-std::string DoorSysText();

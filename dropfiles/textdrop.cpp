@@ -45,7 +45,7 @@ void WaitForKeyOrSeconds(int seconds) {
 
 int OpenForReadingError(const std::string& path) {
     errno = 0;
-    std::FILE* file = std::fopen(ResolvePath(path).c_str(), "rb");
+    std::FILE* file = std::fopen(ResolvePath(path).c_str(), "rbe");
     if (!file) return errno ? errno : ENOENT;
     // A directory opens but cannot be read.
     std::fgetc(file);
