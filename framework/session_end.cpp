@@ -1,11 +1,125 @@
-// Placeholder until session end lands.
-#include "framework/vestra.h"
+// The end of every session: goodbye, the drop file back to the host, the
+// optional log-off with its hang-up, and the exit code for the host.
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
+#include "dropfiles/putsys.h"
+#include "dropfiles/session.h"
+#include "framework/session_internal.h"
+#include "framework/vestra.h"
+#include "platform/renderer.h"
+#include "platform/serial.h"
+#include "platform/sysop_console.h"
 
-void CloseDoor(const std::string&) { EndProgram(0); }
-void ReportError(int16_t, int16_t) { EndProgram(1); }
-void EndProgram(int exitCode) { std::exit(exitCode); }
-void SetErrorLocation(int16_t) {}
-int16_t ErrorCodeFromErrno(int) { return 0; }
-void RaiseError(int16_t code) { ReportError(code, 0); }
-void RaiseErrno(int err) { ReportError(ErrorCodeFromErrno(err), 0); }
+namespace {
+
+std::string Trimmed(const std::string& text) {
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return "";
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+void Show(std::string text, int16_t foreground, int16_t newline, int16_t centre,
+          int16_t markup) {
+    ShowText(text, foreground, 0, 0, 0, 0, 0, newline, centre, 0, markup);
+}
+
+void ShowGoodbye() {
+    const std::string bbs = Trimmed(DoorState.BbsName);
+    const std::string thanks = "Thank you for using ^" + DoorTitle + "^";
+    const std::string reload = "Please wait while |" + bbs + "| reloads.";
+    const bool ansi = DoorState.AnsiEnabled == -1;
+    NewLines(1);
+    if (ansi) {
+        Show(thanks, 14, 1, 1, 1);
+    } else {
+        const int16_t blanks = GoodbyeBlanks("Thank YOU FOR USING " + DoorTitle);
+        Show(std::string(blanks, ' ') + thanks, 14, 1, 0, 1);
+    }
+    NewLines(1);
+    if (ansi) {
+        Show(reload, 11, 0, 1, 1);
+    } else {
+        const int16_t blanks = GoodbyeBlanks("PLEASE WAIT WHILE " + bbs + " RELOADS.");
+        Show(std::string(blanks, ' ') + reload, 11, 0, 0, 1);
+    }
+    Show(" ", 15, 1, 0, 0);
+}
+
+void WriteBack() {
+    switch (WriteDropFile()) {
+        case WriteBackResult::Written:
+        case WriteBackResult::NothingToWrite:
+            return;
+        case WriteBackResult::Failed:
+            RaiseErrno(LastWriteBackError());
+        case WriteBackResult::NoWriter:
+            LocalBell();
+            LocalClearAll();
+            LocalErrorBanner();
+            LocalPrintAt(20, 20, "Error writing System File!!", 0x07);
+            WaitSeconds(4);
+            return;
+    }
+}
+
+int LogOff() {
+    const int16_t kind = SessionInfo.DropFileKind;
+    const int exitCode = (kind == 4 || kind == 8) ? 1 : 62;
+    NewLines(1);
+    Show("Minutes Used:" + StrNumber(SessionInfo.MinutesUsed), 11, 1, 0, 0);
+    NewLines(1);
+    Show("Thanks for calling, " + SessionInfo.FirstName + "!", 10, 1, 0, 0);
+    if (DoorState.LocalMode == 0) {
+        SerialCarrierWatch(false);
+        WaitSeconds(2);
+        SerialSetDtr(0);
+        WaitSeconds(2);
+        SerialSetDtr(1);
+        WaitSeconds(2);
+        SerialSendText("ATH1" + CrLf);
+        WaitSeconds(2);
+    }
+    return exitCode;
+}
+
+}  // namespace
+
+int16_t GoodbyeBlanks(const std::string& countedText) {
+    const int free = 80 - std::min<int>(static_cast<int>(countedText.size()), 78);
+    int half = free / 2;
+    if (free % 2 != 0 && half % 2 != 0) ++half;  // a half goes to the even neighbour
+    return static_cast<int16_t>(half);
+}
+
+void CloseDoor(const std::string& mode) {
+    SetErrorLocation(0);
+    ConfigClose();
+    const char first = mode.empty() ? ' ' : static_cast<char>(std::toupper(
+                                                 static_cast<unsigned char>(mode[0])));
+    int exitCode = 0;
+    if (DoorState.CommandLineLocal == 1) {
+        LocalPrintLine("");
+        LocalPrintLine("Returning you to DOS");
+    } else {
+        if (first == 'Y') ShowGoodbye();
+        if (first == 'G') SessionInfo.LoggingOff = 1;
+        WriteBack();
+    }
+    if (SessionInfo.LoggingOff == 1) exitCode = LogOff();
+    int16_t code = 0, location = 0;
+    if (TakeTrappedError(code, location)) AppendErrorFileLine(code, location, true);
+    if (DoorState.LocalMode == 0 && SerialPortOpened) {
+        SerialClose();
+        SerialPortOpened = false;
+    }
+    EndProgram(exitCode);
+}
+
+void EndProgram(int exitCode) {
+    RenderFlush();
+    ConsoleClose();
+    SerialClose();
+    SerialPortOpened = false;
+    std::exit(exitCode);
+}

@@ -1,7 +1,231 @@
-// Placeholder until session start-up lands.
+// Session start-up: command line, configuration, drop file, status line and
+// the caller's line; then the terminal's ANSI test.
+#include <algorithm>
+#include <cstdio>
+#include "dropfiles/getsys.h"
+#include "dropfiles/session.h"
+#include "framework/session_internal.h"
 #include "framework/vestra.h"
+#include "platform/clock.h"
+#include "platform/local_screen.h"
+#include "platform/serial.h"
+#include "platform/sysop_console.h"
+#include "platform/wait.h"
 
-void OpenDoor(int, char**) {}
-void DetectTerminal() {}
-bool ConfigReadLine(std::string&) { return false; }
-void ConfigClose() {}
+namespace {
+
+constexpr int16_t LastSessionRow = 23;
+constexpr int AnsiAnswerMs = 2000;
+
+std::string Trimmed(const std::string& text) {
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return "";
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+std::string TwoDigits(int value) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%02d", value % 100);
+    return text;
+}
+
+// Linux has no DOS version to be too old.
+bool DosVersionSufficient() { return true; }
+
+void StartClock() {
+    const ClockTime now = ClockNow();
+    DoorState.TimeAdjust = 0;
+    DoorState.DoorStartMinute = static_cast<int16_t>(now.hour * 60 + now.minute);
+    DoorState.LastActivity = now.hour * 3600 + now.minute * 60 + now.second;
+    DoorState.CursorRow = 1;
+    DoorState.CursorCol = 1;
+}
+
+void FillLocalDefaults() {
+    const ClockTime now = ClockNow();
+    SessionInfoRecord& s = SessionInfo;
+    s.FullName = "SysOp";
+    s.FirstName = "SysOp";
+    s.MinutesAtEntry = 999;
+    s.TimesOn = 1;
+    s.ComPort = 1;
+    s.Node = 1;
+    s.LocalDisplay = -1;
+    s.LogonTime = TwoDigits(now.hour) + ":" + TwoDigits(now.minute);
+    s.LogonMinute = static_cast<int16_t>(now.hour * 60 + now.minute);
+    s.LastCallDate = TwoDigits(now.month) + TwoDigits(now.day) + TwoDigits(now.year);
+    s.ConnectSpeed = "LOCAL";
+    s.PortSpeed = "LOCAL";
+    s.ColorWanted = -1;
+    DoorState.BbsName = "Local";
+    DoorState.LocalMode = 1;
+    DoorState.AnsiEnabled = -1;
+}
+
+// The start-up failures before the caller's line is open end on the
+// sysop's screen alone, with the host told nothing went wrong with the
+// caller (exit code 0, as a normal return).
+[[noreturn]] void FailNoConfiguration() {
+    LocalClearAll();
+    LocalBell();
+    LocalErrorBanner();
+    LocalPrintAt(20, 20, "No Configuration file has been specified!", 0x07);
+    WaitSeconds(3);
+    EndProgram(0);
+}
+
+[[noreturn]] void FailDropFileName() {
+    LocalBell();
+    LocalPrintLine("");
+    LocalPrintLine("Configuration error!  You must specify the path to one of the following:");
+    LocalPrintLine("USERS.SYS, PCBOARD.SYS, DOOR.SYS, CALLINFO.BBS, USERINFO.DAT,");
+    LocalPrintLine("DORINFOx.DEF, SFDOORS.DAT, GTUSER.BBS or TRIBBS.SYS");
+    WaitSeconds(3);
+    EndProgram(0);
+}
+
+[[noreturn]] void FailReaderMissing(const char* name) {
+    LocalBell();
+    LocalPrintLine("");
+    LocalPrintLine(std::string(name) + " drop files are not supported by this version.");
+    WaitSeconds(3);
+    EndProgram(0);
+}
+
+void ReadSysopLines() {
+    SessionInfoRecord& s = SessionInfo;
+    s.DropFilePath = DropFilePathFromLine(ConfigTakeLine());
+    DoorState.BbsName = Trimmed(ConfigTakeLine());
+    s.SysopFirstName = Trimmed(ConfigTakeLine());
+    s.SysopLastName = Trimmed(ConfigTakeLine());
+    s.SysopName = s.SysopFirstName + " " + s.SysopLastName;
+}
+
+void ReadGtUserLines() {
+    SessionInfoRecord& s = SessionInfo;
+    if (ConfigHasLine()) s.ComPort = ValueOf16(ConfigTakeLine());
+    if (ConfigHasLine()) s.Node = ValueOf16(ConfigTakeLine());
+    if (s.ComPort < 1) s.ComPort = 1;
+    if (s.Node < 1) s.Node = 1;
+}
+
+void ReadDropFile() {
+    const DropFileChoice choice = ChooseDropFileReader(SessionInfo.DropFilePath);
+    if (choice.what == DropFileChoiceKind::Unknown) FailDropFileName();
+    if (!choice.reader) FailReaderMissing(choice.name);
+    if (choice.what == DropFileChoiceKind::UserInfo) {
+        const std::string userInfoPath = SessionInfo.DropFilePath;
+        SessionInfo.DropFilePath = DoorSysBesideUserInfo(userInfoPath);
+        ReadDoorSys();
+        SessionInfo.DropFilePath = userInfoPath;
+    }
+    if (choice.what == DropFileChoiceKind::GtUser) ReadGtUserLines();
+    choice.reader();
+}
+
+void CompleteFirstName() {
+    SessionInfoRecord& s = SessionInfo;
+    if (!s.FirstName.empty()) return;
+    const size_t blank = s.FullName.find(' ');
+    if (blank != std::string::npos) s.FirstName = s.FullName.substr(0, blank);
+}
+
+void ShowStatusLine() {
+    DrawStatusLine();
+    ScreenSetWindow(1, LastSessionRow);
+    DoorState.CursorRow = static_cast<int16_t>(std::min(ScreenCursorRow(), 23));
+    DoorState.CursorCol = static_cast<int16_t>(ScreenCursorCol());
+}
+
+void OpenCallersLine() {
+    const bool fossil = DoorState.FossilMode == 1;
+    const int answer = SerialOpen(SessionInfo.ComPort, DoorState.IrqNumber, fossil);
+    DoorState.FossilStatus = static_cast<int16_t>(answer);
+    if (answer != FossilPresent) {
+        if (!fossil) RaiseError(68);
+        ClearScreen(0);
+        ShowText("Fossil driver not initialized!", 12, 0, 1, 0, 10, 1, 1, 1, 0, 0);
+        WaitSeconds(5);
+        CloseDoor("Y");
+    }
+    SerialPortOpened = true;
+    SerialCarrierWatch(true);
+}
+
+// True once a "[" came back before the deadline. Keys the sysop presses
+// meanwhile are held, so the wait blocks, and handed back afterwards.
+bool AnsiAnswered(int64_t deadline, std::string& heldKeys) {
+    for (;;) {
+        for (int c = SerialReadChar(); c != 0; c = SerialReadChar())
+            if (c == '[') return true;
+        if (SerialCarrierLost()) HandleCarrierLoss();
+        for (std::string key = ConsoleReadKey(); !key.empty(); key = ConsoleReadKey())
+            heldKeys += key;
+        const int64_t left = deadline - MonotonicMs();
+        if (left <= 0) return false;
+        WaitForInput(static_cast<int>(left < 1000 ? left : 1000));
+    }
+}
+
+bool AnsiTerminalAnswers() {
+    std::string heldKeys;
+    bool answered = false;
+    for (int attempt = 0; attempt < 2 && !answered; ++attempt) {
+        SerialDiscardInput();
+        SerialSendText(std::string(1, EscChar) + "[6n");
+        answered = AnsiAnswered(MonotonicMs() + AnsiAnswerMs, heldKeys);
+    }
+    if (!heldKeys.empty()) ConsoleInjectKeys(heldKeys);
+    return answered;
+}
+
+}  // namespace
+
+void OpenDoor(int argc, char** argv) {
+    SetErrorLocation(0);
+    const CommandLineOptions options = ReadCommandLine(JoinArguments(argc, argv));
+    DoorState.CommandLine = options.Upper;
+    DoorState.FossilMode = options.Fossil ? 1 : 0;
+    DoorState.IrqNumber = options.IrqNumber;
+    DoorState.CommandLineLocal = options.Local ? 1 : 0;
+    const bool callerOnStdio = options.Fossil && !options.Local;
+    ConsoleOpen(callerOnStdio ? ConsoleChoice::ControllingTerminal : ConsoleChoice::OwnTerminal);
+
+    if (!DosVersionSufficient()) {
+        LocalBell();
+        LocalClearAll();
+        LocalPrintLine("");
+        LocalPrintLine("This program requires the use of DOS 3.x and above!!");
+        LocalBell();
+        WaitSeconds(3);
+        CloseDoor("N");
+    }
+    StartClock();
+
+    if (options.Local) {
+        FillLocalDefaults();
+        ConfigOpenLater(options.FirstWord);
+    } else {
+        if (Trimmed(options.FirstWord).empty()) FailNoConfiguration();
+        ConfigOpen(Trimmed(options.FirstWord));
+        ReadSysopLines();
+        ReadDropFile();
+    }
+
+    CompleteFirstName();
+    DoorState.LocalMode = SessionInfo.ConnectSpeed == "LOCAL" ? 1 : 0;
+    ShowStatusLine();
+    if (DoorState.LocalMode == 0) OpenCallersLine();
+}
+
+void DetectTerminal() {
+    SetErrorLocation(0);
+    if (DoorState.LocalMode == 1) {
+        DoorState.AnsiEnabled = -1;
+        return;
+    }
+    if (AnsiTerminalAnswers()) {
+        DoorState.AnsiEnabled = -1;
+        SerialDiscardInput();
+    }
+}

@@ -18,6 +18,23 @@ void DetectTerminal();
 bool ConfigReadLine(std::string& line);
 void ConfigClose();
 
+// What OpenDoor reads from the command line (the text after the program
+// name, arguments joined by one blank).
+struct CommandLineOptions {
+    std::string Upper;       // leading blanks removed, upper-cased
+    std::string FirstWord;   // configuration file name, as typed
+    bool Local = false;      // "LOCAL" anywhere
+    bool Fossil = false;     // "/FD" anywhere
+    int16_t IrqNumber = 0;
+};
+std::string JoinArguments(int argc, char** argv);
+CommandLineOptions ReadCommandLine(const std::string& tail);
+// BASIC's VAL for an integer field: leading blanks, a sign, digits.
+int16_t ValueOf16(const std::string& text);
+// Line 1 of the configuration: trimmed, upper-cased, then %PCBDRIVE%,
+// %PCBDIR%, %PCBNODE% and %WCNODEID% replaced, each at its first occurrence.
+std::string DropFilePathFromLine(const std::string& line);
+
 // --- console I/O ---
 void PollKey();
 [[noreturn]] void HandleCarrierLoss();
@@ -52,3 +69,19 @@ void SetErrorLocation(int16_t location);
 int16_t ErrorCodeFromErrno(int err);
 [[noreturn]] void RaiseError(int16_t code);
 [[noreturn]] void RaiseErrno(int err);
+int16_t CurrentErrorLocation();
+// A trapped error the door went on from: CloseDoor records it in VESTRA.ERR.
+void NoteTrappedError(int16_t code, int16_t location);
+void ClearTrappedError();
+
+// The pieces of the session end.
+const char* ErrorText(int16_t code);
+// A number as BASIC prints it: sign or blank, digits, trailing blank.
+std::string PrintedNumber(int32_t value);
+// A number as BASIC's STR$ gives it: sign or blank, digits.
+std::string StrNumber(int32_t value);
+// The VESTRA.ERR line without its CR LF; date MM-DD-YYYY, time HH:MM:SS.
+std::string ErrorFileLine(int16_t code, int16_t location, bool closeDoorForm,
+                          const std::string& date, const std::string& time);
+// Blanks before a goodbye line on a plain terminal.
+int16_t GoodbyeBlanks(const std::string& countedText);

@@ -1,0 +1,122 @@
+// The door's configuration file: the framework's lines first, then the
+// door's own items, read line by line by the door.
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+#include "framework/session_internal.h"
+#include "framework/vestra.h"
+#include "platform/files.h"
+
+namespace {
+
+std::vector<std::string> Lines;
+size_t NextLine = 0;
+std::string LaterName;   // command-line local mode: opened on first read
+
+std::string Trimmed(const std::string& text) {
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return "";
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+std::string UpperCase(std::string text) {
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return text;
+}
+
+bool EndsWith(const std::string& text, const std::string& tail) {
+    return text.size() >= tail.size() &&
+           text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// DOS text: CR LF, a lone LF and a last line without an end are lines.
+std::vector<std::string> SplitLines(const std::string& bytes) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < bytes.size()) {
+        size_t end = bytes.find('\n', start);
+        if (end == std::string::npos) end = bytes.size();
+        std::string line = bytes.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+        start = end + 1;
+    }
+    return lines;
+}
+
+void ReplaceFirst(std::string& text, const std::string& token, const char* variable) {
+    const size_t at = text.find(token);
+    if (at == std::string::npos) return;
+    const char* value = std::getenv(variable);
+    text.replace(at, token.size(), value ? value : "");
+}
+
+// The lines a normal start-up reads, so the door finds its items where it
+// would in a remote session.
+void PassOverFrameworkLines() {
+    NextLine = 0;
+    for (int i = 0; i < 4 && ConfigHasLine(); ++i) ++NextLine;
+    if (Lines.empty() || !EndsWith(DropFilePathFromLine(Lines[0]), "GTUSER.BBS")) return;
+    for (int i = 0; i < 2 && ConfigHasLine(); ++i) ++NextLine;
+}
+
+}  // namespace
+
+std::string DropFilePathFromLine(const std::string& line) {
+    std::string path = UpperCase(Trimmed(line));
+    ReplaceFirst(path, "%PCBDRIVE%", "PCBDRIVE");
+    ReplaceFirst(path, "%PCBDIR%", "PCBDIR");
+    ReplaceFirst(path, "%PCBNODE%", "PCBNODE");
+    ReplaceFirst(path, "%WCNODEID%", "WCNODEID");
+    return path;
+}
+
+void ConfigOpen(const std::string& name) {
+    Lines.clear();
+    NextLine = 0;
+    LaterName.clear();
+    errno = 0;
+    std::FILE* file = std::fopen(ResolvePath(name).c_str(), "rb");
+    if (!file) RaiseErrno(errno ? errno : ENOENT);
+    std::string bytes;
+    char buffer[4096];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, got);
+    const bool failed = std::ferror(file) != 0;
+    const int err = errno;
+    std::fclose(file);
+    if (failed) RaiseErrno(err ? err : EIO);
+    Lines = SplitLines(bytes);
+}
+
+void ConfigOpenLater(const std::string& name) {
+    Lines.clear();
+    NextLine = 0;
+    LaterName = name;
+}
+
+bool ConfigHasLine() { return NextLine < Lines.size(); }
+
+std::string ConfigTakeLine() {
+    if (!ConfigHasLine()) RaiseError(62);
+    return Lines[NextLine++];
+}
+
+bool ConfigReadLine(std::string& line) {
+    if (!LaterName.empty()) {
+        const std::string name = LaterName;
+        ConfigOpen(name);
+        PassOverFrameworkLines();
+    }
+    if (!ConfigHasLine()) return false;
+    line = Lines[NextLine++];
+    return true;
+}
+
+void ConfigClose() {
+    Lines.clear();
+    NextLine = 0;
+    LaterName.clear();
+}

@@ -1,0 +1,159 @@
+// The one error mechanism: a run-time failure anywhere reaches ReportError
+// with a code of the error table, shows the "ERROR!" screen and is appended
+// to VESTRA.ERR.
+#include <cerrno>
+#include <cstdio>
+#include "dropfiles/session.h"
+#include "framework/session_internal.h"
+#include "framework/vestra.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/serial.h"
+
+namespace {
+
+constexpr uint8_t BlinkingLightRedOnBlack = 0x8C;
+constexpr uint8_t BrightWhiteOnBlack = 0x0F;
+
+int16_t ErrorLocation = 0;
+bool TrappedErrorNoted = false;
+int16_t TrappedCode = 0, TrappedLocation = 0;
+bool Reporting = false;
+
+struct ErrorEntry {
+    int16_t code;
+    const char* text;
+};
+
+constexpr ErrorEntry ErrorTable[] = {
+    {1, "NEXT without FOR"},      {2, "Syntax Error"},
+    {3, "RETURN without GOSUB"},  {4, "Out of DATA"},
+    {5, "Illegal Function Call"}, {6, "Overflow"},
+    {7, "Out of Memory"},         {9, "Subscript out of range"},
+    {10, "Duplicate Definition"}, {11, "Division by Zero"},
+    {13, "Type Mismatch"},        {14, "Out of String Space"},
+    {24, "Device Timeout"},       {26, "FOR without NEXT"},
+    {29, "WHILE without WEND"},   {30, "WEND without WHILE"},
+    {50, "FIELD overflow"},       {52, "Bad File Number"},
+    {53, "File not found"},       {54, "Bad File Mode"},
+    {55, "File already OPEN"},    {57, "Device I/O Error"},
+    {58, "File Already Exists"},  {61, "Disk Full"},
+    {62, "Input Past End"},       {63, "Bad record number"},
+    {64, "Bad file name"},        {68, "Device unavailable"},
+    {70, "Permission denied"},    {75, "Path/File access error"},
+    {76, "Path not found"},
+};
+
+std::string TwoDigits(int value) {
+    return std::string(1, static_cast<char>('0' + value / 10 % 10)) +
+           static_cast<char>('0' + value % 10);
+}
+
+void ClockTexts(std::string& date, std::string& time) {
+    const ClockTime now = ClockNow();
+    date = TwoDigits(now.month) + "-" + TwoDigits(now.day) + "-" + std::to_string(now.year);
+    time = TwoDigits(now.hour) + ":" + TwoDigits(now.minute) + ":" + TwoDigits(now.second);
+}
+
+bool SwitchesToLocal(int16_t location) {
+    return location >= 10 && location <= 70 && location % 10 == 0;
+}
+
+}  // namespace
+
+const char* ErrorText(int16_t code) {
+    for (const ErrorEntry& entry : ErrorTable)
+        if (entry.code == code) return entry.text;
+    return "Undefined error";
+}
+
+std::string StrNumber(int32_t value) {
+    return (value < 0 ? "" : " ") + std::to_string(value);
+}
+
+std::string PrintedNumber(int32_t value) { return StrNumber(value) + " "; }
+
+std::string ErrorFileLine(int16_t code, int16_t location, bool closeDoorForm,
+                          const std::string& date, const std::string& time) {
+    return "Vestra: ERROR # " + PrintedNumber(code) +
+           (closeDoorForm ? " AT LINE " : " in Line") + PrintedNumber(location) +
+           " ON " + date + " AT " + time;
+}
+
+// The error file is the last record of a failing session: a failure to
+// write it has nowhere left to go.
+void AppendErrorFileLine(int16_t code, int16_t location, bool closeDoorForm) {
+    std::string date, time;
+    ClockTexts(date, time);
+    const std::string line = ErrorFileLine(code, location, closeDoorForm, date, time) + "\r\n";
+    std::FILE* file = std::fopen(ResolvePath("VESTRA.ERR").c_str(), "ab");
+    if (!file) return;
+    std::fwrite(line.data(), 1, line.size(), file);
+    std::fclose(file);
+}
+
+bool TakeTrappedError(int16_t& code, int16_t& location) {
+    if (!TrappedErrorNoted) return false;
+    code = TrappedCode;
+    location = TrappedLocation;
+    TrappedErrorNoted = false;
+    return true;
+}
+
+void SetErrorLocation(int16_t location) { ErrorLocation = location; }
+int16_t CurrentErrorLocation() { return ErrorLocation; }
+
+void NoteTrappedError(int16_t code, int16_t location) {
+    TrappedErrorNoted = true;
+    TrappedCode = code;
+    TrappedLocation = location;
+}
+
+void ClearTrappedError() { TrappedErrorNoted = false; }
+
+int16_t ErrorCodeFromErrno(int err) {
+    switch (err) {
+        case ENOENT: return 53;
+        case EACCES: case EPERM: case EROFS: case EBUSY: case ETXTBSY: return 70;
+        case ENOSPC: case EDQUOT: case EFBIG: return 61;
+        case EIO: case EPIPE: return 57;
+        case ENOTDIR: case ELOOP: return 76;
+        case EMFILE: case ENFILE: return 67;
+        case EEXIST: return 58;
+        case EISDIR: case EXDEV: case ENOTEMPTY: return 75;
+        case ENAMETOOLONG: return 64;
+        case EBADF: return 52;
+        case ENOMEM: return 7;
+        case ENXIO: case ENODEV: return 68;
+        case ETIMEDOUT: return 24;
+        case EINVAL: case ERANGE: return 5;
+        default: return 57;
+    }
+}
+
+void RaiseError(int16_t code) { ReportError(code, ErrorLocation); }
+void RaiseErrno(int err) { RaiseError(ErrorCodeFromErrno(err)); }
+
+void ReportError(int16_t code, int16_t location) {
+    // An error inside the report itself ends at once rather than looping.
+    if (Reporting) EndProgram(0);
+    Reporting = true;
+    if (SwitchesToLocal(location)) {
+        DoorState.LocalMode = 1;
+        SessionInfo.LocalDisplay = -1;
+    }
+    ConfigClose();
+    LocalClearAll();
+    LocalBell();
+    LocalErrorBanner();
+    LocalPrintAt(20, 20, ErrorText(code), BlinkingLightRedOnBlack);
+    LocalPrintAt(20, 20 + static_cast<int>(std::string(ErrorText(code)).size()),
+                 "  Aborting.......", BrightWhiteOnBlack);
+    WaitForLocalKey(2);
+    AppendErrorFileLine(code, location, false);
+    if (SerialPortOpened) {
+        SerialClose();
+        SerialPortOpened = false;
+    }
+    EndProgram(0);
+}

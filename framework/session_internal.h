@@ -1,0 +1,32 @@
+// Start-up and session end share these: the configuration file and the
+// sysop-only screens of the failure paths.
+#pragma once
+#include <cstdint>
+#include <string>
+
+// Reads the whole configuration file; a failure goes to the error trap.
+void ConfigOpen(const std::string& name);
+// The next framework line; a file that ends too soon is error 62.
+std::string ConfigTakeLine();
+bool ConfigHasLine();
+// Command-line local mode: the file is opened only when the door asks for
+// its items, and the framework's lines are passed over then.
+void ConfigOpenLater(const std::string& name);
+
+// The sysop's page only (the caller's line is not open, or is being left).
+void LocalClearAll();
+void LocalBell();
+void LocalPrintAt(int row, int column, const std::string& text, uint8_t attribute);
+void LocalPrintLine(const std::string& text);
+// The "ERROR!" banner in "#" letters at row 8, column 20.
+void LocalErrorBanner();
+// Waits `seconds`; a key on the sysop's keyboard ends the wait early.
+void WaitForLocalKey(int seconds);
+
+// True from a successful open of the caller's line until it is closed.
+extern bool SerialPortOpened;
+
+// VESTRA.ERR, appended with CR LF; `closeDoorForm` picks " AT LINE ".
+void AppendErrorFileLine(int16_t code, int16_t location, bool closeDoorForm);
+// The trapped error noted and not cleared, once.
+bool TakeTrappedError(int16_t& code, int16_t& location);

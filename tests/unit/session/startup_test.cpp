@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+#include "dropfiles/session.h"
+#include "framework/session_internal.h"
+#include "framework/vestra.h"
+#include "platform/sysop_console.h"
+
+namespace {
+
+// A scratch directory as the current one, no sysop terminal, fresh state.
+class StartupTest : public ::testing::Test {
+protected:
+    std::filesystem::path dir, before;
+
+    void SetUp() override {
+        char pattern[] = "/tmp/norvx-session-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+        before = std::filesystem::current_path();
+        std::filesystem::current_path(dir);
+        setenv("NORVX_CONSOLE", "none", 1);
+        SessionInfo = SessionInfoRecord{};
+        DoorState = DoorStateRecord{};
+        ConfigClose();
+    }
+    void TearDown() override {
+        ConfigClose();
+        std::filesystem::current_path(before);
+        std::filesystem::remove_all(dir);
+    }
+
+    void Write(const std::string& name, const std::vector<std::string>& lines,
+               const std::string& end = "\r\n") {
+        std::ofstream out(dir / name, std::ios::binary);
+        for (const std::string& line : lines) out << line << end;
+    }
+    std::string Read(const std::string& name) {
+        std::ifstream in(dir / name, std::ios::binary);
+        std::stringstream all;
+        all << in.rdbuf();
+        return all.str();
+    }
+    void Open(std::vector<std::string> words) {
+        std::vector<char*> argv{const_cast<char*>("norvx")};
+        for (std::string& w : words) argv.push_back(w.data());
+        OpenDoor(static_cast<int>(argv.size()), argv.data());
+    }
+    std::vector<std::string> DoorItems() {
+        std::vector<std::string> items;
+        for (std::string line; ConfigReadLine(line);) items.push_back(line);
+        return items;
+    }
+    // A DOOR.SYS of a local log-on: no line is opened.
+    void WriteLocalDoorSys(const std::string& fullName) {
+        std::vector<std::string> lines(52, "");
+        lines[0] = "COM0:";
+        lines[1] = "0";
+        lines[9] = fullName;
+        lines[13] = "SECRET";
+        lines[14] = "10";
+        lines[18] = "45";
+        Write("DOOR.SYS", lines);
+    }
+};
+
+TEST_F(StartupTest, DropFileSessionReadsTheFrameworkLinesAndLeavesTheRest) {
+    WriteLocalDoorSys("Ann Other Person");
+    Write("norvx.cfg", {"  " + (dir / "door.sys").string() + " ", "  Night Owl BBS  ",
+                        " Sam ", " Sysop ", "MAIN", "ENGLISH"},
+          "\n");
+    Open({"NORVX.CFG"});
+    EXPECT_EQ(SessionInfo.DropFileKind, 3);
+    EXPECT_EQ(DoorState.BbsName, "Night Owl BBS");
+    EXPECT_EQ(SessionInfo.SysopName, "Sam Sysop");
+    EXPECT_EQ(SessionInfo.FirstName, "Ann");
+    EXPECT_EQ(DoorState.LocalMode, 1);
+    EXPECT_EQ(DoorState.CommandLineLocal, 0);
+    EXPECT_GE(DoorState.CursorRow, 1);
+    EXPECT_LE(DoorState.CursorRow, 23);
+    EXPECT_EQ(DoorItems(), (std::vector<std::string>{"MAIN", "ENGLISH"}));
+}
+
+TEST_F(StartupTest, FullNameWithoutBlankLeavesFirstNameEmpty) {
+    WriteLocalDoorSys("Zed");
+    Write("norvx.cfg", {(dir / "DOOR.SYS").string(), "BBS", "A", "B"});
+    Open({"norvx.cfg"});
+    EXPECT_EQ(SessionInfo.FullName, "Zed");
+    EXPECT_EQ(SessionInfo.FirstName, "");
+}
+
+TEST_F(StartupTest, CommandLineLocalModeFillsTheDefaultsAndReadsTheFileLater) {
+    Write("norvx.cfg", {"C:\\BBS\\DOOR.SYS", "BBS", "A", "B", "MAIN", "ENGLISH"});
+    Open({"norvx.cfg", "local"});
+    EXPECT_EQ(DoorState.CommandLineLocal, 1);
+    EXPECT_EQ(DoorState.LocalMode, 1);
+    EXPECT_EQ(DoorState.AnsiEnabled, -1);
+    EXPECT_EQ(DoorState.BbsName, "Local");
+    EXPECT_EQ(SessionInfo.FullName, "SysOp");
+    EXPECT_EQ(SessionInfo.FirstName, "SysOp");
+    EXPECT_EQ(SessionInfo.MinutesAtEntry, 999);
+    EXPECT_EQ(SessionInfo.ConnectSpeed, "LOCAL");
+    EXPECT_EQ(SessionInfo.PortSpeed, "LOCAL");
+    EXPECT_EQ(SessionInfo.LocalDisplay, -1);
+    EXPECT_EQ(SessionInfo.LastCallDate.size(), 6u);
+    EXPECT_EQ(SessionInfo.LogonTime.size(), 5u);
+    EXPECT_EQ(SessionInfo.DropFileKind, 0);
+    // The drop file named on line 1 is never read; the door's items are.
+    EXPECT_EQ(DoorItems(), (std::vector<std::string>{"MAIN", "ENGLISH"}));
+    DetectTerminal();
+    EXPECT_EQ(DoorState.AnsiEnabled, -1);
+}
+
+TEST_F(StartupTest, LocalModePassesOverTheGtUserLinesToo) {
+    Write("norvx.cfg", {"C:\\GT\\gtuser.bbs", "BBS", "A", "B", "2", "3", "MAIN"});
+    ConfigOpenLater("norvx.cfg");
+    EXPECT_EQ(DoorItems(), (std::vector<std::string>{"MAIN"}));
+}
+
+TEST_F(StartupTest, ConfigurationLinesAreWholeAndOfAnyLineEnd) {
+    std::ofstream(dir / "a.cfg", std::ios::binary) << "one, two\r\nthree\nlast";
+    ConfigOpen("A.CFG");
+    EXPECT_EQ(ConfigTakeLine(), "one, two");
+    EXPECT_EQ(ConfigTakeLine(), "three");
+    std::string line;
+    EXPECT_TRUE(ConfigReadLine(line));
+    EXPECT_EQ(line, "last");
+    EXPECT_FALSE(ConfigReadLine(line));
+}
+
+// The error ends the program: run in a child, which reads VESTRA.ERR back.
+TEST_F(StartupTest, MissingConfigurationFileEndsWithError53InVestraErr) {
+    EXPECT_EXIT({
+        ConsoleInjectKeys(" ");  // ends the error screen's wait
+        Open({"NOSUCH.CFG"});
+    }, ::testing::ExitedWithCode(0), "");
+    const std::string text = Read("VESTRA.ERR");
+    EXPECT_EQ(text.rfind("Vestra: ERROR #  53  in Line 0  ON ", 0), 0u) << text;
+    EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
+    EXPECT_EQ(text.size(), std::string("Vestra: ERROR #  53  in Line 0  ON 03-05-2026 AT 23:59:50\r\n").size());
+}
+
+TEST_F(StartupTest, ShortConfigurationFileIsInputPastEnd) {
+    Write("norvx.cfg", {"DOOR.SYS", "BBS"});
+    EXPECT_EXIT({
+        ConsoleInjectKeys(" ");
+        Open({"norvx.cfg"});
+    }, ::testing::ExitedWithCode(0), "");
+    EXPECT_NE(Read("VESTRA.ERR").find("ERROR #  62  in Line 0 "), std::string::npos);
+}
+
+TEST_F(StartupTest, ErrorFileIsAppendedAndMissingDropFileSwitchesToLocal) {
+    Write("VESTRA.ERR", {"earlier line"});
+    Write("norvx.cfg", {(dir / "DOOR.SYS").string(), "BBS", "A", "B"});
+    EXPECT_EXIT({
+        ConsoleInjectKeys("  ");  // the reader's wait, then the report's
+        Open({"norvx.cfg"});
+    }, ::testing::ExitedWithCode(0), "");
+    const std::string text = Read("VESTRA.ERR");
+    EXPECT_EQ(text.rfind("earlier line\r\nVestra: ERROR #  53  in Line 30  ON ", 0), 0u) << text;
+}
+
+TEST_F(StartupTest, PasswordNeverReachesTheErrorFile) {
+    WriteLocalDoorSys("Ann Other");
+    Write("norvx.cfg", {(dir / "DOOR.SYS").string(), "BBS", "A", "B"});
+    EXPECT_EXIT({
+        Open({"norvx.cfg"});
+        ConsoleInjectKeys(" ");
+        RaiseErrno(ENOSPC);
+    }, ::testing::ExitedWithCode(0), "");
+    const std::string text = Read("VESTRA.ERR");
+    EXPECT_NE(text.find("ERROR #  61 "), std::string::npos);
+    EXPECT_EQ(text.find("SECRET"), std::string::npos);
+}
+
+}  // namespace
