@@ -128,22 +128,22 @@ std::string CursorPosition(int row, int column) {
            std::to_string(column) + "f";
 }
 
-// The sysop's page wraps at once after the last column; a text that ends
-// exactly there on the window's bottom row would scroll the whole session
-// area up. The window is widened for that one write so that only the cursor
-// moves, and the cursor is put back on the text's last cell.
+// The sysop's page wraps at once after the last column, the caller's
+// terminal only at the next character. A text that ends in the last column
+// leaves the local cursor there, as the caller's does: otherwise the line
+// end that follows would skip a row, or scroll the whole session area when
+// it is the window's bottom row.
 void WriteLocalAt(const std::string& output, size_t shownLength) {
     const int row = DoorState.CursorRow;
-    const bool endsInLastCell =
-        shownLength > 0 && DoorState.CursorCol + shownLength - 1 == LastColumn &&
-        row == ScreenWindowBottom() && row < ScreenRows;
     ScreenSetCursor(row, DoorState.CursorCol);
+    const bool endsInLastCell =
+        shownLength > 0 && DoorState.CursorCol + shownLength - 1 == LastColumn;
     if (!endsInLastCell) {
         ScreenConsoleWrite(output);
         return;
     }
     const int top = ScreenWindowTop(), bottom = ScreenWindowBottom();
-    ScreenSetWindow(top, ScreenRows);
+    if (row == bottom) ScreenSetWindow(top, ScreenRows);
     ScreenConsoleWrite(output);
     ScreenSetWindow(top, bottom);
     ScreenSetCursor(row, LastColumn);
@@ -213,7 +213,12 @@ void ShowText(std::string& text, int16_t foreground, int16_t background,
         output = plain;
     }
 
-    if (LocalShown()) WriteLocalAt(output, plain.size());
+    if (LocalShown()) {
+        // The caller's terminal comes to this text reset by the last one's
+        // "[0m"; a dark blinking pair sets no boldness of its own.
+        if (DoorState.AnsiEnabled != 0 && SessionInfo.ColorWanted != 0) ScreenSetAttr(0x07);
+        WriteLocalAt(output, plain.size());
+    }
     if (RemoteShown()) SendRemote(bell != 0 ? output + '\a' : output);
 
     DoorState.CursorCol = static_cast<int16_t>(
@@ -222,6 +227,13 @@ void ShowText(std::string& text, int16_t foreground, int16_t background,
 
     ScreenSetAttr(BrightWhiteOnBlack);
     DoorState.MarkupOff = 0;
+}
+
+void ShowText(std::string&& text, int16_t foreground, int16_t background,
+              int16_t blink, int16_t bell, int16_t row, int16_t column,
+              int16_t newline, int16_t centre, int16_t caseChange, int16_t markup) {
+    ShowText(text, foreground, background, blink, bell, row, column, newline, centre,
+             caseChange, markup);
 }
 
 void ShowText(const char* text, int16_t foreground, int16_t background,
