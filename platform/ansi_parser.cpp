@@ -2,7 +2,7 @@
 
 namespace {
 
-enum { Text = 0, Escape = 1, Csi = 2 };
+enum { Text = 0, Escape = 1, Csi = 2, EscapeIntermediate = 3 };
 constexpr size_t MaxParamBytes = 64;  // a runaway sequence cannot grow without end
 
 std::vector<int> ParseParams(const std::string& text) {
@@ -81,7 +81,11 @@ void AnsiFeed(AnsiParser& parser, uint8_t byte, std::vector<AnsiAction>& out) {
     }
     switch (parser.state) {
     case Escape:
-        parser.state = byte == '[' ? Csi : Text;  // other ESC x pairs: swallowed
+    case EscapeIntermediate:
+        // ESC [ opens a sequence; ESC ( B and other ESC forms are swallowed whole.
+        if (byte == '[' && parser.state == Escape) parser.state = Csi;
+        else if (byte >= 0x20 && byte <= 0x2F) parser.state = EscapeIntermediate;
+        else parser.state = Text;
         return;
     case Csi:
         if (byte >= 0x40 && byte <= 0x7E) {

@@ -14,7 +14,7 @@ struct AnsiAction {
 };
 
 struct AnsiParser {
-    int state = 0;        // 0 text, 1 after ESC, 2 inside ESC[
+    int state = 0;        // 0 text, 1 after ESC, 2 inside ESC[, 3 ESC + intermediate
     std::string pending;  // parameter bytes of the sequence being read
 };
 

@@ -105,7 +105,11 @@ Progress Examine(KeyDecoder& dec, std::string& keys) {
         return Done;
     }
     char last = s.back();
-    if (last >= 0x20 && last <= 0x3F) return s.size() < MaxSequence ? Incomplete : Done;
+    if (last >= 0x20 && last <= 0x3F) {
+        if (s.size() < MaxSequence) return Incomplete;
+        dec.skipping = true;
+        return Done;
+    }
     std::string params = s.substr(2, s.size() - 3);
     for (char c : params)
         if (!((c >= '0' && c <= '9') || c == ';')) return Done;  // private or odd forms
@@ -120,6 +124,11 @@ Progress Examine(KeyDecoder& dec, std::string& keys) {
 }
 
 void FeedByte(KeyDecoder& dec, uint8_t byte, std::string& keys) {
+    if (dec.skipping) {
+        if (byte >= 0x20 && byte <= 0x3F) return;
+        dec.skipping = false;
+        if (byte >= 0x40 && byte <= 0x7E) return;  // its final byte
+    }
     if (dec.pending.empty()) {
         if (byte == Esc) dec.pending = char(Esc);
         else if (byte == 0) Extended(keys, ScanCtrlAt);
@@ -150,4 +159,5 @@ bool KeyDecoderPending(const KeyDecoder& dec) { return !dec.pending.empty(); }
 void KeyDecoderTimeout(KeyDecoder& dec, std::string& keys) {
     if (dec.pending.size() == 1) keys += char(Esc);
     dec.pending.clear();
+    dec.skipping = false;
 }

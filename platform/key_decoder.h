@@ -15,6 +15,7 @@ constexpr uint8_t Home = 0x47, Up = 0x48, PgUp = 0x49, Left = 0x4B, Right = 0x4D
 
 struct KeyDecoder {
     std::string pending;  // bytes of an unfinished escape sequence
+    bool skipping = false;  // inside an overlong sequence, dropped up to its end
 };
 
 // Feeds bytes; appends decoded keys (one or two bytes each) to `keys`.

@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/clock.h"
+#include "platform/key_decoder.h"
+#include "platform/local_screen.h"
+#include "platform/renderer.h"
+#include "platform/serial.h"
+#include "platform/sysop_console.h"
+#include "platform/wait.h"
+
+namespace {
+
+std::string ReadFor(int fd, int ms) {
+    std::string got;
+    for (;;) {
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, ms) <= 0) break;
+        char buf[4096];
+        ssize_t n = read(fd, buf, sizeof buf);
+        if (n <= 0) break;
+        got.append(buf, size_t(n));
+    }
+    return got;
+}
+
+// The sysop's terminal is a pseudo-terminal named by NORVX_CONSOLE.
+class SysopConsole : public ::testing::Test {
+protected:
+    int master = -1, slave = -1;
+    termios before{};
+
+    void SetUp() override {
+        ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+        fcntl(master, F_SETFD, FD_CLOEXEC);
+        fcntl(slave, F_SETFD, FD_CLOEXEC);
+        tcgetattr(slave, &before);
+        setenv("NORVX_CONSOLE", ttyname(slave), 1);
+        SerialUse(MakeNoLine());
+        ScreenReset();
+        ConsoleOpen(ConsoleChoice::OwnTerminal);
+        ASSERT_TRUE(ConsolePresent());
+    }
+    void TearDown() override {
+        ConsoleClose();
+        unsetenv("NORVX_CONSOLE");
+        close(master);
+        close(slave);
+    }
+    std::string NextKey(int waitMs = 1000) {
+        int64_t end = MonotonicMs() + waitMs;
+        for (;;) {
+            std::string key = ConsoleReadKey();
+            if (!key.empty() || MonotonicMs() >= end) return key;
+            WaitForInput(int(end - MonotonicMs()));
+        }
+    }
+};
+
+TEST_F(SysopConsole, KeysAreDecoded) {
+    ASSERT_EQ(write(master, "a\x1b[A\x1b[1;5D", 10), 10);
+    EXPECT_EQ(NextKey(), "a");
+    EXPECT_EQ(NextKey(), std::string("\0H", 2));
+    EXPECT_EQ(NextKey(), std::string("\0s", 2));
+    EXPECT_EQ(ConsoleReadKey(), "");
+}
+
+TEST_F(SysopConsole, LoneEscapeBecomesTheEscapeKeyAfterItsWait) {
+    ASSERT_EQ(write(master, "\x1b", 1), 1);
+    EXPECT_EQ(NextKey(), "\x1b");
+}
+
+TEST_F(SysopConsole, InjectedKeysComeFirst) {
+    ConsoleInjectKeys(std::string("z\0D", 3));
+    ASSERT_EQ(write(master, "q", 1), 1);
+    EXPECT_TRUE(WaitForInput(5000));
+    EXPECT_EQ(ConsoleReadKey(), "z");
+    EXPECT_EQ(ConsoleReadKey(), std::string("\0D", 2));
+    EXPECT_EQ(NextKey(), "q");
+}
+
+TEST_F(SysopConsole, TerminalIsRawWhileOpenAndGivenBackAtClose) {
+    termios now{};
+    tcgetattr(slave, &now);
+    EXPECT_FALSE(now.c_lflag & (ECHO | ICANON | ISIG));
+    ConsoleSuspend();
+    tcgetattr(slave, &now);
+    EXPECT_EQ(now.c_lflag, before.c_lflag) << "the shell gets the normal modes";
+    ConsoleResume();
+    tcgetattr(slave, &now);
+    EXPECT_FALSE(now.c_lflag & ECHO);
+    ConsoleClose();
+    tcgetattr(slave, &now);
+    EXPECT_EQ(now.c_lflag, before.c_lflag);
+    EXPECT_EQ(now.c_iflag, before.c_iflag);
+    EXPECT_EQ(now.c_oflag, before.c_oflag);
+}
+
+TEST_F(SysopConsole, WaitFlushesThePageAndThenOnlyChanges) {
+    ScreenConsoleWrite("\x1b[1;33;44mHello");
+    WaitForInput(0);
+    std::string first = ReadFor(master, 200);
+    EXPECT_NE(first.find("\x1b[2J"), std::string::npos) << "first flush draws it all";
+    EXPECT_NE(first.find("\x1b[0;93;44mHello"), std::string::npos);
+
+    WaitForInput(0);
+    EXPECT_EQ(ReadFor(master, 50), "") << "nothing changed, nothing sent";
+
+    ScreenConsoleWrite("\x1b[3;1H\xdb");
+    WaitForInput(0);
+    std::string second = ReadFor(master, 200);
+    EXPECT_NE(second.find("\x1b[3;1H\x1b[0;93;44m\u2588"), std::string::npos) << second;
+    EXPECT_EQ(second.find("Hello"), std::string::npos);
+}
+
+TEST_F(SysopConsole, WaitTimesOutWithoutInput) {
+    int64_t start = MonotonicMs();
+    EXPECT_FALSE(WaitForInput(60));
+    EXPECT_GE(MonotonicMs() - start, 55) << "it waited instead of returning at once";
+}
+
+TEST(Console, NoneMeansThePageLivesInMemoryOnly) {
+    setenv("NORVX_CONSOLE", "none", 1);
+    ConsoleOpen(ConsoleChoice::OwnTerminal);
+    EXPECT_FALSE(ConsolePresent());
+    EXPECT_EQ(ConsoleInputFd(), -1);
+    EXPECT_EQ(ConsoleReadKey(), "");
+    ConsoleInjectKeys("k");
+    EXPECT_TRUE(WaitForInput(1000));
+    EXPECT_EQ(ConsoleReadKey(), "k");
+    ConsoleClose();
+    unsetenv("NORVX_CONSOLE");
+}
+
+TEST(Clock, TicksRunAtTheBiosRate) {
+    uint32_t t0 = ClockTicks();
+    SleepMilliseconds(220);
+    uint32_t elapsed = ClockTicks() - t0;
+    EXPECT_GE(elapsed, 3u);  // 0.22 s is four ticks
+    EXPECT_LE(elapsed, 40u);
+    ClockTime now = ClockNow();
+    EXPECT_GE(now.year, 2000);
+    EXPECT_TRUE(now.month >= 1 && now.month <= 12);
+}
+
+}  // namespace

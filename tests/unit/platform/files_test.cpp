@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+
+namespace {
+
+class Files : public ::testing::Test {
+protected:
+    std::string root;
+
+    void SetUp() override {
+        char tmpl[] = "/tmp/norvx-files-XXXXXX";
+        root = mkdtemp(tmpl);
+    }
+    void TearDown() override {
+        std::string cmd = "rm -rf '" + root + "'";
+        ASSERT_EQ(std::system(cmd.c_str()), 0);
+        unsetenv("NORVX_DRIVE_C");
+        unsetenv("NORVX_DRIVE_Q");
+    }
+    void Write(const std::string& rel, const std::string& bytes) {
+        std::ofstream(root + "/" + rel, std::ios::binary) << bytes;
+    }
+    void MakeDir(const std::string& rel) { ASSERT_EQ(mkdir((root + "/" + rel).c_str(), 0755), 0); }
+    std::string Read(const std::string& path) {
+        std::string bytes;
+        EXPECT_TRUE(ReadWholeFile(path, bytes)) << path;
+        return bytes;
+    }
+};
+
+TEST_F(Files, ComponentsMatchBlindToCase) {
+    MakeDir("Pcb");
+    MakeDir("Pcb/Main");
+    Write("Pcb/Main/door.sys", "x");
+    EXPECT_EQ(ResolvePath(root + "/PCB/MAIN/DOOR.SYS"), root + "/Pcb/Main/door.sys");
+    EXPECT_EQ(ResolvePath(root + "\\PCB\\main\\Door.Sys"), root + "/Pcb/Main/door.sys");
+}
+
+TEST_F(Files, TheNameAsGivenWinsWhenItExists) {
+    Write("REMIND.DAT", "upper");
+    Write("remind.dat", "lower");
+    EXPECT_EQ(ResolvePath(root + "/REMIND.DAT"), root + "/REMIND.DAT");
+    EXPECT_EQ(ResolvePath(root + "/remind.dat"), root + "/remind.dat");
+}
+
+TEST_F(Files, NewNameComesBackAsGivenUnderTheMatchedDirectory) {
+    MakeDir("data");
+    EXPECT_EQ(ResolvePath(root + "\\DATA\\NEW.TXT"), root + "/data/NEW.TXT");
+    EXPECT_EQ(ResolvePath(root + "/NoSuchDir/Sub/File"), root + "/NoSuchDir/Sub/File");
+}
+
+TEST_F(Files, DrivePrefixMapsOrIsDropped) {
+    MakeDir("cdrive");
+    MakeDir("cdrive/pcb");
+    Write("cdrive/pcb/pcboard.sys", "p");
+    setenv("NORVX_DRIVE_C", (root + "/cdrive/").c_str(), 1);
+    EXPECT_EQ(ResolvePath("C:\\PCB\\PCBOARD.SYS"), root + "/cdrive/pcb/pcboard.sys");
+    EXPECT_EQ(ResolvePath("c:\\pcb\\pcboard.sys"), root + "/cdrive/pcb/pcboard.sys");
+    setenv("NORVX_DRIVE_Q", root.c_str(), 1);
+    EXPECT_EQ(ResolvePath("Q:\\CDRIVE\\PCB"), root + "/cdrive/pcb");
+    EXPECT_EQ(ResolvePath("D:\\" + root.substr(1) + "\\CDRIVE"), root + "/cdrive");
+    EXPECT_EQ(ResolvePath("D:\\TMP\\X"), "/tmp/X");
+}
+
+TEST_F(Files, TextLinesInEveryDosForm) {
+    Write("mixed.txt", "one\r\ntwo\nthree\rstill three\r\n\r\nlast");
+    std::vector<std::string> lines;
+    ASSERT_TRUE(ReadTextLines(root + "/MIXED.TXT", lines));
+    EXPECT_EQ(lines, (std::vector<std::string>{"one", "two", "three\rstill three", "", "last"}));
+
+    Write("eof.txt", "a\r\nb\r\n\x1a");
+    ASSERT_TRUE(ReadTextLines(root + "/eof.txt", lines));
+    EXPECT_EQ(lines, (std::vector<std::string>{"a", "b"}));
+
+    Write("cp437.txt", "\xc9\xcd\xbb\r\n");
+    ASSERT_TRUE(ReadTextLines(root + "/cp437.txt", lines));
+    EXPECT_EQ(lines, (std::vector<std::string>{"\xc9\xcd\xbb"}));
+
+    Write("empty.txt", "");
+    ASSERT_TRUE(ReadTextLines(root + "/empty.txt", lines));
+    EXPECT_TRUE(lines.empty());
+
+    EXPECT_FALSE(ReadTextLines(root + "/missing.txt", lines));
+    EXPECT_FALSE(ReadTextLines(root, lines)) << "a directory is not a text file";
+}
+
+TEST_F(Files, ReplaceFileSwapsInTheNewContents) {
+    Write("remind.dat", "old");
+    EXPECT_EQ(ReplaceFile(root + "/REMIND.DAT", "REMIND.TMP", "new\r\n"), 0);
+    EXPECT_EQ(Read(root + "/remind.dat"), "new\r\n");
+    EXPECT_NE(access((root + "/REMIND.TMP").c_str(), F_OK), 0) << "the temporary is gone";
+}
+
+TEST_F(Files, ReplaceFileLeavesTheOldWhenTheRenameFails) {
+    MakeDir("REMIND.DAT");  // a directory in the way: rename(2) refuses
+    Write("REMIND.DAT/keep", "kept");
+    int error = ReplaceFile(root + "/REMIND.DAT", "REMIND.TMP", "new");
+    EXPECT_NE(error, 0);
+    EXPECT_EQ(Read(root + "/REMIND.DAT/keep"), "kept");
+    EXPECT_NE(access((root + "/REMIND.TMP").c_str(), F_OK), 0) << "the temporary was removed";
+}
+
+TEST_F(Files, ReplaceFileReportsAMissingDirectory) {
+    EXPECT_EQ(ReplaceFile(root + "/nodir/REMIND.DAT", "REMIND.TMP", "x"), ENOENT);
+}
+
+}  // namespace

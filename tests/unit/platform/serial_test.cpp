@@ -1,0 +1,284 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/serial.h"
+#include "platform/wait.h"
+
+namespace {
+
+// Reads what arrives on `fd` within `ms` (stops early once `want` bytes came).
+std::string ReadFor(int fd, int ms, size_t want = SIZE_MAX) {
+    std::string got;
+    while (got.size() < want) {
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, ms) <= 0) break;
+        char buf[256];
+        ssize_t n = read(fd, buf, sizeof buf);
+        if (n <= 0) break;
+        got.append(buf, size_t(n));
+    }
+    return got;
+}
+
+std::string Drain() {
+    std::string got;
+    for (int i = 0; i < 100 && WaitForInput(1000); ++i) {
+        int c = SerialReadChar();
+        if (c == 0) {
+            if (SerialLine().Buffered() == 0 && SerialCountWaiting() == 0) break;
+            continue;
+        }
+        got += char(c);
+    }
+    return got;
+}
+
+class DeviceLine : public ::testing::Test {
+protected:
+    int master = -1, slave = -1;
+    termios before{};
+
+    void SetUp() override {
+        ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+        fcntl(master, F_SETFD, FD_CLOEXEC);
+        fcntl(slave, F_SETFD, FD_CLOEXEC);
+        tcgetattr(slave, &before);
+        setenv("NORVX_COM3", ttyname(slave), 1);
+        SerialCarrierWatch(false);
+        SerialTakeCarrierEvent();
+        ASSERT_EQ(SerialOpen(3, 0, false), FossilPresent);
+    }
+    void TearDown() override {
+        SerialCarrierWatch(false);
+        SerialClose();
+        if (master >= 0) close(master);
+        close(slave);
+        unsetenv("NORVX_COM3");
+    }
+    void HangUp() {
+        close(master);
+        master = -1;
+    }
+};
+
+TEST_F(DeviceLine, ReadsWhatTheCallerTypesWithoutWaiting) {
+    EXPECT_EQ(SerialReadChar(), 0) << "nothing typed yet";
+    ASSERT_EQ(write(master, "hi\r*", 4), 4);
+    EXPECT_EQ(Drain(), "hi\r*");
+    EXPECT_EQ(SerialReadChar(), 0);
+    EXPECT_FALSE(SerialCarrierLost());
+}
+
+TEST_F(DeviceLine, SendsBytesUnchangedAndInRawMode) {
+    SerialSendText("line\n\xc9\xcd\xbb");
+    EXPECT_EQ(ReadFor(master, 1000, 8), "line\n\xc9\xcd\xbb") << "no CR added, no UTF-8";
+    ASSERT_EQ(write(master, "x", 1), 1);
+    EXPECT_EQ(ReadFor(master, 100), "") << "no echo to the caller";
+    termios now{};
+    tcgetattr(slave, &now);
+    EXPECT_FALSE(now.c_lflag & (ECHO | ICANON));
+    EXPECT_TRUE(now.c_cflag & CRTSCTS);
+    EXPECT_TRUE(now.c_iflag & IXON);
+}
+
+TEST_F(DeviceLine, LongTextIsSentWhole) {
+    std::string text;
+    for (int i = 0; i < 20000; ++i) text += char('a' + i % 26);
+    std::string got;
+    // The pseudo-terminal holds only a few kilobytes: the send has to wait.
+    pid_t reader = fork();
+    if (reader == 0) {
+        std::string all = ReadFor(master, 2000, text.size());
+        _exit(all == text ? 0 : 1);
+    }
+    SerialSendText(text);
+    int status = 0;
+    waitpid(reader, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_FALSE(SerialCarrierLost());
+}
+
+TEST_F(DeviceLine, DiscardInputDropsWhatIsWaiting) {
+    ASSERT_EQ(write(master, "junk", 4), 4);
+    ASSERT_TRUE(WaitForInput(1000));
+    SerialDiscardInput();
+    EXPECT_EQ(SerialReadChar(), 0);
+    EXPECT_EQ(SerialCountWaiting(), 0);
+}
+
+TEST_F(DeviceLine, CarrierIsLostWhenTheOtherSideCloses) {
+    SerialCarrierWatch(true);
+    EXPECT_FALSE(SerialCarrierLost());
+    HangUp();
+    EXPECT_TRUE(SerialCarrierLost());
+    EXPECT_TRUE(WaitForInput(1000)) << "a hang-up wakes the wait";
+    EXPECT_EQ(SerialReadChar(), 0);
+}
+
+TEST_F(DeviceLine, SendAfterHangUpRaisesTheEventExactlyOnce) {
+    SerialCarrierWatch(true);
+    EXPECT_FALSE(SerialTakeCarrierEvent());
+    HangUp();
+    SerialSendText("are you there?");
+    EXPECT_TRUE(SerialTakeCarrierEvent());
+    EXPECT_FALSE(SerialTakeCarrierEvent());
+    SerialSendText("again");
+    SerialCountWaiting();
+    EXPECT_FALSE(SerialTakeCarrierEvent());
+}
+
+TEST_F(DeviceLine, NoEventWhileTheWatchIsOff) {
+    HangUp();
+    SerialSendText("bye");
+    SerialCarrierWatch(true);
+    EXPECT_FALSE(SerialTakeCarrierEvent());
+}
+
+TEST_F(DeviceLine, CloseGivesTheTerminalItsModesBack) {
+    SerialClose();
+    termios after{};
+    tcgetattr(slave, &after);
+    EXPECT_EQ(after.c_lflag, before.c_lflag);
+    EXPECT_EQ(after.c_iflag, before.c_iflag);
+    EXPECT_EQ(after.c_oflag, before.c_oflag);
+    EXPECT_EQ(after.c_cflag, before.c_cflag);
+}
+
+TEST(SerialPorts, DeviceNames) {
+    unsetenv("NORVX_COM1");
+    EXPECT_EQ(SerialDevicePath(1), "/dev/ttyS0");
+    EXPECT_EQ(SerialDevicePath(15), "/dev/ttyS14");
+    setenv("NORVX_COM12", "/dev/ttyUSB0", 1);
+    EXPECT_EQ(SerialDevicePath(12), "/dev/ttyUSB0");
+    unsetenv("NORVX_COM12");
+}
+
+TEST(SerialPorts, MissingDeviceIsNoUsableLine) {
+    setenv("NORVX_COM2", "/nonexistent/tty", 1);
+    EXPECT_NE(SerialOpen(2, 0, false), FossilPresent);
+    EXPECT_TRUE(SerialCarrierLost()) << "a session must not go on talking to nothing";
+    SerialClose();
+    unsetenv("NORVX_COM2");
+    EXPECT_NE(SerialOpen(16, 0, false), FossilPresent);
+    SerialClose();
+}
+
+TEST(SerialPorts, NoLineSendsNothingAndNeverLosesCarrier) {
+    SerialUse(MakeNoLine());
+    SerialCarrierWatch(true);
+    SerialSendText("nobody");
+    EXPECT_EQ(SerialCountWaiting(), 0);
+    EXPECT_EQ(SerialReadChar(), 0);
+    EXPECT_FALSE(SerialCarrierLost());
+    EXPECT_FALSE(SerialTakeCarrierEvent());
+    SerialCarrierWatch(false);
+}
+
+// FOSSIL mode works on the process's own standard input and output: the
+// test puts one end of a socket pair or pipes there for a moment.
+class StdioLine : public ::testing::Test {
+protected:
+    int savedIn = -1, savedOut = -1;
+    void SetUp() override {
+        fflush(stdout);  // nothing of the test's own output may go down the line
+        savedIn = dup(0);
+        savedOut = dup(1);
+        SerialCarrierWatch(false);
+        SerialTakeCarrierEvent();
+    }
+    void TearDown() override {
+        SerialCarrierWatch(false);
+        SerialClose();
+        dup2(savedIn, 0);
+        dup2(savedOut, 1);
+        close(savedIn);
+        close(savedOut);
+    }
+    void Put(int in, int out) {
+        dup2(in, 0);
+        dup2(out, 1);
+    }
+};
+
+TEST_F(StdioLine, SocketReadSendAndEndOfFile) {
+    int sv[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sv), 0);
+    Put(sv[0], sv[0]);
+    close(sv[0]);
+    int answer = SerialOpen(1, 0, true);
+    SerialCarrierWatch(true);
+    ASSERT_EQ(write(sv[1], "ok", 2), 2);
+    std::string got = Drain();
+    SerialSendText("hello\r\n");
+    std::string sent = ReadFor(sv[1], 1000, 7);
+    bool lostBefore = SerialCarrierLost();
+    close(sv[1]);
+    WaitForInput(1000);
+    SerialReadChar();
+    bool lostAfter = SerialCarrierLost();
+    SerialSendText("gone");
+    bool event = SerialTakeCarrierEvent();
+    EXPECT_EQ(answer, FossilPresent);
+    EXPECT_EQ(got, "ok");
+    EXPECT_EQ(sent, "hello\r\n");
+    EXPECT_FALSE(lostBefore);
+    EXPECT_TRUE(lostAfter);
+    EXPECT_TRUE(event) << "a send on a broken connection raises the event";
+}
+
+TEST_F(StdioLine, DroppingDtrShutsASocketDown) {
+    int sv[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sv), 0);
+    Put(sv[0], sv[0]);
+    close(sv[0]);
+    SerialOpen(1, 0, true);
+    SerialSetDtr(0);
+    SerialSetDtr(1);
+    SerialSendText("ATH1\r\n");
+    std::string rest = ReadFor(sv[1], 1000);
+    char c;
+    ssize_t n = read(sv[1], &c, 1);
+    close(sv[1]);
+    EXPECT_EQ(rest, "") << "nothing after the hang-up";
+    EXPECT_EQ(n, 0) << "the caller's side sees the end";
+}
+
+TEST_F(StdioLine, PipesEndOfFileAndBrokenPipe) {
+    int toDoor[2], fromDoor[2];
+    ASSERT_EQ(pipe2(toDoor, O_CLOEXEC), 0);
+    ASSERT_EQ(pipe2(fromDoor, O_CLOEXEC), 0);
+    Put(toDoor[0], fromDoor[1]);
+    close(toDoor[0]);
+    close(fromDoor[1]);
+    int answer = SerialOpen(1, 0, true);
+    SerialCarrierWatch(true);
+    close(fromDoor[0]);  // the caller stops listening: EPIPE, not SIGPIPE
+    SerialSendText("into the void");
+    bool event = SerialTakeCarrierEvent();
+    bool lost = SerialCarrierLost();
+    close(toDoor[1]);
+    EXPECT_EQ(answer, FossilPresent);
+    EXPECT_TRUE(event);
+    EXPECT_TRUE(lost);
+}
+
+TEST_F(StdioLine, ClosedOutputIsNoUsableLine) {
+    int devnull = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    Put(devnull, devnull);  // stdout opened read-only: cannot send
+    close(devnull);
+    int answer = SerialOpen(1, 0, true);
+    EXPECT_NE(answer, FossilPresent);
+}
+
+}  // namespace
