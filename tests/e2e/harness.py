@@ -81,6 +81,9 @@ Additions to the contract
                   raw at or after `start`
     side.detach() -> fd   stops the harness reading this side and hands over
                   the master, for benchmarks that time bytes themselves
+    side.was_shown(text, row=None) -> bool   whether text was ever on the
+                  screen (replayed from raw), for screens replaced before a
+                  wait could see them (the carrier-lost screen, say)
     side.dump()   the screen as numbered rows, with the cursor
     side.screen   the pyte screen itself
 """
@@ -167,10 +170,12 @@ class _PcScreen(pyte.Screen):
             self.linefeed()
 
     def bell(self, *args):
-        self._side.bells += 1
+        if self._side:
+            self._side.bells += 1
 
     def write_process_input(self, data):
-        self._side._answer(data)
+        if self._side:
+            self._side._answer(data)
 
 
 class _Stream(pyte.Stream):
@@ -195,13 +200,8 @@ class Side:
         self.slave = slave
         self.bells = 0
         self.answer_dsr = answer_dsr
-        self.screen = _PcScreen(self, bbs=(encoding == 'cp437'))
-        if encoding == 'cp437':
-            self._stream = _Stream(self.screen)
-            self._decode = lambda b: b.decode('cp437')
-        else:
-            self._stream = _ByteStream(self.screen)
-            self._decode = lambda b: b
+        self._encoding = encoding
+        self.screen, self._stream, self._decode = _emulator(self, encoding)
         self._raw = bytearray()
         self._cond = threading.Condition(threading.RLock())
         _set_size(slave)
@@ -330,9 +330,29 @@ class Side:
         self.wait_until(in_raw, timeout, what='bytes %r' % (pattern,))
         return found[-1]
 
+    def was_shown(self, text, row=None):
+        """Replays everything received through a fresh screen and tells
+        whether `text` was on it (or on that row) at any point between two
+        escape sequences: for screens that were replaced before a wait saw
+        them."""
+        screen, stream, decode = _emulator(None, self._encoding)
+        rows = [row] if row else range(1, ROWS + 1)
+        for i, chunk in enumerate(self.raw.split(b'\x1b')):
+            stream.feed(decode(b'\x1b' + chunk if i else chunk))
+            if any(text in screen.display[r - 1] for r in rows):
+                return True
+        return False
+
     def detach(self):
         self.door._stop_reading(self)
         return self.master
+
+
+def _emulator(side, encoding):
+    screen = _PcScreen(side, bbs=(encoding == 'cp437'))
+    if encoding == 'cp437':
+        return screen, _Stream(screen), lambda b: b.decode('cp437')
+    return screen, _ByteStream(screen), lambda b: b
 
 
 def _arity(fn):

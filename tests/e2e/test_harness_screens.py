@@ -161,11 +161,11 @@ FRAME, FILL, TITLE = (15, 1), (14, 1), (14, 4)
 
 
 class ScreenDemoTest(unittest.TestCase):
-    def start(self, line):
+    def start(self, line, faketime=None):
         self.tmp = tempfile.TemporaryDirectory()
         self.addCleanup(self.tmp.cleanup)
         argv = [prog('screen_demo')] + (['fossil'] if line == 'fossil' else [])
-        d = Door(argv, cwd=self.tmp.name, line=line)
+        d = Door(argv, cwd=self.tmp.name, line=line, faketime=faketime)
         self.addCleanup(d.close)
         for side in (d.caller, d.sysop):
             side.wait_for('Type a key:', row=14)
@@ -228,13 +228,16 @@ class ScreenDemoTest(unittest.TestCase):
         self.assertTrue(d.running())
 
     def test_hangup_ends_the_program(self):
+        # The clock runs fast: without a drop file the write-back's error
+        # screen waits four seconds.
         for line in ('direct', 'fossil'):
             with self.subTest(line=line):
-                d = self.start(line)
+                d = self.start(line, faketime='+0 x20')
                 d.hangup()
-                d.sysop.wait_for('Carrier lost ...', row=10)
                 status = d.wait_exit()
                 self.assertGreaterEqual(status, 0, 'ended by a signal, not by the door')
+                self.assertTrue(d.sysop.was_shown('   Carrier lost ... Loading', row=10),
+                                d.sysop.dump())
                 d.close()
 
 
