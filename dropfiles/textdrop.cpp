@@ -5,42 +5,23 @@
 #include <limits>
 
 #include "dropfiles/session.h"
+#include "framework/session_internal.h"
 #include "framework/vestra.h"
 #include "platform/clock.h"
 #include "platform/files.h"
-#include "platform/local_screen.h"
-#include "platform/sysop_console.h"
-#include "platform/wait.h"
 
 namespace {
 
 constexpr uint8_t LightRedOnBlack = 0x0C;
 
-// A key on the sysop's keyboard ends the wait early.
-void WaitForKeyOrSeconds(int seconds) {
-    const int64_t deadline = MonotonicMs() + seconds * 1000LL;
-    for (;;) {
-        if (ConsoleKeyWaiting() && !ConsoleReadKey().empty()) return;
-        const int64_t left = deadline - MonotonicMs();
-        if (left <= 0) return;
-        WaitForInput(static_cast<int>(left < 1000 ? left : 1000));
-    }
-}
-
 // The caller's line is not open yet when a reader runs: the sysop's
 // screen only.
 [[noreturn]] void FailReading(int err, int16_t location) {
-    ScreenSetWindow(1, ScreenRows);
-    ScreenSetAttr(7);
-    ScreenClearWindow();
-    ScreenConsoleWrite("\a");
-    ScreenSetCursor(19, 20);
-    ScreenSetAttr(LightRedOnBlack);
-    ScreenConsoleWrite("Error reading System File!!");
-    ScreenSetAttr(7);
-    WaitForKeyOrSeconds(4);
-    const bool missing = err == ENOENT || err == ENOTDIR || err == 0;
-    ReportError(missing ? int16_t{53} : ErrorCodeFromErrno(err), location);
+    LocalClearAll();
+    LocalBell();
+    LocalPrintAt(19, 20, "Error reading System File!!", LightRedOnBlack);
+    WaitForLocalKey(4);
+    ReportError(ErrorCodeFromErrno(err), location);
 }
 
 int OpenForReadingError(const std::string& path) {

@@ -3,6 +3,10 @@
 
 #include "dropfile_fixture.h"
 #include "dropfiles/getsys.h"
+#include "platform/sysop_console.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -172,6 +176,34 @@ TEST_F(DoorSysRead, AtAnotherPathLeavesDropFilePath) {
     ReadDoorSysAt(WriteFile("DOOR.SYS", FullDoorSys()));
     EXPECT_EQ(SessionInfo.DropFilePath, "/NOWHERE/USERINFO.DAT");
     EXPECT_EQ(SessionInfo.FullName, "JOHN Q PUBLIC");
+}
+
+}  // namespace
+
+namespace {
+
+std::string ReadAll(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+// A missing DOOR.SYS ends the door in the error report with file not
+// found (53) at the DOOR.SYS reader's location 30.
+TEST_F(DoorSysRead, MissingFileEndsInErrorReport) {
+    const std::string missing = (dir / "DOOR.SYS").string();
+    EXPECT_EXIT(
+        {
+            if (chdir(dir.c_str()) != 0) std::exit(99);
+            ConsoleInjectKeys("xx");  // end both waits at once
+            SessionInfo.DropFilePath = missing;
+            ReadDoorSys();
+            std::exit(98);
+        },
+        [](int status) { return WIFEXITED(status) && WEXITSTATUS(status) < 98; }, "");
+    const std::string errors = ReadAll(dir / "VESTRA.ERR");
+    EXPECT_TRUE(std::regex_search(errors, std::regex("ERROR # +53 +in Line +30 "))) << errors;
 }
 
 }  // namespace
