@@ -1,0 +1,102 @@
+"""Command-line local mode, and the start-up failures on the sysop's screen."""
+
+import os
+import shutil
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.dirname(__file__))
+from harness import Door, prog  # noqa: E402
+
+FAST = '@2026-03-05 09:30:00 x20'
+CONFIG_ERROR = ['Configuration error!  You must specify the path to one of the following:',
+                'USERS.SYS, PCBOARD.SYS, DOOR.SYS, CALLINFO.BBS, USERINFO.DAT,',
+                'DORINFOx.DEF, SFDOORS.DAT, GTUSER.BBS or TRIBBS.SYS']
+
+
+class LocalSession(unittest.TestCase):
+    def setUp(self):
+        self.dir = tempfile.mkdtemp(prefix='norvx-e2e-local-')
+
+    def tearDown(self):
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+    def write(self, name, lines):
+        with open(os.path.join(self.dir, name), 'wb') as f:
+            f.write(''.join(line + '\r\n' for line in lines).encode('cp437'))
+
+    def start(self, *args, **kw):
+        return Door([prog('session_demo')] + list(args), cwd=self.dir, line='none', **kw)
+
+    def vestra_err(self):
+        with open(os.path.join(self.dir, 'VESTRA.ERR'), 'rb') as f:
+            return f.read().decode('cp437')
+
+    def assert_error_banner(self, d):
+        # "ERROR!" in "#" letters, rows 8-15 from column 20, blinking white on red.
+        d.sysop.wait_until(lambda s: '#' in s.text(8)[19:67])
+        for row in range(16, 26):
+            self.assertNotIn('#', d.sysop.text(row))
+        hashes = [(r, c) for r in range(8, 16) for c in range(1, 81)
+                  if d.sysop.cell(r, c).char == '#']
+        self.assertTrue(all(20 <= c <= 67 for _, c in hashes))
+        self.assertEqual(d.sysop.cell(*hashes[0])[1:], (15, 4, True))
+
+    def test_command_line_local_session_returns_to_dos(self):
+        self.write('norvx.cfg', ['C:\\BBS\\DOOR.SYS', 'BBS', 'Sam', 'Sysop', 'MAIN', 'ENGLISH'])
+        with self.start('norvx.cfg', 'local') as d:
+            d.sysop.wait_for('Hello SysOp, ANSI', row=2)
+            d.sysop.wait_for('Items: MAIN,ENGLISH', row=3)
+            d.sysop.send('x')
+            self.assertEqual(d.wait_exit(), 0)
+            d.sysop.wait_for('Returning you to DOS')
+            self.assertNotIn('Thank you for using', '\n'.join(d.sysop.lines()))
+        self.assertFalse(os.path.exists(os.path.join(self.dir, 'DOOR.SYS')))
+
+    def test_local_directory_in_the_path_is_local_mode(self):
+        os.mkdir(os.path.join(self.dir, 'local'))
+        self.write('local/norvx.cfg', ['DOOR.SYS', 'BBS', 'Sam', 'Sysop', 'ITEM'])
+        with self.start('local/norvx.cfg') as d:
+            d.sysop.wait_for('Items: ITEM', row=3)
+            d.sysop.send('x')
+            self.assertEqual(d.wait_exit(), 0)
+            d.sysop.wait_for('Returning you to DOS')
+
+    def test_missing_configuration_file_ends_with_vestra_err(self):
+        with self.start('nosuch.cfg') as d:
+            d.sysop.wait_for('File not found  Aborting.......', row=20)
+            self.assertEqual(d.sysop.cell(20, 20)[1:], (12, 0, True))
+            self.assert_error_banner(d)
+            d.sysop.send(' ')
+            self.assertEqual(d.wait_exit(), 0)
+        self.assertRegex(self.vestra_err(),
+                         r'^Vestra: ERROR #  53  in Line 0  ON \d\d-\d\d-\d{4} AT '
+                         r'\d\d:\d\d:\d\d\r\n$')
+
+    def test_no_configuration_file_named(self):
+        with self.start(faketime=FAST) as d:
+            d.sysop.wait_for('No Configuration file has been specified!', row=20)
+            self.assertEqual(d.sysop.cursor()[0], 20)
+            self.assert_error_banner(d)
+            self.assertEqual(d.wait_exit(), 0)
+        self.assertFalse(os.path.exists(os.path.join(self.dir, 'VESTRA.ERR')))
+
+    def test_unknown_drop_file_name(self):
+        self.write('norvx.cfg', ['C:\\BBS\\CHAIN.TXT', 'BBS', 'Sam', 'Sysop'])
+        with self.start('norvx.cfg', faketime=FAST) as d:
+            for text in CONFIG_ERROR:
+                d.sysop.wait_for(text)
+            self.assertEqual(d.wait_exit(), 0)
+            self.assertGreaterEqual(d.sysop.bells, 1)
+
+    def test_drop_file_format_without_its_reader(self):
+        self.write('norvx.cfg', ['%PCBDRIVE%%PCBDIR%\\pcboard.sys', 'BBS', 'Sam', 'Sysop'])
+        with self.start('norvx.cfg', faketime=FAST,
+                        env={'PCBDRIVE': 'C:', 'PCBDIR': '\\PCB'}) as d:
+            d.sysop.wait_for('PCBOARD.SYS drop files are not supported by this version.')
+            self.assertEqual(d.wait_exit(), 0)
+
+
+if __name__ == '__main__':
+    unittest.main()
