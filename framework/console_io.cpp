@@ -30,7 +30,7 @@ void PollKey() {
     SetErrorLocation(0);
     KeyBuffer.clear();
     if (DoorState.LocalMode == 0) {
-        if (SerialCarrierLost()) HandleCarrierLoss();
+        if (!HandlingCarrierLoss && SerialCarrierLost()) HandleCarrierLoss();
         CheckCarrierEvent();
         const int code = SerialReadChar();
         if (code == 0) return;

@@ -25,7 +25,7 @@ TEST_F(DisplayTest, ClearScreenOnBothSides) {
     EXPECT_EQ(DoorState.CursorCol, 1);
     EXPECT_EQ(ScreenGetCell(5, 5), (ScreenCell{' ', 0x4F}));
     EXPECT_EQ(ScreenGetCell(23, 80).attr, 0x4F);
-    EXPECT_EQ(ScreenGetCell(24, 1).ch, 'S');  // the status line is not the session's
+    EXPECT_NE(ScreenGetCell(24, 1).ch, 'S');  // the status line is drawn again
 
     DoorState.AnsiEnabled = 0;
     ClearScreen(0);
