@@ -1,7 +1,249 @@
-// Placeholder until field input lands.
+// The field editor: one line typed by the caller or the sysop, echoed on
+// both sides and wrapped at word boundaries, while the session is kept
+// alive (time-outs, time limit, status line, carrier, sysop keys).
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+#include "dropfiles/session.h"
 #include "framework/vestra.h"
+#include "platform/clock.h"
+#include "platform/local_screen.h"
+#include "platform/serial.h"
+#include "platform/sysop_console.h"
+#include "platform/wait.h"
 
-void InputField(int16_t, int32_t, int16_t, int16_t, int16_t, const std::string&,
-                int16_t, int16_t, int16_t, int16_t, int16_t) { KeyBuffer = "-1"; }
-void CheckTime(int32_t&) {}
-void PressEnter() {}
+namespace {
+
+constexpr size_t MaxWrappedLines = 20;
+constexpr int32_t SecondsPerDay = 86400;
+constexpr char EnterChar = 13, DeleteChar = 127;
+
+struct Field {
+    int16_t maxLength;
+    int64_t timeout;           // seconds, 0 = none
+    int16_t echoFg, echoBg;
+    bool autoEnter, echo;
+    int32_t startSecond;
+    int16_t firstColumn;       // where the first line's text begins
+    std::vector<std::string> wrapped;
+    size_t wrappedChars = 0;
+
+    size_t Total() const { return wrappedChars + KeyBuffer.size(); }
+    bool Full() const { return maxLength > 0 && Total() >= static_cast<size_t>(maxLength); }
+};
+
+// --- waiting -------------------------------------------------------------
+
+// Every deadline of the loop falls on a whole second of the clock, which
+// shows whole seconds only. The loop sleeps until just after the next
+// second begins, learning where seconds begin from the monotonic clock.
+struct SecondWatch {
+    int32_t second = -1;
+    int64_t stillOldMs = 0;  // last time the previous second was seen
+    int64_t beganAfterMs = 0;
+};
+SecondWatch Watch;
+
+constexpr int WakeMarginMs = 15, StepMs = 20, LongestWaitMs = 1000;
+
+void NoteSecond(int32_t second) {
+    const int64_t now = MonotonicMs();
+    if (second != Watch.second) {
+        Watch.beganAfterMs = Watch.second < 0 ? now : Watch.stillOldMs;
+        Watch.second = second;
+    }
+    Watch.stillOldMs = now;
+}
+
+void WaitForNextSecond() {
+    const int64_t next = Watch.beganAfterMs + 1000 + WakeMarginMs;
+    const int64_t wait = std::clamp<int64_t>(next - MonotonicMs(), StepMs, LongestWaitMs);
+    WaitForInput(static_cast<int>(wait));
+}
+
+// --- the passes' steps ---------------------------------------------------
+
+bool StatusRedrawnThisSecond = false;
+
+void RedrawStatusOnTheHalfMinute(int32_t now) {
+    if (now % 30 != 0) {
+        StatusRedrawnThisSecond = false;
+        return;
+    }
+    if (StatusRedrawnThisSecond) return;
+    StatusRedrawnThisSecond = true;
+    DrawStatusLine();
+}
+
+// The caller's character, 0 for none.
+uint8_t ReadRemote() {
+    if (DoorState.LocalMode != 0) return 0;
+    if (SerialCarrierLost()) HandleCarrierLoss();
+    CheckCarrierEvent();
+    const int code = SerialReadChar();
+    if (DoorState.FossilMode != 0 && code == '*') return 0;
+    return static_cast<uint8_t>(code);
+}
+
+void Echo(std::string text, const Field& f) {
+    DoorState.MarkupOff = 1;
+    ShowText(text, f.echoFg, f.echoBg, 0, 0, 0, 0, 0, 0, 0, 0);
+}
+
+void MoveCursorBack() {
+    if (DoorState.CursorCol > 1) {
+        --DoorState.CursorCol;
+    } else {
+        DoorState.CursorCol = 80;
+        if (DoorState.CursorRow > 1) --DoorState.CursorRow;
+    }
+}
+
+void Backspace(Field& f) {
+    if (!KeyBuffer.empty()) {
+        KeyBuffer.pop_back();
+        // Unechoed input has nothing on screen to take back.
+        if (!f.echo) return;
+        MoveCursorBack();
+        const int row = DoorState.CursorRow, col = DoorState.CursorCol;
+        if (SessionInfo.LocalDisplay != 0) {
+            ScreenPutCell(row, col, ' ', ScreenGetCell(row, col).attr);
+            ScreenSetCursor(row, col);
+        }
+        SendRemote("\b \b");
+        return;
+    }
+    if (f.wrapped.empty()) return;
+    KeyBuffer = f.wrapped.back();
+    f.wrapped.pop_back();
+    f.wrappedChars -= KeyBuffer.size();
+    const int16_t lineStart = f.wrapped.empty() ? f.firstColumn : 1;
+    DoorState.CursorCol = static_cast<int16_t>(std::min<size_t>(80, KeyBuffer.size() + lineStart));
+    DoorState.CursorRow = static_cast<int16_t>(std::max(1, DoorState.CursorRow - 1));
+    ShowText("", 0, 0, 0, 0, DoorState.CursorRow, DoorState.CursorCol, 0, 0, 0, 0);
+}
+
+// Moves the last word to a new row. Returns true when the field is full:
+// a 21st wrapped line ends it as Enter does, with nothing typed lost.
+bool WrapLine(Field& f) {
+    const size_t blank = KeyBuffer.rfind(' ');
+    if (blank == std::string::npos) return false;
+    if (f.wrapped.size() >= MaxWrappedLines) return true;
+    const std::string rest = KeyBuffer.substr(blank + 1);
+    f.wrapped.push_back(KeyBuffer.substr(0, blank + 1));
+    f.wrappedChars += blank + 1;
+    KeyBuffer = rest;
+    DoorState.CursorCol = static_cast<int16_t>(DoorState.CursorCol - rest.size());
+    ShowText(std::string(rest.size(), ' '), f.echoFg, f.echoBg, 0, 0, 0, 0, 1, 0, 0, 0);
+    if (!rest.empty()) Echo(rest, f);
+    return false;
+}
+
+// Returns true when the field is complete.
+bool TypeCharacter(Field& f, char ch) {
+    DoorState.LastActivity = SecondsOfDay();
+    if (f.Full() && !f.autoEnter) {
+        ShowText("", f.echoFg, f.echoBg, 0, 1, 0, 0, 0, 0, 0, 0);
+        return false;
+    }
+    if (f.echo) Echo(std::string(1, ch), f);
+    KeyBuffer += ch;
+    if (f.echo && DoorState.CursorCol > 79 && WrapLine(f)) return true;
+    return f.Full() && f.autoEnter;
+}
+
+bool Printable(uint8_t ch) {
+    if (ch <= 31 || ch == DeleteChar) return false;
+    return ch < 128 || DoorState.HighAsciiAllowed != 0;
+}
+
+bool FieldTimedOut(const Field& f) {
+    if (f.timeout == 0) return false;
+    int32_t passed = SecondsOfDay() - f.startSecond;
+    if (passed < 0) passed += SecondsPerDay;  // a field that runs past midnight
+    return passed > f.timeout;
+}
+
+void JoinWrappedLines(const Field& f) {
+    std::string whole;
+    for (const std::string& line : f.wrapped) whole += line;
+    KeyBuffer = whole + KeyBuffer;
+}
+
+}  // namespace
+
+void InputField(int16_t maxLength, int32_t timeout, int16_t echoFg, int16_t echoBg,
+                int16_t autoEnter, const std::string& prompt, int16_t promptFg,
+                int16_t promptBg, int16_t row, int16_t column, int16_t echo) {
+    SetErrorLocation(0);
+    KeyBuffer.clear();
+    DoorState.LastActivity = SecondsOfDay();
+    Field f{maxLength, std::llabs(int64_t{timeout}), echoFg, echoBg, autoEnter == 1,
+            echo == 1, DoorState.LastActivity, 1, {}, 0};
+
+    std::string shown = prompt;
+    ShowText(shown, promptFg, promptBg, 0, 0, row, column, 0, 0, 0, 1);
+    // The typed text begins after the prompt, so that is where a wrapped
+    // first line is taken back to.
+    f.firstColumn = DoorState.CursorCol;
+
+    for (;;) {
+        CheckTime(DoorState.LastActivity);
+        const int32_t now = SecondsOfDay();
+        NoteSecond(now);
+        RedrawStatusOnTheHalfMinute(now);
+        const uint8_t remote = ReadRemote();
+        const std::string local = ConsoleReadKey();
+        // The local key wins when both sides typed in the same pass.
+        const uint8_t ch = !local.empty() ? static_cast<uint8_t>(local[0]) : remote;
+
+        if (ch == BackspaceChar || ch == DeleteChar) {
+            Backspace(f);
+        } else if (ch == EnterChar) {
+            break;
+        } else if (Printable(ch) && TypeCharacter(f, static_cast<char>(ch))) {
+            break;
+        }
+        if (!local.empty()) {
+            DoorState.LastActivity = SecondsOfDay();
+            if (DoorState.InChat == 1 && local == std::string(1, EscChar)) {
+                KeyBuffer = local;
+                DoorState.NoNewlineOnce = 0;
+                return;
+            }
+            HandleSysopKey(KeyCode(local));
+        }
+        if (FieldTimedOut(f)) {
+            KeyBuffer = "-1";
+            DoorState.NoNewlineOnce = 0;
+            return;
+        }
+        if (remote == 0 && local.empty()) WaitForNextSecond();
+    }
+
+    if (DoorState.NoNewlineOnce == 1) DoorState.NoNewlineOnce = 0;
+    else NewLines(1);
+    JoinWrappedLines(f);
+}
+
+void PressEnter() {
+    if (DoorState.CursorRow == 23) NewLines(1);
+    const bool ansi = DoorState.AnsiEnabled == -1;
+    const int16_t row = DoorState.CursorRow, col = DoorState.CursorCol;
+    if (ansi) {
+        ClearToEol(23, 1, 0);
+        ShowText(" Press <%}ENTER}> to Continue ", 12, 0, 0, 0, 23, 0, 0, 1, 0, 1);
+    } else {
+        if (DoorState.CursorRow < 23) NewLines(1);
+        ShowText(std::string(27, ' ') + " Press <ENTER> to Continue ", 15, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    }
+    DoorState.NoNewlineOnce = 1;
+    InputField(80, 0, 0, 0, 0, "", 11, 0, 0, 0, 0);
+    if (ansi) {
+        ClearToEol(23, 1, 0);
+        DoorState.CursorRow = row;
+        DoorState.CursorCol = col;
+        if (SessionInfo.LocalDisplay != 0) ScreenSetCursor(row, col);
+    }
+}

@@ -1,6 +1,149 @@
-// Placeholder until the status line lands.
+// The caller's time accounts and the sysop's two status rows (24 and 25),
+// drawn on the local page only: the caller never sees them.
+#include <algorithm>
+#include <string>
+#include "dropfiles/session.h"
+#include "framework/sysop_keys.h"
 #include "framework/vestra.h"
+#include "platform/local_screen.h"
 
-void DrawStatusLine() {}
-void DrawStatusHelp() {}
-bool HandleSysopKey(uint16_t) { return false; }
+namespace {
+
+constexpr uint8_t StatusAttr = 0x70;      // black on light grey
+constexpr uint8_t NodeAttr = 0x4E;        // yellow on red
+constexpr uint8_t BlinkFlag = 0x80;
+constexpr uint8_t SessionAttr = 0x0F;     // bright white on black
+constexpr int16_t MinutesPerDay = 1440;
+
+// Writes `text` from `column` on, clipped at column 80; returns the column
+// after it.
+int Put(int row, int column, const std::string& text, uint8_t attr) {
+    for (char c : text) {
+        if (column > ScreenCols) break;
+        ScreenPutCell(row, column++, static_cast<uint8_t>(c), attr);
+    }
+    return column;
+}
+
+void BlankStatusRows() {
+    for (int row = 24; row <= 25; ++row) Put(row, 1, std::string(ScreenCols, ' '), StatusAttr);
+}
+
+// The number right-aligned so that it ends in column 73: "###" from
+// column 71, "####" from column 70 once it reaches 1000.
+void PutMinutes(int row, int16_t minutes) {
+    std::string text = std::to_string(minutes);
+    if (text.size() < 3) text.insert(0, 3 - text.size(), ' ');
+    Put(row, 74 - static_cast<int>(text.size()), text, StatusAttr);
+}
+
+int PutNode() {
+    const int16_t node = SessionInfo.Node;
+    return Put(24, 1, std::to_string(node) + (node < 10 ? " " : ""), NodeAttr);
+}
+
+bool HostKeepsAfterCallAction() {
+    return SessionInfo.DropFileKind == 1 || SessionInfo.DropFileKind == 2;
+}
+
+std::string YesNo(int16_t flag) { return flag != 0 ? "Y" : "N"; }
+
+// Text area, colour and cursor as the session left them.
+void BackToSession() {
+    ScreenSetWindow(1, 23);
+    ScreenSetAttr(SessionAttr);
+    ScreenSetCursor(DoorState.CursorRow, DoorState.CursorCol);
+}
+
+void DrawNormalPage() {
+    BlankStatusRows();
+    int column = PutNode();
+    std::string line = "(" + SessionInfo.ConnectSpeed;
+    if (DoorState.LocalMode == 0 && SessionInfo.ErrorCorrected != 0) line += "E";
+    column = Put(24, column, line + ") " + SessionInfo.FullName, StatusAttr);
+
+    const std::string title = DoorTitle + DoorVersion;
+    const int centred = (79 - static_cast<int>(title.size())) / 2;
+    Put(24, std::max({centred, column + 2, 1}), title, StatusAttr);
+    PutMinutes(24, SessionInfo.MinutesUsed);
+    if (HostKeepsAfterCallAction()) {
+        const std::string action = SessionInfo.AfterCallAction.empty()
+                                       ? " " : SessionInfo.AfterCallAction.substr(0, 1);
+        Put(24, 74, action, StatusAttr | BlinkFlag);
+    }
+    Put(24, 75, SessionInfo.LogonTime, StatusAttr);
+
+    Put(25, 1, DoorState.AnsiEnabled == -1 ? "G" : "A", StatusAttr);
+    Put(25, 3, "(" + SessionInfo.LastCallDate + ")  ", StatusAttr);
+    Put(25, 15, "Sec(0)=" + std::to_string(SessionInfo.SecurityLevel), StatusAttr);
+    column = Put(25, 27, "Times On=" + TimesOnText(SessionInfo.TimesOn), StatusAttr);
+    Put(25, column, "  Up:Dn=" + std::to_string(SessionInfo.Uploads) + ":" +
+                        std::to_string(SessionInfo.Downloads), StatusAttr);
+    Put(25, 60, "HOME=Help", StatusAttr);
+    PutMinutes(25, SessionInfo.MinutesLeft);
+    Put(25, 75, ClockHoursMinutes(), StatusAttr);
+}
+
+void DrawHelpPage() {
+    BlankStatusRows();
+    const bool host = HostKeepsAfterCallAction();
+    std::string row24 = host ? "ALT-N = NEXT   ALT-X = DOS    " : " ";
+    row24 += host ? "\x18 = Time+   " : "\x18 = Add Time     ";
+    row24 += host ? "\x19 = Time-   " : "\x19 = Subtract Time     ";
+    row24 += host ? "\x1a = Level+   " : "\x1a = Add Level     ";
+    row24 += host ? "\x1b = Level-" : "\x1b = Subtract Level ";
+    Put(24, PutNode(), row24, StatusAttr);
+    Put(25, 1, "  F3=Print[" + YesNo(SessionInfo.PrinterOn) + "]  F4=Page[" +
+                   YesNo(SessionInfo.PageBellOn) + "]  F5=Shell  F7=Alarm[" +
+                   YesNo(SessionInfo.CallerAlarmOn) + "]  F8=Dump  F9=Display  F10=Chat",
+        StatusAttr);
+}
+
+std::string WithThousands(int value) {
+    std::string digits = std::to_string(value);
+    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(at, ",");
+    return digits;
+}
+
+}  // namespace
+
+std::string TimesOnText(int16_t timesOn) {
+    if (timesOn >= 10) return WithThousands(timesOn);  // "##" to "##,###" fit exactly
+    // A plain number: a blank (or minus) for the sign, and one blank after.
+    return (timesOn < 0 ? "-" : " ") + std::to_string(std::abs(timesOn)) + " ";
+}
+
+void UpdateTimeAccounts(int16_t nowMinute) {
+    int now = nowMinute;
+    if (now < DoorState.DoorStartMinute) now += MinutesPerDay;
+    SessionInfo.MinutesInDoor = static_cast<int16_t>(now - DoorState.DoorStartMinute);
+    int used = now - SessionInfo.LogonMinute;
+    if (used < 0) used += MinutesPerDay;
+    SessionInfo.MinutesUsed = static_cast<int16_t>(used);
+    // Worked out wide and held in the field: a host's "unlimited" time plus
+    // the sysop's extra minutes must not wrap round to no time at all. The
+    // running chat's minutes are not the caller's.
+    const int left = SessionInfo.MinutesAtEntry - DoorState.TimeAdjust -
+                     SessionInfo.MinutesInDoor + ChatMinutesSoFar(nowMinute);
+    SessionInfo.MinutesLeft = static_cast<int16_t>(std::clamp(left, 0, 32767));
+}
+
+void DrawStatusLine() {
+    UpdateTimeAccounts(MinuteOfDay());
+    if (SessionInfo.LocalDisplay == 0) return;
+    DrawNormalPage();
+    BackToSession();
+    DoorState.HelpShown = 0;
+}
+
+void DrawStatusHelp() {
+    if (DoorState.HelpShown != 0) {
+        DoorState.HelpShown = 0;
+        DrawStatusLine();
+        return;
+    }
+    DoorState.HelpShown = 1;
+    if (SessionInfo.LocalDisplay == 0) return;
+    DrawHelpPage();
+    BackToSession();
+}

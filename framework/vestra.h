@@ -49,10 +49,19 @@ void InputField(int16_t maxLength, int32_t timeout, int16_t echoFg,
                 int16_t echo);
 void CheckTime(int32_t& lastActivity);
 void PressEnter();
+// A key as the keyboard gave it (one byte, or 0 + scan code) as one code:
+// the first byte low, the second high.
+uint16_t KeyCode(const std::string& key);
+// "Keyboard timeout after 5.0 minutes . . ." for a time-out in seconds.
+std::string KeyboardTimeoutText(int16_t timeoutSeconds);
 
 // --- status line and sysop keys ---
 void DrawStatusLine();
 void DrawStatusHelp();
+// The caller's time accounts at a minute of the day (hour*60 + minute).
+void UpdateTimeAccounts(int16_t nowMinute);
+// TimesOn as the status line shows it.
+std::string TimesOnText(int16_t timesOn);
 // Serves one sysop key code (scan code * 256 for extended keys); returns
 // true when the key was a sysop key.
 bool HandleSysopKey(uint16_t keyCode);

@@ -1,0 +1,56 @@
+// The sysop's chat (F10): both sides type into one line and see everything;
+// the sysop's Escape ends it, and its minutes are given back to the caller.
+#include <algorithm>
+#include "dropfiles/session.h"
+#include "framework/sysop_keys.h"
+#include "framework/vestra.h"
+#include "platform/local_screen.h"
+
+namespace {
+
+int16_t ChatStartMinute = 0;
+
+}  // namespace
+
+int16_t ChatMinutesSoFar(int16_t nowMinute) {
+    return DoorState.InChat == 1 ? MinutesBetween(ChatStartMinute, nowMinute) : 0;
+}
+
+void SysopChat() {
+    const int16_t display = SessionInfo.LocalDisplay;
+    SessionInfo.LocalDisplay = -1;
+    ScreenPage saved;
+    SaveScreen(saved, 0, 1);
+    const int16_t row = DoorState.CursorRow, col = DoorState.CursorCol;
+    const std::string keys = KeyBuffer;
+
+    ClearScreen(0);
+    ShowText("Sysop CHAT active at " + ClockHoursMinutes(), 15, 0, 0, 0, 1, 1, 1, 0, 0, 0);
+    ChatStartMinute = MinuteOfDay();
+    DoorState.InChat = 1;
+    DoorState.CursorRow = 3;
+    DoorState.CursorCol = 1;
+    do {
+        InputField(0, 0, 10, 0, 1, "", 10, 0, 0, 0, 1);
+        ScreenSetCursor(DoorState.CursorRow, DoorState.CursorCol);
+    } while (KeyBuffer != std::string(1, EscChar));
+
+    KeyBuffer.clear();
+    NewLines(2);
+    ShowText("Sysop CHAT ended at " + ClockHoursMinutes(), 15, 0, 0, 0, 0, 0, 1, 0, 0, 0);
+    const int16_t chatMinutes = MinutesBetween(ChatStartMinute, MinuteOfDay());
+    DoorState.InChat = 0;
+    DoorState.TimeAdjust = static_cast<int16_t>(std::max(DoorState.TimeAdjust - chatMinutes, -32768));
+    DrawStatusLine();
+
+    SessionInfo.LocalDisplay = display;
+    if (display == 0) {
+        ScreenSetWindow(1, ScreenRows);
+        ScreenSetAttr(0x07);
+        ScreenClearWindow();
+    }
+    PressEnter();
+    RedrawScreen(saved);
+    ShowText("", 0, 0, 0, 0, row, col, 0, 0, 0, 0);
+    KeyBuffer = keys;
+}

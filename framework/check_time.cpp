@@ -1,0 +1,78 @@
+// The keyboard time-out and the caller's time limit, checked on every pass
+// of the field editor, and the idle line's re-open.
+#include <string>
+#include "dropfiles/session.h"
+#include "framework/vestra.h"
+#include "platform/local_screen.h"
+#include "platform/serial.h"
+
+namespace {
+
+constexpr int32_t SecondsPerDay = 86400;
+constexpr int16_t UsualKeyboardTimeout = 300;
+
+// Seconds since the last key. A silence that runs past midnight still
+// counts, or an idle caller would hold the node until his time ran out.
+int32_t IdleSeconds(int32_t lastActivity) {
+    int32_t idle = SecondsOfDay() - lastActivity;
+    if (idle < 0) idle += SecondsPerDay;
+    return idle;
+}
+
+bool InReopenWindow(int32_t idle) {
+    return (idle >= 50 && idle <= 55) || (idle >= 110 && idle <= 115);
+}
+
+// A device line is closed and opened again with the host's settings kept;
+// the host's standard input/output is never closed (the door would lose its
+// caller), so there only the carrier is looked at again.
+void ReopenLine() {
+    SerialCarrierWatch(false);
+    if (DoorState.FossilMode == 0) {
+        SerialLine().Close();
+        WaitSeconds(2);
+        DoorState.FossilStatus = static_cast<int16_t>(
+            SerialLine().Open(SessionInfo.ComPort, DoorState.IrqNumber));
+    }
+    if (SerialCarrierLost()) HandleCarrierLoss();
+    SerialCarrierWatch(true);
+    DoorState.LocalMode = 0;
+}
+
+[[noreturn]] void EndForSilence() {
+    NewLines(2);
+    ShowText(KeyboardTimeoutText(DoorState.KeyboardTimeout), 12, 0, 0, 1, 0, 0, 1, 1, 0, 0);
+    WaitSeconds(3);
+    CloseDoor("Y");
+}
+
+[[noreturn]] void EndForTimeLimit() {
+    NewLines(1);
+    ShowText("Sorry, but your time has expired!", 12, 0, 0, 1, 0, 0, 1, 1, 0, 0);
+    CloseDoor("Y");
+}
+
+}  // namespace
+
+std::string KeyboardTimeoutText(int16_t timeoutSeconds) {
+    const int minutes = timeoutSeconds / 60;
+    const int hundredths = timeoutSeconds % 60 * 100 / 60;
+    // 65 seconds are 1.08 minutes, not 1.8.
+    const std::string fraction =
+        (hundredths > 0 && hundredths < 10 ? "0" : "") + std::to_string(hundredths);
+    return "Keyboard timeout after " + std::to_string(minutes) + "." + fraction +
+           " minutes . . .";
+}
+
+void CheckTime(int32_t& lastActivity) {
+    if (lastActivity < 1) lastActivity = SecondsOfDay();
+    const int32_t idle = IdleSeconds(lastActivity);
+    if (DoorState.KeyboardTimeout < 60) DoorState.KeyboardTimeout = UsualKeyboardTimeout;
+    if (idle > DoorState.KeyboardTimeout) EndForSilence();
+    if (SessionInfo.MinutesLeft <= 1) EndForTimeLimit();
+
+    if (SessionInfo.LocalDisplay != 0) ScreenSetCursor(DoorState.CursorRow, DoorState.CursorCol);
+    // A session without a line (LocalMode 1) has nothing to re-open.
+    const bool remote = SessionInfo.ConnectSpeed != "LOCAL" || DoorState.LocalMode == 0;
+    if (remote && DoorState.LocalMode == 0 && InReopenWindow(idle)) ReopenLine();
+}
