@@ -229,6 +229,14 @@ void ShowText(std::string& text, int16_t foreground, int16_t background,
     DoorState.MarkupOff = 0;
 }
 
+void ShowText(const std::string& text, int16_t foreground, int16_t background,
+              int16_t blink, int16_t bell, int16_t row, int16_t column,
+              int16_t newline, int16_t centre, int16_t caseChange, int16_t markup) {
+    std::string copy = text;
+    ShowText(copy, foreground, background, blink, bell, row, column, newline, centre,
+             caseChange, markup);
+}
+
 void ShowText(std::string&& text, int16_t foreground, int16_t background,
               int16_t blink, int16_t bell, int16_t row, int16_t column,
               int16_t newline, int16_t centre, int16_t caseChange, int16_t markup) {

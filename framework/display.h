@@ -8,7 +8,10 @@
 void ShowText(std::string& text, int16_t foreground, int16_t background,
               int16_t blink, int16_t bell, int16_t row, int16_t column,
               int16_t newline, int16_t centre, int16_t caseChange, int16_t markup);
-// Convenience for literal and temporary texts.
+// Convenience for constant, literal and temporary texts (shown as a copy).
+void ShowText(const std::string& text, int16_t foreground, int16_t background,
+              int16_t blink, int16_t bell, int16_t row, int16_t column,
+              int16_t newline, int16_t centre, int16_t caseChange, int16_t markup);
 void ShowText(std::string&& text, int16_t foreground, int16_t background,
               int16_t blink, int16_t bell, int16_t row, int16_t column,
               int16_t newline, int16_t centre, int16_t caseChange, int16_t markup);
