@@ -45,6 +45,7 @@ std::string DescribeSourceResult(const std::string& sourceName,
         return entry + "maximum length is not a number from 0 to 127";
     case SourceStatus::NoClosingPair:
         return entry + "no closing \", after the text";
+    case SourceStatus::WriteFailed: return sourceName + ": cannot write the work file";
     }
     return entry + "refused";
 }

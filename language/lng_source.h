@@ -12,6 +12,7 @@ enum class SourceStatus {
     TextTooLong,      // a text longer than its maximum length
     BadMaxLength,     // maximum length not a number from 0 to 127
     NoClosingPair,    // an entry line without its closing `",`
+    WriteFailed,      // the editor's work file could not be written
 };
 
 struct SourceResult {
