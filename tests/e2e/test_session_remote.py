@@ -156,6 +156,17 @@ class RemoteSession(unittest.TestCase):
         with open(os.path.join(self.dir, 'VESTRA.ERR'), 'rb') as f:
             self.assertIn(b'ERROR #  68  in Line 0 ', f.read())
 
+    def test_fossil_line_that_does_not_open(self):
+        # Standard input not readable: the line cannot be opened.
+        script = 'exec "$0" norvx.cfg /FD 0>/dev/null'
+        with Door(['/bin/sh', '-c', script, prog('session_demo')], cwd=self.dir,
+                  line='fossil', faketime=FAST) as d:
+            d.sysop.wait_for('Fossil driver not initialized!', row=10)
+            self.assertEqual(d.wait_exit(timeout=20), 0)
+            d.sysop.wait_for('Thank you for using Session Demo')
+            self.assertEqual(d.caller.raw, b'')
+        self.assertEqual(self.door_sys_back()[9], 'Ann Other')
+
 
 if __name__ == '__main__':
     unittest.main()
