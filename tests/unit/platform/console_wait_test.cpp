@@ -3,9 +3,13 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -13,6 +17,7 @@
 #include "platform/key_decoder.h"
 #include "platform/local_screen.h"
 #include "platform/renderer.h"
+#include "platform/runner.h"
 #include "platform/serial.h"
 #include "platform/sysop_console.h"
 #include "platform/wait.h"
@@ -149,6 +154,85 @@ TEST(Clock, TicksRunAtTheBiosRate) {
     ClockTime now = ClockNow();
     EXPECT_GE(now.year, 2000);
     EXPECT_TRUE(now.month >= 1 && now.month <= 12);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SysopConsole, ShellRunsOnTheSysopTerminalInItsNormalMode) {
+    char tmpl[] = "/tmp/norvx-shell-XXXXXX";
+    std::string dir = mkdtemp(tmpl);
+    std::string shell = dir + "/shell";
+    {
+        FILE* f = fopen(shell.c_str(), "w");
+        fputs("#!/bin/sh\nstty -a | tr ' ' '\\n' | grep -x -e echo -e icanon\nexit 5\n", f);
+        fclose(f);
+    }
+    chmod(shell.c_str(), 0755);
+    const char* oldShell = getenv("SHELL");
+    std::string saved = oldShell ? oldShell : "";
+    setenv("SHELL", shell.c_str(), 1);
+    ScreenConsoleWrite("page");
+    WaitForInput(0);
+    ReadFor(master, 100);
+
+    int status = RunSysopShell();
+    std::string shown = ReadFor(master, 300);
+
+    setenv("SHELL", saved.c_str(), 1);
+    std::system(("rm -rf '" + dir + "'").c_str());
+    EXPECT_EQ(status, 5);
+    EXPECT_NE(shown.find("echo"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("icanon"), std::string::npos) << shown;
+    termios now{};
+    tcgetattr(slave, &now);
+    EXPECT_FALSE(now.c_lflag & ECHO) << "raw again after the shell";
+    WaitForInput(0);
+    EXPECT_NE(ReadFor(master, 200).find("page"), std::string::npos) << "the page is drawn again";
+}
+
+// A terminating signal gives the sysop's terminal its modes back.
+TEST_F(SysopConsole, SigtermRestoresTheTerminal) {
+    ConsoleClose();  // reopened in the child
+    EXPECT_EXIT(
+        {
+            ConsoleOpen(ConsoleChoice::OwnTerminal);
+            raise(SIGTERM);
+            _exit(0);
+        },
+        ::testing::KilledBySignal(SIGTERM), "");
+    termios now{};
+    tcgetattr(slave, &now);
+    EXPECT_EQ(now.c_lflag, before.c_lflag);
+    EXPECT_EQ(now.c_iflag, before.c_iflag);
+}
+
+// A hang-up signal while the carrier is watched is carrier loss: the event
+// is raised, the wait wakes, and the program goes on to its orderly end.
+TEST(Hangup, SighupIsCarrierLossWhileWatched) {
+    EXPECT_EXIT(
+        {
+            int sv[2];
+            socketpair(AF_UNIX, SOCK_STREAM, 0, sv);
+            dup2(sv[0], 0);
+            dup2(sv[0], 1);
+            bool opened = SerialOpen(1, 0, true) == FossilPresent;
+            SerialCarrierWatch(true);
+            bool lostBefore = SerialCarrierLost();
+            // SIGHUP arrives while the wait blocks.
+            pid_t parent = getpid();
+            if (fork() == 0) {
+                usleep(50000);
+                kill(parent, SIGHUP);
+                _exit(0);
+            }
+            bool woke = WaitForInput(5000);
+            bool event = SerialTakeCarrierEvent();
+            bool lostAfter = SerialCarrierLost();
+            _exit(opened && !lostBefore && woke && event && lostAfter ? 7 : 1);
+        },
+        ::testing::ExitedWithCode(7), "");
 }
 
 }  // namespace

@@ -282,3 +282,53 @@ TEST_F(StdioLine, ClosedOutputIsNoUsableLine) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StdioLine, TerminalIsRawAndGivenBackAsItWas) {
+    int master, slave;
+    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    termios before{};
+    tcgetattr(slave, &before);
+    Put(slave, slave);
+    int answer = SerialOpen(1, 0, true);
+    termios during{};
+    tcgetattr(slave, &during);
+    ASSERT_EQ(write(master, "k", 1), 1);
+    std::string echoed = ReadFor(master, 100);
+    SerialSendText("a\nb");
+    std::string sent = ReadFor(master, 500, 3);
+    SerialSetDtr(0);
+    termios hung{};
+    tcgetattr(slave, &hung);
+    SerialClose();
+    termios after{};
+    tcgetattr(slave, &after);
+    close(master);
+    close(slave);
+    EXPECT_EQ(answer, FossilPresent);
+    EXPECT_FALSE(during.c_lflag & (ECHO | ICANON));
+    EXPECT_FALSE(during.c_oflag & OPOST);
+    EXPECT_EQ(echoed, "") << "the host's echo is off";
+    EXPECT_EQ(sent, "a\nb");
+    EXPECT_EQ(cfgetospeed(&hung), speed_t(B0)) << "dropping DTR hangs the terminal up";
+    EXPECT_EQ(after.c_lflag, before.c_lflag);
+    EXPECT_EQ(after.c_oflag, before.c_oflag);
+    EXPECT_EQ(cfgetospeed(&after), cfgetospeed(&before));
+}
+
+TEST_F(StdioLine, HostDescriptorsStayBlocking) {
+    int sv[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sv), 0);
+    Put(sv[0], sv[0]);
+    close(sv[0]);
+    SerialOpen(1, 0, true);
+    SerialReadChar();
+    SerialSendText("x");
+    int flags = fcntl(0, F_GETFL);
+    SerialClose();
+    close(sv[1]);
+    EXPECT_FALSE(flags & O_NONBLOCK);
+}
+
+}  // namespace
