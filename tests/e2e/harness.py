@@ -425,7 +425,9 @@ class Door:
         elif line == 'fossil':
             child_env['NORVX_CONSOLE'] = os.ttyname(self.sysop.slave)
         if faketime:
-            child_env['LD_PRELOAD'] = _faketime_library()
+            # After any preload already set (a sanitizer's runtime must come first).
+            child_env['LD_PRELOAD'] = ' '.join(
+                filter(None, [os.environ.get('LD_PRELOAD'), _faketime_library()]))
             child_env['FAKETIME'] = faketime
         child_env.update(env or {})
 
@@ -435,10 +437,16 @@ class Door:
         self._wake_r, self._wake_w = os.pipe()
         self._reader = threading.Thread(target=self._read_loop, daemon=True)
         self._reader.start()
-        self._proc = subprocess.Popen(
-            self.argv, cwd=cwd, env=child_env, stdin=tty, stdout=tty, stderr=tty,
-            start_new_session=True, preexec_fn=_take_controlling_terminal,
-            close_fds=True)
+        try:
+            self._proc = subprocess.Popen(
+                self.argv, cwd=cwd, env=child_env, stdin=tty, stdout=tty, stderr=tty,
+                start_new_session=True, preexec_fn=_take_controlling_terminal,
+                close_fds=True)
+        except OSError:
+            self._exited.set()
+            self._closed = True
+            self._release()
+            raise
         self.pid = self._proc.pid
         _open_doors.add(self)
         threading.Thread(target=self._reap, daemon=True).start()
@@ -488,6 +496,9 @@ class Door:
             if not self._exited.wait(2):
                 self._signal(signal.SIGKILL)
                 self._exited.wait(5)
+        self._release()
+
+    def _release(self):
         with self._lock:
             self._stopping = True
         os.write(self._wake_w, b'x')
