@@ -5,7 +5,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 scripts/setup-deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$(nproc)" --target norvx norvxmsg parlex
+cmake --build build -j"$(nproc)" --target norvx norvxmsg parlex languages
 run="$root/demo/run"
 mkdir -p "$run"
 cp -n demo/NORVX.CFG "$run/" 2>/dev/null || true
