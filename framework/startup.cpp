@@ -133,8 +133,8 @@ void CompleteFirstName() {
 void ShowStatusLine() {
     DrawStatusLine();
     ScreenSetWindow(1, LastSessionRow);
-    DoorState.CursorRow = static_cast<int16_t>(std::min(ScreenCursorRow(), 23));
-    DoorState.CursorCol = static_cast<int16_t>(ScreenCursorCol());
+    DoorState.CursorRow = static_cast<int16_t>(std::clamp(ScreenCursorRow(), 1, 23));
+    DoorState.CursorCol = static_cast<int16_t>(std::clamp(ScreenCursorCol(), 1, 80));
 }
 
 void OpenCallersLine() {
