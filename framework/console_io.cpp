@@ -73,8 +73,9 @@ int16_t FileExists(const std::string& name) {
     if (dosName.size() > LongestFileName) dosName.resize(LongestFileName);
     if (dosName.empty()) return 0;
     const std::string path = ResolvePath(dosName);
+    // Only plain files: opening a FIFO or a line device could hang the door.
     std::error_code ignored;
-    if (std::filesystem::is_directory(path, ignored)) return 0;
+    if (!std::filesystem::is_regular_file(path, ignored)) return 0;
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) return 0;
     std::fclose(file);

@@ -1,5 +1,6 @@
 // PollKey over a fake line and the local keyboard, the carrier-loss end,
 // WaitSeconds and FileExists.
+#include <sys/stat.h>
 #include <unistd.h>
 #include <cstdio>
 #include <filesystem>
@@ -115,6 +116,7 @@ TEST(FileExists, NamesAndLimits) {
     const std::string long79(79, 'n');
     std::ofstream(dir / "readme.txt") << "x";
     std::ofstream(dir / long79) << "x";
+    ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0600), 0);
     const std::string base = dir.string() + "/";
 
     const std::pair<std::string, int16_t> cases[] = {
@@ -123,6 +125,7 @@ TEST(FileExists, NamesAndLimits) {
         {base + "missing.txt", 0},
         {"", 0},
         {base + "sub", 0},
+        {base + "pipe", 0},  // would block an open for reading
         {base + std::string("readme.txt\0junk", 15), -1},
         {std::string("\0", 1) + base + "readme.txt", 0},
     };
