@@ -27,6 +27,7 @@ std::string Injected;     // test keys, handed out first
 std::string Keys;         // decoded, not yet taken
 KeyDecoder Decoder;
 int64_t LastByteMs = 0;
+bool KeyNews = false;     // keys came (or one was taken) since the wait last looked
 
 int OpenTerminal(const char* path) {
     return open(path, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
@@ -90,7 +91,9 @@ void PumpInput() {
     char buffer[256];
     ssize_t n = read(InFd, buffer, sizeof buffer);
     if (n > 0) {
+        size_t had = Keys.size();
         KeyDecoderFeed(Decoder, std::string_view(buffer, size_t(n)), Keys);
+        if (Keys.size() > had) KeyNews = true;
         LastByteMs = MonotonicMs();
     } else if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
         ConsoleInputLost();
@@ -98,14 +101,17 @@ void PumpInput() {
 }
 
 void ExpireEscape() {
-    if (KeyDecoderPending(Decoder) && MonotonicMs() - LastByteMs >= KeyEscapeWaitMs)
+    if (KeyDecoderPending(Decoder) && MonotonicMs() - LastByteMs >= KeyEscapeWaitMs) {
         KeyDecoderTimeout(Decoder, Keys);
+        KeyNews = KeyNews || !Keys.empty();
+    }
 }
 
 std::string TakeKey(std::string& from) {
     size_t length = (from[0] == '\0' && from.size() >= 2) ? 2 : 1;
     std::string key = from.substr(0, length);
     from.erase(0, length);
+    KeyNews = true;  // whatever is left is worth a look again
     return key;
 }
 
@@ -136,6 +142,7 @@ void ConsoleClose() {
     OwnFd = HaveSaved = Opened = false;
     Decoder = KeyDecoder{};
     Keys.clear();
+    KeyNews = false;
 }
 
 bool ConsolePresent() { return OutFd >= 0; }
@@ -160,6 +167,14 @@ bool ConsoleKeyWaiting() {
 }
 
 bool ConsoleKeyReady() { return !Injected.empty() || !Keys.empty(); }
+
+bool ConsoleTakeKeyNews() {
+    PumpInput();
+    ExpireEscape();
+    bool news = KeyNews && ConsoleKeyReady();
+    KeyNews = false;
+    return news;
+}
 
 int ConsoleEscapeWaitLeftMs() {
     if (!KeyDecoderPending(Decoder)) return -1;
@@ -205,4 +220,7 @@ void ConsoleResume() {
     RenderInvalidate();
 }
 
-void ConsoleInjectKeys(const std::string& keys) { Injected += keys; }
+void ConsoleInjectKeys(const std::string& keys) {
+    Injected += keys;
+    KeyNews = KeyNews || !keys.empty();
+}

@@ -32,6 +32,10 @@ void ConsoleWrite(std::string_view bytes);
 
 // A key is ready now (injected, or decoded and waiting).
 bool ConsoleKeyReady();
+// For the wait: takes in what the terminal has, and tells whether keys
+// arrived since the last call. Keys that nobody reads wake the wait once,
+// not on every pass (a remote session's loop reads only the caller's line).
+bool ConsoleTakeKeyNews();
 // Milliseconds until a pending lone Escape becomes the Escape key, or -1.
 int ConsoleEscapeWaitLeftMs();
 // The terminal's input side hung up or failed: stop reading it.

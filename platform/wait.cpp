@@ -12,7 +12,7 @@
 
 bool WaitForInput(int timeoutMs) {
     RenderFlush();
-    if (ConsoleKeyReady() || SerialLine().Buffered() > 0) return true;
+    if (ConsoleTakeKeyNews() || SerialLine().Buffered() > 0) return true;
 
     pollfd fds[2];
     int count = 0;

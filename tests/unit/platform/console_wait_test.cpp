@@ -132,6 +132,20 @@ TEST_F(SysopConsole, WaitTimesOutWithoutInput) {
     EXPECT_GE(MonotonicMs() - start, 55) << "it waited instead of returning at once";
 }
 
+// A remote session's loop reads only the caller's line: a sysop's key that
+// nobody reads must wake the wait once, not turn it into a busy loop.
+TEST_F(SysopConsole, UnreadKeysWakeTheWaitOnce) {
+    ASSERT_EQ(write(master, "k\x1b", 2), 2);
+    EXPECT_TRUE(WaitForInput(1000));
+    int wakes = 0;
+    for (int i = 0; i < 5; ++i) wakes += WaitForInput(100) ? 1 : 0;
+    EXPECT_LE(wakes, 2) << "the key and then the Escape, each once";
+    EXPECT_FALSE(WaitForInput(60));
+    EXPECT_EQ(ConsoleReadKey(), "k");
+    EXPECT_EQ(ConsoleReadKey(), "\x1b");
+    EXPECT_EQ(ConsoleReadKey(), "");
+}
+
 TEST(Console, NoneMeansThePageLivesInMemoryOnly) {
     setenv("NORVX_CONSOLE", "none", 1);
     ConsoleOpen(ConsoleChoice::OwnTerminal);
