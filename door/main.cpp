@@ -1,6 +1,3 @@
-#include <cstdio>
+#include "door/norvx.h"
 
-int main() {
-    std::puts("NORVX");
-    return 0;
-}
+int main(int argc, char** argv) { RunDoor(argc, argv); }

@@ -1,0 +1,54 @@
+// The language menu: eight fixed languages, looked up as bare names in the
+// current directory.
+#include "door/norvx.h"
+#include "door/screen_text.h"
+
+namespace {
+
+struct LanguageChoice {
+    char key;
+    const char* name;
+    int text;
+};
+
+constexpr LanguageChoice Languages[] = {
+    {'A', "SYSOP", 36},   {'B', "ENGLISH", 55}, {'C', "FRENCH", 56},  {'D', "GERMAN", 57},
+    {'E', "SPANISH", 58}, {'F', "ITALIAN", 59}, {'G', "RUSSIAN", 60}, {'H', "JETHRO", 62},
+};
+
+void DrawLanguageMenu() {
+    ClearScreen(0);
+    DrawPanel(4, 11);
+    DrawBox(4, 24, 13, 54, 1, 14, 3, 3, 3, 32, 7, "", 0, 3);
+    int16_t row = 5;
+    for (const LanguageChoice& choice : Languages) {
+        const char lower = static_cast<char>(choice.key - 'A' + 'a');
+        ShowAt("}" + std::string(1, lower) + ")} " + ScreenTexts[choice.text], 0, 3, row, 26, 1,
+               0, 1);
+        row = 0;
+    }
+}
+
+}  // namespace
+
+std::string LanguageForKey(const std::string& answer) {
+    const std::string upper = UpperCased(answer);
+    for (const LanguageChoice& choice : Languages)
+        if (upper == std::string(1, choice.key)) return choice.name;
+    return "";
+}
+
+// A language whose files cannot be read leaves the current one in place,
+// unlogged, rather than blank screens.
+void ChooseLanguage() {
+    SetErrorLocation(0);
+    DrawLanguageMenu();
+    Ask(1, 60, 0, 0, "", 0, 0, 0, 0, 0);
+    const std::string name = LanguageForKey(KeyBuffer);
+    if (name.empty()) return;
+    LanguageTable texts = ScreenTexts;
+    if (LoadLanguage(name, texts, LanguageTextCount) == 0) return;
+    ReminderSettings.LanguageName = name;
+    if (IsYes(ReminderSettings.LogActivity)) LogOrReport(LogLanguageChange(name));
+    ScreenTexts = texts;
+}

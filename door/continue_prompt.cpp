@@ -1,0 +1,40 @@
+// "Press a key" at the bottom of a screen.
+#include "door/norvx.h"
+#include "door/screen_text.h"
+#include "platform/sysop_console.h"
+#include "platform/wait.h"
+
+namespace {
+
+constexpr int WaitStepMs = 1000;
+
+// The local keyboard wakes the wait as well; in a remote session PollKey
+// reads only the caller, so the sysop's key is taken here: a sysop key is
+// served, any other local key continues.
+bool LocalKeyTaken() {
+    if (DoorState.LocalMode != 0) return false;
+    const std::string key = ConsoleReadKey();
+    if (key.empty()) return false;
+    const uint16_t code = key[0] == 0 && key.size() > 1
+                              ? static_cast<uint16_t>(static_cast<unsigned char>(key[1]) * 256)
+                              : static_cast<unsigned char>(key[0]);
+    DoorState.LastActivity = SecondsOfDay();
+    return !HandleSysopKey(code);
+}
+
+}  // namespace
+
+void ContinuePrompt() {
+    const std::string text = ScreenTexts[22] + " (%}" + ScreenTexts[23] + "}) " + ScreenTexts[24];
+    KeyBuffer.clear();
+    ShowAt(text, 12, 0, 23, 22, 0, 1, 1);
+    for (;;) {
+        PollKey();
+        if (!KeyBuffer.empty()) break;
+        if (LocalKeyTaken()) break;
+        // The keyboard time-out and the time limit hold here as in a field.
+        CheckTime(DoorState.LastActivity);
+        WaitForInput(WaitStepMs);
+    }
+    DoorState.LastActivity = SecondsOfDay();
+}

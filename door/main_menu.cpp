@@ -1,0 +1,67 @@
+// The main menu: its keys depend on whether the caller is at sysop level.
+#include "door/norvx.h"
+#include "door/screen_text.h"
+
+namespace {
+
+constexpr int16_t ChoiceColumn = 22;
+
+void DrawMenu(const MenuKeys& keys) {
+    ClearScreen(0);
+    DrawPanel(6, 14);
+    DrawBox(5, 20, 12, 62, 1, 14, 2, 2, 2, 32, 7, "", 0, 2);
+    auto choice = [](const std::string& key, const std::string& label, int16_t row) {
+        ShowAt("}" + key + ")} " + label, 0, 2, row, ChoiceColumn, 0, 0, 1);
+    };
+    choice("1", ScreenTexts[1], 6);
+    choice("2", ScreenTexts[2], 7);
+    choice("3", ScreenTexts[3], 8);
+    if (keys.SysopChoice) choice(keys.SysopKey, ScreenTexts[4], 9);
+    choice(keys.ExitKey, ScreenTexts[5], 10);
+    choice(keys.LanguageKey, ScreenTexts[54], 11);
+}
+
+void SayNoSuchChoice() {
+    ShowAt(ScreenTexts[39], 12, 0, 14, 29);
+    WaitSeconds(1);
+    ShowAt(std::string(18, ' '), 12, 0, 14, 29);
+}
+
+// Runs the chosen screen; false for a key that is no choice.
+bool Dispatch(const std::string& answer, const MenuKeys& keys) {
+    if (answer == "1") {
+        ShowInfoScreen();
+    } else if (answer == "2") {
+        EnterReminder();
+    } else if (answer == "3") {
+        ReviewOwnReminders();
+    } else if (keys.SysopChoice && answer == keys.SysopKey) {
+        ReviewAllReminders();
+    } else if (answer == keys.ExitKey || answer == TimedOut) {
+        ExitDoor();
+    } else if (answer == keys.LanguageKey) {
+        ChooseLanguage();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+MenuKeys MenuKeysFor(int32_t securityLevel, int32_t sysopLevel) {
+    if (securityLevel >= sysopLevel) return {true, "4", "5", "6"};
+    return {false, "", "4", "5"};
+}
+
+void MainMenu() {
+    for (;;) {
+        const MenuKeys keys = MenuKeysFor(SessionInfo.SecurityLevel, ReminderSettings.SysopLevel);
+        DrawMenu(keys);
+        for (;;) {
+            Ask(1, FieldTimeout, 7, 0, "", 11, 0, 13, 31, 0);
+            if (Dispatch(KeyBuffer, keys)) break;
+            SayNoSuchChoice();
+        }
+    }
+}

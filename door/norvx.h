@@ -1,0 +1,149 @@
+// The reminder door NORVX: settings, REMIND.DAT, the posting command, the
+// activity log and the screens. The batch poster shares the first four.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+#include "language/language.h"
+
+// --- settings (the door's six items of the configuration file) ---
+struct ReminderSettingsRecord {
+    std::string MessageBase;
+    std::string LanguageName;
+    std::string DateStyle;
+    int32_t SysopLevel = 0;
+    std::string LogActivity;
+    std::string ShowGoodUser;
+};
+
+extern ReminderSettingsRecord ReminderSettings;
+extern LanguageTable ScreenTexts;
+extern LanguageTable LogTexts;
+
+// One item of a comma-separated list that may run over lines: leading
+// blanks skipped, ends at a comma or the line's end, a quoted item may hold
+// commas. `line`/`column` say where reading goes on. False when no line is
+// left.
+bool NextListItem(const std::vector<std::string>& lines, size_t& line, size_t& column,
+                  std::string& item);
+
+enum class SettingsFault { None, TooFewItems, BadSysopLevel, BadDateStyle };
+
+// The six items from the lines after the framework's lines.
+SettingsFault ParseReminderSettings(const std::vector<std::string>& lines,
+                                    ReminderSettingsRecord& settings);
+// A whole configuration file: its four framework lines (six when line 1
+// names GTUSER.BBS) taken as whole lines, then the six items. For the poster;
+// `error` is an errno value when the file could not be read.
+SettingsFault ReadSettingsFile(const std::string& name, ReminderSettingsRecord& settings,
+                               int& error);
+const char* SettingsFaultText(SettingsFault fault);
+// "Y" after upper-casing.
+bool IsYes(const std::string& setting);
+// The door's reading of its items through the framework; a fault ends the
+// program with the error report.
+void ReadDoorSettings();
+
+// --- REMIND.DAT ---
+struct ReminderRecord {
+    std::string Date;
+    std::string Language;
+    std::string Command;
+    std::string Message;
+};
+
+enum class ReminderFileStatus { Ok, Missing, CutShort, Failed };
+
+inline const char* const ReminderFileName = "REMIND.DAT";
+inline const char* const ReminderTempName = "REMIND.TMP";
+inline const char* const ReminderLockName = "REMIND.LCK";
+
+// Four lines per record; a line count that is no multiple of four is CutShort.
+ReminderFileStatus ParseReminders(const std::vector<std::string>& lines,
+                                  std::vector<ReminderRecord>& records);
+std::string FormatReminders(const std::vector<ReminderRecord>& records);
+
+// Each takes the lock beside REMIND.DAT for its own duration only; `error`
+// is an errno value for Failed.
+ReminderFileStatus ReadReminderFile(std::vector<ReminderRecord>& records, int& error);
+int CreateReminderFile();
+int AppendReminder(const ReminderRecord& record);
+// Reads the file as it is now, keeps what `keep` says and replaces the file
+// (no replace when every record is kept).
+ReminderFileStatus RewriteReminderFile(const std::function<bool(const ReminderRecord&)>& keep,
+                                       int& error);
+// Drops one stored copy per entry of `deleted` from the file as it is now;
+// records saved meanwhile stay. Nothing is written when `deleted` is empty.
+ReminderFileStatus DeleteReminders(const std::vector<ReminderRecord>& deleted, int& error);
+// The records of `records` left after taking one copy of each of `deleted`.
+std::vector<ReminderRecord> WithoutDeleted(const std::vector<ReminderRecord>& records,
+                                           const std::vector<ReminderRecord>& deleted);
+
+// --- date parts ---
+// BASIC's VAL: blanks skipped, sign, digits, one decimal point; 0 when the
+// text does not start with a number.
+double NumericValue(const std::string& text);
+// 1-9 become "01"-"09", 99 becomes "ALL" (months only), anything else stays.
+std::string MonthPart(const std::string& typed);
+std::string DayPart(const std::string& typed);
+// False for a part that would not read back as itself from REMIND.DAT.
+bool DatePartStorable(const std::string& part);
+std::string DateLine(const std::string& style, const std::string& day,
+                     const std::string& month, const std::string& year);
+bool DateStyleKnown(const std::string& style);
+
+// --- posting command ---
+std::string PostingCommand(const std::string& messageBase, const std::string& recipient);
+// The text after the first "/TO:", at most 30 characters.
+std::string RecipientOf(const std::string& command);
+// False for a typed name the door refuses to store.
+bool RecipientNameAllowed(const std::string& name);
+std::string UpperCased(std::string text);
+
+// --- activity log (NORVX.LOG) ---
+std::string LogSeparatorLine();
+std::string LogHeaderLine(const std::string& date, const std::string& time,
+                          const std::string& text);
+std::string LogEventLine(const std::string& time, const std::string& text);
+std::string LogDetailLine(const std::string& text);
+std::string LogDateNow();   // MM-DD-YYYY
+std::string LogTimeNow();   // HH:MM:SS
+// Opens NORVX.LOG for appending, writes the lines with CR LF, closes it.
+// Returns 0 or an errno value.
+int AppendLogLines(const std::vector<std::string>& lines);
+
+int LogSessionStart();
+int LogInfoViewed();
+int LogReminderAdded(const std::string& style, const std::string& day,
+                     const std::string& month, const std::string& year,
+                     const std::string& message);
+int LogOwnReview();
+int LogAllReview();
+int LogReminderDeleted(const std::string& date, const std::string& message);
+int LogLanguageChange(const std::string& name);
+int LogSessionEnd();
+// Outside the reviews a log failure goes to the general error report.
+void LogOrReport(int error);
+
+// --- screens ---
+void LoadStartupLanguage();
+void ShowTitleScreen();
+void ContinuePrompt();
+[[noreturn]] void MainMenu();
+void ShowInfoScreen();
+void EnterReminder();
+void ReviewOwnReminders();
+void ReviewAllReminders();
+void ChooseLanguage();
+[[noreturn]] void ExitDoor();
+[[noreturn]] void RunDoor(int argc, char** argv);
+
+// Main-menu keys for a caller at `securityLevel`.
+struct MenuKeys {
+    bool SysopChoice;
+    std::string SysopKey, ExitKey, LanguageKey;
+};
+MenuKeys MenuKeysFor(int32_t securityLevel, int32_t sysopLevel);
+// The language menu: key letter to LanguageName, "" for no language.
+std::string LanguageForKey(const std::string& answer);

@@ -1,0 +1,140 @@
+// The door's six configuration items, read after the framework's lines.
+#include <cerrno>
+#include <climits>
+#include "door/norvx.h"
+#include "framework/vestra.h"
+#include "platform/files.h"
+
+ReminderSettingsRecord ReminderSettings;
+
+namespace {
+
+constexpr int16_t InputPastEnd = 62;
+constexpr int16_t TypeMismatch = 13;
+constexpr int16_t IllegalFunctionCall = 5;
+constexpr size_t FrameworkLines = 4;
+constexpr size_t GtUserLines = 2;
+
+std::string WithoutTrailingBlanks(std::string text) {
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+}
+
+// A whole signed 32-bit number, blanks around it allowed; anything else
+// would quietly make every caller a sysop at level 0.
+bool ParseLevel(const std::string& text, int32_t& level) {
+    size_t at = text.find_first_not_of(' ');
+    if (at == std::string::npos) return false;
+    bool negative = false;
+    if (text[at] == '+' || text[at] == '-') negative = text[at++] == '-';
+    if (at >= text.size() || text[at] < '0' || text[at] > '9') return false;
+    long long value = 0;
+    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
+        value = value * 10 + (text[at] - '0');
+        if (value > static_cast<long long>(INT32_MAX) + 1) return false;
+    }
+    if (text.find_first_not_of(' ', at) != std::string::npos) return false;
+    if (negative) value = -value;
+    if (value > INT32_MAX || value < INT32_MIN) return false;
+    level = static_cast<int32_t>(value);
+    return true;
+}
+
+}  // namespace
+
+bool NextListItem(const std::vector<std::string>& lines, size_t& line, size_t& column,
+                  std::string& item) {
+    if (line >= lines.size()) return false;
+    const std::string& text = lines[line];
+    size_t at = text.find_first_not_of(' ', column);
+    if (at == std::string::npos) at = text.size();
+    if (at < text.size() && text[at] == '"') {
+        const size_t close = text.find('"', at + 1);
+        item = text.substr(at + 1, (close == std::string::npos ? text.size() : close) - at - 1);
+        at = close == std::string::npos ? text.size() : close + 1;
+        at = text.find(',', at);
+        if (at == std::string::npos) at = text.size();
+    } else {
+        size_t end = text.find(',', at);
+        if (end == std::string::npos) end = text.size();
+        item = WithoutTrailingBlanks(text.substr(at, end - at));
+        at = end;
+    }
+    // A comma that ends its line leads on to the next line, not to an
+    // empty item.
+    if (at < text.size()) ++at;
+    if (text.find_first_not_of(' ', at) == std::string::npos) {
+        ++line;
+        column = 0;
+    } else {
+        column = at;
+    }
+    return true;
+}
+
+SettingsFault ParseReminderSettings(const std::vector<std::string>& lines,
+                                    ReminderSettingsRecord& settings) {
+    std::string items[6];
+    size_t line = 0, column = 0;
+    for (std::string& item : items)
+        if (!NextListItem(lines, line, column, item)) return SettingsFault::TooFewItems;
+    ReminderSettingsRecord read;
+    read.MessageBase = items[0];
+    read.LanguageName = items[1];
+    read.DateStyle = items[2];
+    if (!ParseLevel(items[3], read.SysopLevel)) return SettingsFault::BadSysopLevel;
+    read.LogActivity = items[4];
+    read.ShowGoodUser = items[5];
+    if (!DateStyleKnown(read.DateStyle)) return SettingsFault::BadDateStyle;
+    settings = read;
+    return SettingsFault::None;
+}
+
+SettingsFault ReadSettingsFile(const std::string& name, ReminderSettingsRecord& settings,
+                               int& error) {
+    error = 0;
+    std::vector<std::string> lines;
+    errno = 0;
+    if (!ReadTextLines(name, lines)) {
+        error = errno ? errno : ENOENT;
+        return SettingsFault::None;
+    }
+    size_t skip = FrameworkLines;
+    if (!lines.empty() && DropFilePathFromLine(lines[0]).ends_with("GTUSER.BBS"))
+        skip += GtUserLines;
+    if (lines.size() < skip) return SettingsFault::TooFewItems;
+    return ParseReminderSettings(std::vector<std::string>(lines.begin() + skip, lines.end()),
+                                 settings);
+}
+
+const char* SettingsFaultText(SettingsFault fault) {
+    switch (fault) {
+        case SettingsFault::None: return "";
+        case SettingsFault::TooFewItems: return "fewer than six door items";
+        case SettingsFault::BadSysopLevel: return "the sysop level is not a whole number";
+        case SettingsFault::BadDateStyle: return "the date style is neither E nor U";
+    }
+    return "";
+}
+
+bool IsYes(const std::string& setting) { return UpperCased(setting) == "Y"; }
+
+bool DateStyleKnown(const std::string& style) {
+    const std::string upper = UpperCased(style);
+    return upper == "E" || upper == "U";
+}
+
+void ReadDoorSettings() {
+    SetErrorLocation(0);
+    std::vector<std::string> lines;
+    std::string line;
+    // The items may run over any number of lines.
+    while (ConfigReadLine(line)) lines.push_back(line);
+    ConfigClose();
+    switch (ParseReminderSettings(lines, ReminderSettings)) {
+        case SettingsFault::None: return;
+        case SettingsFault::TooFewItems: RaiseError(InputPastEnd);
+        case SettingsFault::BadSysopLevel: RaiseError(TypeMismatch);
+        case SettingsFault::BadDateStyle: RaiseError(IllegalFunctionCall);
+    }
+}

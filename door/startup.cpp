@@ -1,0 +1,34 @@
+// The door's start-up order, from its identity to the main menu.
+#include "door/norvx.h"
+#include "framework/vestra.h"
+
+LanguageTable ScreenTexts;
+LanguageTable LogTexts;
+
+namespace {
+
+constexpr int16_t FileNotFound = 53;
+
+}  // namespace
+
+// Going on with empty texts would show the caller blank screens.
+void LoadStartupLanguage() {
+    SetErrorLocation(0);
+    const std::string& name = ReminderSettings.LanguageName;
+    if (LoadLanguage(name, ScreenTexts, LanguageTextCount) == 0) RaiseError(FileNotFound);
+    LoadLanguage(name, LogTexts, LanguageTextCount);
+}
+
+void RunDoor(int argc, char** argv) {
+    DoorTitle = "Norvex";
+    DoorVersion = " v1.1";
+    OpenDoor(argc, argv);
+    ReadDoorSettings();
+    DetectTerminal();
+    DoorState.HighAsciiAllowed = 1;
+    SetErrorLocation(0);
+    LoadStartupLanguage();
+    if (IsYes(ReminderSettings.LogActivity)) LogOrReport(LogSessionStart());
+    ShowTitleScreen();
+    MainMenu();
+}
