@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include "dropfiles/session.h"
+#include "framework/vestra.h"
+
+namespace {
+
+// CloseDoor ends the program: each case runs in a child, in a scratch
+// directory, with a local session (no line, so no hang-up waits).
+class CloseDoorTest : public ::testing::Test {
+protected:
+    std::filesystem::path dir, before;
+
+    void SetUp() override {
+        char pattern[] = "/tmp/norvx-close-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+        before = std::filesystem::current_path();
+        std::filesystem::current_path(dir);
+        setenv("NORVX_CONSOLE", "none", 1);
+        SessionInfo = SessionInfoRecord{};
+        DoorState = DoorStateRecord{};
+        DoorState.LocalMode = 1;
+        SessionInfo.LocalDisplay = -1;
+        SessionInfo.FullName = "Ann Other";
+        SessionInfo.FirstName = "Ann";
+        SessionInfo.ComPortText = "COM0:";
+        SessionInfo.DropFilePath = (dir / "DOOR.SYS").string();
+    }
+    void TearDown() override {
+        std::filesystem::current_path(before);
+        std::filesystem::remove_all(dir);
+    }
+    bool Exists(const std::string& name) { return std::filesystem::exists(dir / name); }
+    std::string Read(const std::string& name) {
+        std::ifstream in(dir / name, std::ios::binary);
+        std::stringstream all;
+        all << in.rdbuf();
+        return all.str();
+    }
+};
+
+TEST_F(CloseDoorTest, ExitCodesByModeAndDropFileKind) {
+    struct Case { int16_t kind; const char* mode; bool commandLineLocal; int exitCode; };
+    const Case cases[] = {
+        {3, "Y", false, 0},  {3, "N", false, 0},  {3, "G", false, 62},
+        {3, "g", false, 62}, {3, "Go", false, 62}, {5, "G", false, 62},
+        {9, "G", false, 62}, {3, "G", true, 0},    {3, "", false, 0},
+    };
+    for (const Case& c : cases) {
+        SessionInfo.DropFileKind = c.kind;
+        DoorState.CommandLineLocal = c.commandLineLocal ? 1 : 0;
+        EXPECT_EXIT(CloseDoor(c.mode), ::testing::ExitedWithCode(c.exitCode), "")
+            << "kind " << c.kind << " mode \"" << c.mode << "\"";
+    }
+}
+
+TEST_F(CloseDoorTest, DoorSysIsWrittenBackExceptInCommandLineLocalMode) {
+    SessionInfo.DropFileKind = 3;
+    SessionInfo.MinutesLeft = 37;
+    DoorState.CommandLineLocal = 1;
+    EXPECT_EXIT(CloseDoor("Y"), ::testing::ExitedWithCode(0), "");
+    EXPECT_FALSE(Exists("DOOR.SYS"));
+    DoorState.CommandLineLocal = 0;
+    EXPECT_EXIT(CloseDoor("Y"), ::testing::ExitedWithCode(0), "");
+    EXPECT_NE(Read("DOOR.SYS").find("\r\n37\r\n"), std::string::npos);
+}
+
+TEST_F(CloseDoorTest, TrappedErrorIsRecordedInTheCloseDoorForm) {
+    SessionInfo.DropFileKind = 5;
+    NoteTrappedError(53, 0);
+    ClearTrappedError();
+    EXPECT_EXIT(CloseDoor("N"), ::testing::ExitedWithCode(0), "");
+    EXPECT_FALSE(Exists("VESTRA.ERR"));
+    NoteTrappedError(62, 14);
+    EXPECT_EXIT(CloseDoor("N"), ::testing::ExitedWithCode(0), "");
+    const std::string text = Read("VESTRA.ERR");
+    EXPECT_EQ(text.rfind("Vestra: ERROR #  62  AT LINE  14  ON ", 0), 0u) << text;
+}
+
+// Kinds 4 and 8 have no writer yet: the "Error writing System File!!"
+// screen stays 4 seconds, and the log-off code is still theirs.
+TEST_F(CloseDoorTest, CallInfoLogOffExitsWithOne) {
+    SessionInfo.DropFileKind = 4;
+    EXPECT_EXIT(CloseDoor("G"), ::testing::ExitedWithCode(1), "");
+}
+
+}  // namespace
