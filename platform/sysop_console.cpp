@@ -133,7 +133,7 @@ void ConsoleOpen(ConsoleChoice choice) {
 
 void ConsoleClose() {
     if (!Opened) return;
-    if (OutFd >= 0 && Raw) ConsoleWrite("\x1b[0m\x1b[?25h\r\n");
+    if (OutFd >= 0 && Raw) ConsoleWrite("\x1b[0m\x1b[?25h\x1b[25;1H\r\n");
     LeaveRaw();
     if (HaveSaved) ModesForget(InFd);
     ModesSetConsoleOut(-1);
@@ -208,13 +208,23 @@ void ConsoleWrite(std::string_view bytes) {
     }
 }
 
+// Our own descriptor is non-blocking so that a stuck terminal cannot hang
+// the door; a shell on it must get the ordinary blocking kind.
+static void SetNonBlocking(bool on) {
+    if (!OwnFd || InFd < 0) return;
+    int flags = fcntl(InFd, F_GETFL);
+    if (flags >= 0) fcntl(InFd, F_SETFL, on ? flags | O_NONBLOCK : flags & ~O_NONBLOCK);
+}
+
 void ConsoleSuspend() {
     if (!Raw) return;
     ConsoleWrite("\x1b[0m\x1b[2J\x1b[H\x1b[?25h");
     LeaveRaw();
+    SetNonBlocking(false);
 }
 
 void ConsoleResume() {
+    SetNonBlocking(true);
     EnterRaw();
     Decoder = KeyDecoder{};
     RenderInvalidate();

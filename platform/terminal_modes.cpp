@@ -22,7 +22,7 @@ volatile sig_atomic_t HangupIgnored = 0;  // started under nohup
 void RestoreAndReset() {
     int out = ConsoleOut;
     if (out >= 0) {
-        static const char reset[] = "\x1b[0m\x1b[?25h";
+        static const char reset[] = "\x1b[0m\x1b[?25h\x1b[25;1H\r\n";
         ssize_t ignored = write(out, reset, sizeof reset - 1);
         (void)ignored;
     }
