@@ -30,7 +30,7 @@ def door_sys(name='Ann Other', minutes=45):
     lines[16] = '03/01/26'
     lines[18] = str(minutes)
     lines[19] = 'GR'
-    lines[42] = '21:10'
+    lines[43] = '21:00'  # log-on time: ten minutes before FAST
     return lines
 
 
@@ -94,7 +94,8 @@ class RemoteSession(unittest.TestCase):
             d.caller.wait_for('Hello Ann', row=2)
             d.caller.send('g')
             self.assertEqual(d.wait_exit(timeout=20), 62)
-            d.caller.wait_for('Minutes Used: 0')
+            row, _ = d.caller.wait_for('Minutes Used: 1')
+            self.assertRegex(d.caller.text(row), r'^Minutes Used: 1[01] *$')
             d.caller.wait_for('Thanks for calling, Ann!')
             raw = d.caller.raw
             self.assertTrue(raw.endswith(b'ATH1\r\n'), raw[-40:])
