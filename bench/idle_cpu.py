@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-"""Processor time of test programs waiting for a key, from /proc/<pid>/stat
+"""Processor time of test programs waiting for a key (PollKey with the
+wait, and the field editor as at every prompt of the door), from /proc/<pid>/stat
 (utime + stime, in clock ticks) and /proc/<pid>/schedstat (nanoseconds)
 over a quiet period. Limit: under 0.1% of one core."""
 
@@ -14,7 +15,9 @@ from harness import Door, prog  # noqa: E402
 LIMIT_PERCENT = 0.1
 CASES = [('screen_demo', 'direct', 'Type a key:'),
          ('screen_demo', 'fossil', 'Type a key:'),
-         ('key_echo', 'direct', 'Key echo ready')]
+         ('key_echo', 'direct', 'Key echo ready'),
+         ('field_wait', 'direct', 'Your name:'),
+         ('field_wait', 'fossil', 'Your name:')]
 
 
 def cpu_seconds(pid):
