@@ -23,7 +23,7 @@ std::string LastCallDateOf(const std::string& text) {
 void TakeLine(int n, const std::string& v) {
     SessionInfoRecord& s = SessionInfo;
     switch (n) {
-    case 1: s.ComPortText = UpperCased(v) == "LOCAL" ? "COM0:" : v; break;
+    case 1: s.ComPortText = UpperCasedLine(v) == "LOCAL" ? "COM0:" : v; break;
     case 2: s.BaudText = v; s.ConnectSpeed = v; ApplyPortRule(); break;
     case 3: s.DataBits = NumberOf16(v); break;
     case 4: s.Node = NumberOf16(v); break;
@@ -43,7 +43,7 @@ void TakeLine(int n, const std::string& v) {
     case 18: s.SecondsLeftText = v; break;
     case 19: s.MinutesAtEntry = NumberOf16(v); break;
     case 20:
-        s.GraphicsText = UpperCased(v);
+        s.GraphicsText = UpperCasedLine(v);
         s.ColorWanted = (s.GraphicsText == "GR" || s.GraphicsText == "RIP") ? -1 : 0;
         break;
     case 21: s.PageLength = NumberOf16(v); break;

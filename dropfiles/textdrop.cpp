@@ -76,18 +76,18 @@ DropFileLines ReadDropFileLines(const std::string& path, int maxLines,
     lines.line.assign(maxLines + 1, std::string());
     for (int n = 1; n <= maxLines && n <= static_cast<int>(lines.raw.size()); ++n) {
         const std::string& text = lines.raw[n - 1];
-        lines.line[n] = trim ? TrimBlanks(text) : text;
+        lines.line[n] = trim ? TrimmedLine(text) : text;
     }
     return lines;
 }
 
-std::string TrimBlanks(const std::string& text) {
+std::string TrimmedLine(const std::string& text) {
     const size_t first = text.find_first_not_of(' ');
     if (first == std::string::npos) return std::string();
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-std::string UpperCased(std::string text) {
+std::string UpperCasedLine(std::string text) {
     for (char& c : text) {
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     }

@@ -18,8 +18,8 @@ struct DropFileLines {
 DropFileLines ReadDropFileLines(const std::string& path, int maxLines,
                                 bool trim, int16_t location);
 
-std::string TrimBlanks(const std::string& text);
-std::string UpperCased(std::string text);
+std::string TrimmedLine(const std::string& text);
+std::string UpperCasedLine(std::string text);
 
 // The leading numeric value (blanks skipped, stops at the first character
 // that is not part of the number, none gives 0), held at the limits of the

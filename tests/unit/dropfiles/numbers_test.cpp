@@ -40,10 +40,10 @@ TEST(NumberOf, LeadingValueHeldAtTheFieldsLimits) {
     }
 }
 
-TEST(TrimBlanks, BothEndsOnly) {
-    EXPECT_EQ(TrimBlanks("  JOHN  DOE  "), "JOHN  DOE");
-    EXPECT_EQ(TrimBlanks("   "), "");
-    EXPECT_EQ(TrimBlanks(""), "");
+TEST(TrimmedLine, BothEndsOnly) {
+    EXPECT_EQ(TrimmedLine("  JOHN  DOE  "), "JOHN  DOE");
+    EXPECT_EQ(TrimmedLine("   "), "");
+    EXPECT_EQ(TrimmedLine(""), "");
 }
 
 }  // namespace
