@@ -1,0 +1,190 @@
+// REMIND.DAT in a scratch directory: reading, appending, the per-record
+// rewrite and deletions applied to the file as it is at the end.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "door/norvx.h"
+
+namespace {
+
+class RemindFileTest : public ::testing::Test {
+protected:
+    std::filesystem::path dir, previous;
+
+    void SetUp() override {
+        char pattern[] = "/tmp/norvx-remind-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+        previous = std::filesystem::current_path();
+        std::filesystem::current_path(dir);
+    }
+    void TearDown() override {
+        std::filesystem::current_path(previous);
+        std::filesystem::remove_all(dir);
+    }
+
+    static void Write(const std::string& bytes) {
+        std::ofstream("REMIND.DAT", std::ios::binary) << bytes;
+    }
+    static std::string Read() {
+        std::ifstream in("REMIND.DAT", std::ios::binary);
+        std::stringstream all;
+        all << in.rdbuf();
+        return all.str();
+    }
+};
+
+ReminderRecord Record(const std::string& tag) {
+    return {"03-05-2026", "ENGLISH", PostingCommand("BASE", tag), "message " + tag};
+}
+
+std::string Bytes(const std::vector<ReminderRecord>& records) { return FormatReminders(records); }
+
+}  // namespace
+
+TEST_F(RemindFileTest, MissingEmptyAndCutShort) {
+    std::vector<ReminderRecord> records;
+    int error = 0;
+    EXPECT_EQ(ReadReminderFile(records, error), ReminderFileStatus::Missing);
+    Write("");
+    EXPECT_EQ(ReadReminderFile(records, error), ReminderFileStatus::Ok);
+    EXPECT_TRUE(records.empty());
+    Write("a\r\nb\r\nc\r\nd\r\ne\r\n");
+    EXPECT_EQ(ReadReminderFile(records, error), ReminderFileStatus::CutShort);
+    EXPECT_EQ(RewriteReminderFile([](const ReminderRecord&) { return false; }, error),
+              ReminderFileStatus::CutShort);
+    EXPECT_EQ(DeleteReminders({{"a", "b", "c", "d"}}, error), ReminderFileStatus::CutShort);
+    EXPECT_EQ(Read(), "a\r\nb\r\nc\r\nd\r\ne\r\n");
+}
+
+TEST_F(RemindFileTest, RecordsReadBackAsWritten) {
+    // Leading blanks, commas and quotes where the door never writes them are
+    // still copied through unchanged; the last line may lack its end.
+    Write(" 01-05-1996\r\n\"ENG,LISH\"\r\nMSGFORM /TO:A, B\r\n  sixty-one  \r\nx\ny\r\nz\r\nw");
+    std::vector<ReminderRecord> records;
+    int error = 0;
+    ASSERT_EQ(ReadReminderFile(records, error), ReminderFileStatus::Ok);
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].Date, " 01-05-1996");
+    EXPECT_EQ(records[0].Language, "\"ENG,LISH\"");
+    EXPECT_EQ(records[0].Message, "  sixty-one  ");
+    EXPECT_EQ(records[1].Message, "w");
+}
+
+TEST_F(RemindFileTest, AppendCreatesAndAddsAtTheEnd) {
+    EXPECT_EQ(CreateReminderFile(), 0);
+    EXPECT_EQ(Read(), "");
+    EXPECT_EQ(AppendReminder(Record("A")), 0);
+    EXPECT_EQ(AppendReminder(Record("B")), 0);
+    EXPECT_EQ(Read(), Bytes({Record("A"), Record("B")}));
+    EXPECT_EQ(CreateReminderFile(), 0);
+    EXPECT_EQ(Read(), Bytes({Record("A"), Record("B")}));
+}
+
+TEST_F(RemindFileTest, RewriteKeepsOrderAndTouchesNothingWhenAllAreKept) {
+    Write(Bytes({Record("A"), Record("B"), Record("C")}));
+    int error = 0;
+    struct stat before;
+    ASSERT_EQ(stat("REMIND.DAT", &before), 0);
+    EXPECT_EQ(RewriteReminderFile([](const ReminderRecord&) { return true; }, error),
+              ReminderFileStatus::Ok);
+    struct stat after;
+    ASSERT_EQ(stat("REMIND.DAT", &after), 0);
+    EXPECT_EQ(before.st_ino, after.st_ino);
+    EXPECT_FALSE(std::filesystem::exists("REMIND.TMP"));
+
+    EXPECT_EQ(RewriteReminderFile([](const ReminderRecord& r) { return r.Message != "message B"; },
+                                  error),
+              ReminderFileStatus::Ok);
+    EXPECT_EQ(Read(), Bytes({Record("A"), Record("C")}));
+    EXPECT_EQ(RewriteReminderFile([](const ReminderRecord&) { return false; }, error),
+              ReminderFileStatus::Ok);
+    EXPECT_TRUE(std::filesystem::exists("REMIND.DAT"));
+    EXPECT_EQ(Read(), "");
+}
+
+TEST_F(RemindFileTest, DeletionsApplyToTheFileAsItIsNow) {
+    Write(Bytes({Record("A"), Record("B"), Record("A"), Record("C")}));
+    int error = 0;
+    // Saved by another node while the caller decided.
+    ASSERT_EQ(AppendReminder(Record("D")), 0);
+    EXPECT_EQ(DeleteReminders({Record("A"), Record("C"), Record("gone")}, error),
+              ReminderFileStatus::Ok);
+    // One copy per deletion: the second identical A stays.
+    EXPECT_EQ(Read(), Bytes({Record("B"), Record("A"), Record("D")}));
+    std::filesystem::remove("REMIND.DAT");
+    EXPECT_EQ(DeleteReminders({Record("B")}, error), ReminderFileStatus::Ok);
+    EXPECT_FALSE(std::filesystem::exists("REMIND.DAT"));
+}
+
+TEST_F(RemindFileTest, AFailedReplaceKeepsTheOldFile) {
+    if (geteuid() == 0) GTEST_SKIP() << "root writes into a read-only directory";
+    Write(Bytes({Record("A"), Record("B")}));
+    ASSERT_EQ(AppendReminder(Record("C")), 0);  // the lock file exists now
+    chmod(dir.c_str(), 0555);
+    int error = 0;
+    EXPECT_EQ(DeleteReminders({Record("A")}, error), ReminderFileStatus::Failed);
+    EXPECT_NE(error, 0);
+    chmod(dir.c_str(), 0755);
+    EXPECT_EQ(Read(), Bytes({Record("A"), Record("B"), Record("C")}));
+}
+
+TEST_F(RemindFileTest, ReplaceFailureOnADirectoryInTheWay) {
+    Write(Bytes({Record("A"), Record("B")}));
+    std::filesystem::create_directory("REMIND.TMP");
+    std::filesystem::create_directory("REMIND.TMP/x");
+    int error = 0;
+    EXPECT_EQ(DeleteReminders({Record("A")}, error), ReminderFileStatus::Failed);
+    EXPECT_NE(error, 0);
+    EXPECT_EQ(Read(), Bytes({Record("A"), Record("B")}));
+}
+
+TEST_F(RemindFileTest, ConcurrentAppendsAndDeletionsLoseNothing) {
+    constexpr int Writers = 4, PerWriter = 100, Rounds = 100;
+    std::vector<ReminderRecord> seed;
+    for (int i = 0; i < Rounds; ++i) seed.push_back(Record("seed" + std::to_string(i)));
+    Write(Bytes(seed));
+    std::vector<pid_t> children;
+    for (int w = 0; w < Writers; ++w) {
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            for (int i = 0; i < PerWriter; ++i)
+                if (AppendReminder(Record("w" + std::to_string(w) + "-" + std::to_string(i))) != 0)
+                    _exit(1);
+            _exit(0);
+        }
+        children.push_back(pid);
+    }
+    // Meanwhile one review after another deletes a seed record it read
+    // before the lock was taken again.
+    int error = 0;
+    for (int i = 0; i < Rounds; ++i) {
+        std::vector<ReminderRecord> snapshot;
+        ASSERT_EQ(ReadReminderFile(snapshot, error), ReminderFileStatus::Ok);
+        ASSERT_EQ(DeleteReminders({seed[i]}, error), ReminderFileStatus::Ok) << error;
+    }
+    for (const pid_t pid : children) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    std::vector<ReminderRecord> records;
+    ASSERT_EQ(ReadReminderFile(records, error), ReminderFileStatus::Ok);
+    EXPECT_EQ(records.size(), static_cast<size_t>(Writers * PerWriter));
+    for (int w = 0; w < Writers; ++w) {
+        int next = 0;  // each writer's records in its own order
+        for (const ReminderRecord& r : records)
+            if (r.Message == Record("w" + std::to_string(w) + "-" + std::to_string(next)).Message)
+                ++next;
+        EXPECT_EQ(next, PerWriter) << "writer " << w;
+    }
+}

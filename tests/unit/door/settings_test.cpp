@@ -1,0 +1,108 @@
+// The door's six items: a comma list over lines, the level and the style.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "door/norvx.h"
+
+namespace {
+
+std::vector<std::string> Items(const std::vector<std::string>& lines) {
+    std::vector<std::string> items;
+    size_t line = 0, column = 0;
+    std::string item;
+    while (NextListItem(lines, line, column, item)) items.push_back(item);
+    return items;
+}
+
+}  // namespace
+
+TEST(ListItems, CommasQuotesBlanksAndLineEnds) {
+    struct Case {
+        std::vector<std::string> lines;
+        std::vector<std::string> items;
+    } cases[] = {
+        {{"  ENGLISH"}, {"ENGLISH"}},
+        {{"A,B", "C"}, {"A", "B", "C"}},
+        {{"A,", "B"}, {"A", "B"}},          // a comma at the line's end leads on
+        {{"A, ", "B"}, {"A", "B"}},
+        {{"\"a, b\",C"}, {"a, b", "C"}},     // quoted items hold commas
+        {{"\"open"}, {"open"}},              // an unclosed quote runs to the end
+        {{"\"\""}, {""}},
+        {{"A,,B"}, {"A", "", "B"}},
+        {{"", "B"}, {"", "B"}},              // an empty line is an empty item
+        {{"word  "}, {"word"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Items(c.lines), c.items) << c.lines[0];
+}
+
+TEST(ReminderSettingsItems, OnePerLineOrRunningOverLines) {
+    ReminderSettingsRecord s;
+    ASSERT_EQ(ParseReminderSettings({"MAIN BASE", "ENGLISH", "u", " -5 ", "y", "N", "ignored"}, s),
+              SettingsFault::None);
+    EXPECT_EQ(s.MessageBase, "MAIN BASE");
+    EXPECT_EQ(s.LanguageName, "ENGLISH");
+    EXPECT_EQ(s.DateStyle, "u");
+    EXPECT_EQ(s.SysopLevel, -5);
+    EXPECT_TRUE(IsYes(s.LogActivity));
+    EXPECT_FALSE(IsYes(s.ShowGoodUser));
+
+    ASSERT_EQ(ParseReminderSettings({"\"\",C:\\NORVX\\GERMAN,E", "2147483647,Y,", "Y"}, s),
+              SettingsFault::None);
+    EXPECT_EQ(s.MessageBase, "");
+    EXPECT_EQ(s.LanguageName, "C:\\NORVX\\GERMAN");
+    EXPECT_EQ(s.SysopLevel, 2147483647);
+    EXPECT_EQ(s.ShowGoodUser, "Y");
+}
+
+TEST(ReminderSettingsItems, FaultsLeaveTheSettingsAlone) {
+    ReminderSettingsRecord s;
+    s.MessageBase = "kept";
+    EXPECT_EQ(ParseReminderSettings({"B", "ENGLISH", "U", "100", "Y"}, s),
+              SettingsFault::TooFewItems);
+    EXPECT_EQ(ParseReminderSettings({"B", "ENGLISH", "X", "100", "Y", "N"}, s),
+              SettingsFault::BadDateStyle);
+    EXPECT_EQ(ParseReminderSettings({"B", "ENGLISH", "", "100", "Y", "N"}, s),
+              SettingsFault::BadDateStyle);
+    for (const char* level : {"", "abc", "100x", "2147483648", "-2147483649", "1 2"})
+        EXPECT_EQ(ParseReminderSettings({"B", "ENGLISH", "U", level, "Y", "N"}, s),
+                  SettingsFault::BadSysopLevel)
+            << level;
+    EXPECT_EQ(s.MessageBase, "kept");
+    EXPECT_EQ(ParseReminderSettings({"B", "ENGLISH", "U", "-2147483648", "Y", "N"}, s),
+              SettingsFault::None);
+    EXPECT_EQ(s.SysopLevel, INT32_MIN);
+}
+
+TEST(YesSetting, OnlyASingleY) {
+    EXPECT_TRUE(IsYes("y"));
+    EXPECT_TRUE(IsYes("Y"));
+    EXPECT_FALSE(IsYes("yes"));
+    EXPECT_FALSE(IsYes(""));
+    EXPECT_FALSE(IsYes("N"));
+}
+
+TEST(SettingsFile, FrameworkLinesAreWholeLinesForThePoster) {
+    const std::string path = testing::TempDir() + "norvx_settings_test.cfg";
+    // A comma in the BBS name must not shift the door's items.
+    std::ofstream(path, std::ios::binary)
+        << "C:\\BBS\\DOOR.SYS\r\nSpringfield, IL BBS\r\nPat\r\nSysop\r\nBASE\r\nFRENCH\r\nE\r\n"
+           "10\r\nY\r\nN\r\n";
+    ReminderSettingsRecord s;
+    int error = -1;
+    EXPECT_EQ(ReadSettingsFile(path, s, error), SettingsFault::None);
+    EXPECT_EQ(error, 0);
+    EXPECT_EQ(s.MessageBase, "BASE");
+    EXPECT_EQ(s.LanguageName, "FRENCH");
+
+    std::ofstream(path, std::ios::binary)
+        << "GTUSER.BBS\r\nBBS\r\nPat\r\nSysop\r\n2\r\n3\r\nBASE\r\nFRENCH\r\nE\r\n10\r\nY\r\nN\r\n";
+    EXPECT_EQ(ReadSettingsFile(path, s, error), SettingsFault::None);
+    EXPECT_EQ(s.MessageBase, "BASE");
+    std::remove(path.c_str());
+
+    EXPECT_EQ(ReadSettingsFile(path, s, error), SettingsFault::None);
+    EXPECT_NE(error, 0);
+}
