@@ -104,15 +104,17 @@ class RemoteSession(unittest.TestCase):
         self.assertIn(self.door_sys_back()[18], ('45', '44'))
 
     def test_carrier_loss_still_writes_door_sys_back(self):
-        self.write('DOOR.SYS', door_sys(minutes=30))
-        with self.start('direct', faketime=FAST) as d:
-            d.caller.wait_for('Press a key', row=4)
-            d.hangup()
-            self.assertEqual(d.wait_exit(), 0)
-            d.sysop.wait_for('Carrier lost ...')
-        back = self.door_sys_back()
-        self.assertEqual(back[9], 'Ann Other')
-        self.assertIn(back[18], ('30', '29'))
+        for line in ('direct', 'fossil'):
+            with self.subTest(line=line):
+                self.write('DOOR.SYS', door_sys(minutes=30))
+                with self.start(line, faketime=FAST) as d:
+                    d.caller.wait_for('Press a key', row=4)
+                    d.hangup()
+                    self.assertEqual(d.wait_exit(), 0)
+                    d.sysop.wait_for('Carrier lost ...')
+                back = self.door_sys_back()
+                self.assertEqual(back[9], 'Ann Other')
+                self.assertIn(back[18], ('30', '29'))
 
     def test_plain_terminal_goodbye_is_padded_with_blanks(self):
         with self.start('direct', faketime=FAST, answer_dsr=False) as d:
