@@ -23,7 +23,13 @@ struct DeviceLine final : SerialDriver {
     ~DeviceLine() override { Close(); }
 
     int Open(int port, int) override {
-        if (port < 1 || port > 15) return 0;
+        Close();
+        lost = reported = hungUp = false;  // a re-open starts afresh
+        in = LineInput{};
+        if (port < 1 || port > 15) {
+            lost = true;
+            return 0;
+        }
         fd = open(SerialDevicePath(port).c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0 || tcgetattr(fd, &saved) != 0) {
             if (fd >= 0) close(fd);

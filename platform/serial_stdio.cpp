@@ -57,6 +57,9 @@ struct StdioLine final : SerialDriver {
     }
 
     int Open(int, int) override {
+        Close();
+        lost = reported = hungUp = false;
+        in = LineInput{};
         if (!Readable(InFd) || !Writable(OutFd)) return 0;
         signal(SIGPIPE, SIG_IGN);  // a broken connection is carrier loss, seen as EPIPE
         ModesInstallHandlers();

@@ -145,6 +145,15 @@ TEST_F(DeviceLine, NoEventWhileTheWatchIsOff) {
     EXPECT_FALSE(SerialTakeCarrierEvent());
 }
 
+TEST_F(DeviceLine, ReopenAfterCloseWorksAgain) {
+    SerialLine().Close();
+    EXPECT_EQ(SerialLine().Open(3, 0), FossilPresent);
+    ASSERT_EQ(write(master, "r", 1), 1);
+    EXPECT_EQ(Drain(), "r");
+    SerialSendText("s");
+    EXPECT_EQ(ReadFor(master, 1000, 1), "s");
+}
+
 TEST_F(DeviceLine, CloseGivesTheTerminalItsModesBack) {
     SerialClose();
     termios after{};
