@@ -2,11 +2,11 @@
 screens back through pyte, an independent terminal emulator.
 
     import sys, os; sys.path.insert(0, os.path.dirname(__file__))
-    from harness import Door, build_dir, prog
+    from harness import Cell, Door, build_dir, prog
 
     with Door([prog('screen_demo')], cwd=tmp, line='direct') as d:
-        d.caller.wait_for('Norvex')
-        assert d.caller.cell(3, 10) == Cell('X', 14, 1, False)
+        d.caller.wait_for('Type a key:', row=14)
+        assert d.caller.cell(4, 10) == Cell('╔', 15, 1, False)
         d.hangup()
         status = d.wait_exit()
 
@@ -70,12 +70,14 @@ faketime
     by a signal). The x20 speed-up also shortens sleeps and the time-outs of
     poll and select twenty-fold (checked: poll(2000) returns after ~100 ms
     of real time), and the monotonic clock runs twenty times as fast too.
+    A program that the door starts inherits the preload and begins its own
+    clock at the spec's time.
 
 Additions to the contract
     Door(..., answer_dsr=True)  the caller's terminal answers ESC[6n: True at
                   once, a number = after that many seconds, False never (a
                   terminal without ANSI).
-    d.pid, d.running()
+    d.pid, d.running(), d.returncode (None while running)
     side.bells    count of BEL characters received
     side.wait_raw(pattern, timeout=5, start=0) -> index of bytes `pattern` in
                   raw at or after `start`
