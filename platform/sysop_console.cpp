@@ -17,8 +17,9 @@
 
 namespace {
 
+int TermFd = -1;          // whose modes are saved and set
 int InFd = -1, OutFd = -1;
-bool OwnFd = false;       // opened here, so closed here
+bool OwnFd = false;       // TermFd was opened here, so it is closed here
 bool Opened = false;
 bool HaveSaved = false;   // modes to give back
 bool Raw = false;
@@ -45,13 +46,13 @@ void Choose(ConsoleChoice choice) {
         if (std::strcmp(named, "none") == 0) return;
         int fd = OpenTerminal(named);
         if (fd < 0) return;  // not there: the page lives in memory only
-        InFd = OutFd = fd;
+        TermFd = InFd = OutFd = fd;
         OwnFd = true;
         return;
     }
     if (choice == ConsoleChoice::OwnTerminal) {
         if (isatty(0) && isatty(1)) {
-            InFd = 0;
+            TermFd = InFd = 0;
             OutFd = 1;
         }
         return;
@@ -62,7 +63,7 @@ void Choose(ConsoleChoice choice) {
         close(fd);
         return;
     }
-    InFd = OutFd = fd;
+    TermFd = InFd = OutFd = fd;
     OwnFd = true;
 }
 
@@ -70,12 +71,12 @@ void EnterRaw() {
     if (!HaveSaved || Raw) return;
     termios raw = Saved;
     ModesMakeRaw(raw);
-    Raw = tcsetattr(InFd, TCSANOW, &raw) == 0;
+    Raw = tcsetattr(TermFd, TCSANOW, &raw) == 0;
 }
 
 void LeaveRaw() {
     if (!Raw) return;
-    tcsetattr(InFd, TCSANOW, &Saved);
+    tcsetattr(TermFd, TCSANOW, &Saved);
     Raw = false;
 }
 
@@ -121,9 +122,9 @@ void ConsoleOpen(ConsoleChoice choice) {
     if (Opened) return;
     Opened = true;
     Choose(choice);
-    if (InFd >= 0 && tcgetattr(InFd, &Saved) == 0) {
+    if (TermFd >= 0 && tcgetattr(TermFd, &Saved) == 0) {
         HaveSaved = true;
-        ModesRemember(InFd, Saved);
+        ModesRemember(TermFd, Saved);
     }
     ModesSetConsoleOut(OutFd);
     ModesInstallHandlers();
@@ -135,10 +136,10 @@ void ConsoleClose() {
     if (!Opened) return;
     if (OutFd >= 0 && Raw) ConsoleWrite("\x1b[0m\x1b[?25h\x1b[25;1H\r\n");
     LeaveRaw();
-    if (HaveSaved) ModesForget(InFd);
+    if (HaveSaved) ModesForget(TermFd);
     ModesSetConsoleOut(-1);
-    if (OwnFd && InFd >= 0) close(InFd);
-    InFd = OutFd = -1;
+    if (OwnFd && TermFd >= 0) close(TermFd);
+    TermFd = InFd = OutFd = -1;
     OwnFd = HaveSaved = Opened = false;
     Decoder = KeyDecoder{};
     Keys.clear();
@@ -183,9 +184,7 @@ int ConsoleEscapeWaitLeftMs() {
 }
 
 void ConsoleInputLost() {
-    // Keep drawing if the output still works; only stop listening.
-    if (InFd >= 0 && InFd != OutFd && OwnFd) close(InFd);
-    InFd = -1;
+    InFd = -1;  // keep drawing while the output still works; only stop listening
 }
 
 void ConsoleWrite(std::string_view bytes) {
@@ -203,6 +202,7 @@ void ConsoleWrite(std::string_view bytes) {
             poll(&p, 1, 100);
             ++stalls;  // a terminal stuck for 5 s gets the rest no more
         } else {
+            if (n < 0 && errno == EIO) OutFd = -1;  // the terminal has gone
             return;
         }
     }
@@ -211,9 +211,9 @@ void ConsoleWrite(std::string_view bytes) {
 // Our own descriptor is non-blocking so that a stuck terminal cannot hang
 // the door; a shell on it must get the ordinary blocking kind.
 static void SetNonBlocking(bool on) {
-    if (!OwnFd || InFd < 0) return;
-    int flags = fcntl(InFd, F_GETFL);
-    if (flags >= 0) fcntl(InFd, F_SETFL, on ? flags | O_NONBLOCK : flags & ~O_NONBLOCK);
+    if (!OwnFd || TermFd < 0) return;
+    int flags = fcntl(TermFd, F_GETFL);
+    if (flags >= 0) fcntl(TermFd, F_SETFL, on ? flags | O_NONBLOCK : flags & ~O_NONBLOCK);
 }
 
 void ConsoleSuspend() {

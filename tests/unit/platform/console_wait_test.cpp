@@ -57,7 +57,7 @@ protected:
     void TearDown() override {
         ConsoleClose();
         unsetenv("NORVX_CONSOLE");
-        close(master);
+        if (master >= 0) close(master);
         close(slave);
     }
     std::string NextKey(int waitMs = 1000) {
@@ -144,6 +144,18 @@ TEST_F(SysopConsole, UnreadKeysWakeTheWaitOnce) {
     EXPECT_EQ(ConsoleReadKey(), "k");
     EXPECT_EQ(ConsoleReadKey(), "\x1b");
     EXPECT_EQ(ConsoleReadKey(), "");
+}
+
+TEST_F(SysopConsole, HungUpTerminalIsNoLongerListenedTo) {
+    close(master);
+    master = -1;
+    int wakes = 0;
+    for (int i = 0; i < 3; ++i) wakes += WaitForInput(50) ? 1 : 0;
+    EXPECT_LE(wakes, 1) << "a dead terminal must not wake every wait";
+    EXPECT_EQ(ConsoleReadKey(), "");
+    ScreenConsoleWrite("still drawn in memory");
+    WaitForInput(0);
+    EXPECT_EQ(ScreenGetCell(1, 1).ch, 's');
 }
 
 TEST(Console, NoneMeansThePageLivesInMemoryOnly) {
