@@ -75,7 +75,8 @@ class LocalSession(unittest.TestCase):
                          r'\d\d:\d\d:\d\d\r\n$')
 
     def test_no_configuration_file_named(self):
-        with self.start(faketime=FAST) as d:
+        # Sped up only so far that the screen is read before the exit.
+        with self.start(faketime='@2026-03-05 09:30:00 x2') as d:
             d.sysop.wait_for('No Configuration file has been specified!', row=20)
             self.assertEqual(d.sysop.cursor()[0], 20)
             self.assert_error_banner(d)

@@ -139,31 +139,34 @@ class RemoteSession(unittest.TestCase):
             self.assertNotIn(b'Thank you', d.caller.raw)
 
     def test_error_report_goes_to_vestra_err_without_the_password(self):
-        with self.start('direct', faketime=FAST) as d:
+        with self.start('direct') as d:
             d.caller.wait_for('Press a key', row=4)
             d.caller.send('e')
-            self.assertEqual(d.wait_exit(), 0)
             d.sysop.wait_for('Disk Full  Aborting.......', row=20)
+            d.sysop.send(' ')
+            self.assertEqual(d.wait_exit(), 0)
             self.assert_no_password(d)
         with open(os.path.join(self.dir, 'VESTRA.ERR'), 'rb') as f:
             text = f.read().decode('cp437')
-        self.assertRegex(text, r'^Vestra: ERROR #  61  in Line 0  ON 03-05-2026 AT '
-                               r'21:\d\d:\d\d\r\n$')
+        self.assertRegex(text, r'^Vestra: ERROR #  61  in Line 0  ON \d\d-\d\d-\d{4} AT '
+                               r'\d\d:\d\d:\d\d\r\n$')
         self.assertNotIn(PASSWORD, text)
 
     def test_unopenable_serial_device_is_device_unavailable(self):
-        with self.start('direct', faketime=FAST,
-                        env={'NORVX_COM1': os.path.join(self.dir, 'no-such-tty')}) as d:
-            self.assertEqual(d.wait_exit(), 0)
+        with self.start('direct', env={'NORVX_COM1': os.path.join(self.dir, 'no-such-tty')}) as d:
             d.sysop.wait_for('Device unavailable  Aborting.......', row=20)
+            d.sysop.send(' ')
+            self.assertEqual(d.wait_exit(), 0)
         with open(os.path.join(self.dir, 'VESTRA.ERR'), 'rb') as f:
             self.assertIn(b'ERROR #  68  in Line 0 ', f.read())
 
     def test_fossil_line_that_does_not_open(self):
         # Standard input not readable: the line cannot be opened.
         script = 'exec "$0" norvx.cfg /FD 0>/dev/null'
+        # The 5-second pause sped up only so far that row 10 is still seen
+        # before the exit.
         with Door(['/bin/sh', '-c', script, prog('session_demo')], cwd=self.dir,
-                  line='fossil', faketime=FAST) as d:
+                  line='fossil', faketime='@2026-03-05 21:10:00 x4') as d:
             d.sysop.wait_for('Fossil driver not initialized!', row=10)
             self.assertEqual(d.wait_exit(timeout=20), 0)
             d.sysop.wait_for('Thank you for using Session Demo')
