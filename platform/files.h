@@ -1,5 +1,5 @@
-// DOS file names on Linux: backslashes are separators, a drive prefix maps to
-// NORVX_DRIVE_C (or is dropped), and each component is matched blind to case
+// DOS file names on Linux: backslashes are separators, a drive prefix "X:"
+// maps to the directory in NORVX_DRIVE_X (or is dropped), and each component is matched blind to case
 // when the name as given does not exist. DOS text files: CR LF written; CR LF,
 // lone LF and a last line without an end read as lines.
 #pragma once

@@ -35,7 +35,9 @@ SerialDriver& SerialLine();
 std::string SerialDevicePath(int port);
 
 // The eight operations on the line in use.
-int SerialOpen(int port, int irq, bool fossil);  // installs the right driver
+// Installs the right driver and opens it: 0x1954 when the line is usable,
+// 0 otherwise (a device line that failed to open then reports carrier lost).
+int SerialOpen(int port, int irq, bool fossil);
 void SerialClose();
 void SerialDiscardInput();
 int SerialCountWaiting();
