@@ -8,7 +8,12 @@ cd "$root"
 scripts/setup-deps.sh || exit 1
 build="${NORVX_BUILD_DIR:-$root/build}"
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null || exit 1
-cmake --build "$build" -j"${NORVX_JOBS:-$(nproc)}" || exit 1
+log="$build/bench-build.log"
+echo "Building in $build ..."
+if ! cmake --build "$build" -j"${NORVX_JOBS:-$(nproc)}" >"$log" 2>&1; then
+  tail -n 40 "$log"
+  exit 1
+fi
 export NORVX_BUILD_DIR="$build"
 
 status=0
