@@ -84,7 +84,7 @@ def to_menu(d):
     """From the title screen to the main menu."""
     d.caller.wait_for('to continue', row=23)
     d.caller.send('x')
-    d.caller.wait_for('1) ', row=6)
+    d.caller.wait_for(') Change language', row=11)
 
 
 def enter_reminder(d, who, month, day, year, message, name=None, confirm='1'):
@@ -107,7 +107,7 @@ def enter_reminder(d, who, month, day, year, message, name=None, confirm='1'):
 
 def leave(d):
     """The exit key from the main menu; the door's exit status."""
-    d.caller.wait_for('1) ', row=6)
+    d.caller.wait_for(') Change language', row=11)
     exit_key = '5' if '4) Review all' in d.caller.text(9) else '4'
     d.caller.send(exit_key)
     return d.wait_exit()

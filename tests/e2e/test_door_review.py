@@ -1,0 +1,126 @@
+"""The own review (exact name anywhere in the posting command) and the
+sysop review: what is shown, what the answers do, the order of what stays."""
+
+import os
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(__file__))
+from door_session import Scratch, command, leave, record, to_menu  # noqa: E402
+
+PAT = record('03-07-1996', command('Pat Caller'), 'pat one')
+ALL = record('ALL-05-1996', command('ALL'), 'for all')
+UPPER = record('04-01-1996', command('PAT CALLER'), 'typed name')
+LONGER = record('05-01-1996', command('Pat Callerson'), 'longer name')
+PAT2 = record('06-01-1996', command('Pat Caller'), 'pat two')
+OTHER = record('07-01-1996', command('LEE'), 'for lee')
+
+
+class Review(unittest.TestCase):
+    def setUp(self):
+        self.s = Scratch()
+        self.addCleanup(self.s.remove)
+
+    def session(self, level=10, name='Pat Caller'):
+        self.s.configure(sysop_level=100)
+        self.s.caller(name, level)
+        d = self.s.start()
+        self.addCleanup(d.close)
+        to_menu(d)
+        return d
+
+    def answer(self, d, text, key):
+        c = d.caller
+        c.wait_until(lambda: any(text in line for line in c.lines()) and
+                     'this reminder?' in c.text(c.cursor()[0]))
+        c.send(key)
+
+    def test_own_review_finds_the_exact_name_anywhere(self):
+        self.s.write('REMIND.DAT', [])
+        with open(self.s.path('REMIND.DAT'), 'w', newline='') as f:
+            f.write(OTHER + PAT + ALL + UPPER + LONGER + PAT2)
+        d = self.session()
+        c = d.caller
+        c.send('3')
+        # Pat's two and the longer name that holds his; never ALL, never the
+        # upper-cased typed name.
+        self.answer(d, '03-07-1996  pat one', '1')
+        self.answer(d, '05-01-1996  longer name', '\r')
+        self.answer(d, '06-01-1996  pat two', '2')
+        c.wait_for('to continue', row=23)
+        shown = '\n'.join(c.lines())
+        self.assertNotIn('for all', shown)
+        self.assertNotIn('typed name', shown)
+        self.assertNotIn('for lee', shown)
+        c.send('x')
+        self.assertEqual(leave(d), 0)
+        self.assertEqual(self.s.read('REMIND.DAT'), OTHER + ALL + UPPER + LONGER + PAT2)
+
+    def test_repeated_question_and_nothing_of_ones_own(self):
+        with open(self.s.path('REMIND.DAT'), 'w', newline='') as f:
+            f.write(PAT + OTHER)
+        d = self.session()
+        c = d.caller
+        c.send('3')
+        self.answer(d, 'pat one', '3')
+        for key in ('x', '0', '1'):
+            c.send(key)
+        c.wait_for('to continue', row=23)
+        c.send('x')
+        c.wait_for('1) ', row=6)
+        before = os.stat(self.s.path('REMIND.DAT'))
+        c.send('3')
+        c.wait_for('There are no reminders to review.', row=11)
+        c.send('x')
+        self.assertEqual(leave(d), 0)
+        self.assertEqual(self.s.read('REMIND.DAT'), OTHER)
+        after = os.stat(self.s.path('REMIND.DAT'))
+        self.assertEqual((before.st_ino, before.st_mtime_ns), (after.st_ino, after.st_mtime_ns))
+        self.assertFalse(self.s.exists('REMIND.TMP'))
+
+    def test_missing_and_cut_short_files(self):
+        d = self.session()
+        c = d.caller
+        c.send('3')
+        c.wait_for('There are no reminders to review.', row=11)
+        self.assertFalse(self.s.exists('REMIND.DAT'))
+        with open(self.s.path('REMIND.DAT'), 'w', newline='') as f:
+            f.write(PAT + 'cut\r\nshort\r\n')
+        c.send('x')
+        c.wait_for('1) ', row=6)
+        c.send('3')
+        c.wait_for('There are no reminders to review.', row=11)
+        c.send('x')
+        self.assertEqual(leave(d), 0)
+        self.assertEqual(self.s.read('REMIND.DAT'), PAT + 'cut\r\nshort\r\n')
+
+    def test_sysop_review_shows_every_recipient_and_keeps_the_order(self):
+        with open(self.s.path('REMIND.DAT'), 'w', newline='') as f:
+            f.write(OTHER + ALL + UPPER + PAT2)
+        d = self.session(level=100, name='Sy Sop')
+        c = d.caller
+        c.send('4')
+        for recipient, shown, key in (('LEE', 'for lee', '2'), ('ALL', 'for all', '1'),
+                                      ('PAT CALLER', 'typed name', '1'),
+                                      ('Pat Caller', 'pat two', '\r')):
+            c.wait_until(lambda: recipient in [l.rstrip() for l in c.lines()])
+            self.answer(d, shown, key)
+        c.wait_for('to continue', row=23)
+        c.send('x')
+        self.assertEqual(leave(d), 0)
+        self.assertEqual(self.s.read('REMIND.DAT'), OTHER + PAT2)
+        log = self.s.read('NORVX.LOG')
+        self.assertIn('Reviewed all reminders', log)
+        self.assertNotIn('Deleted', log)
+
+    def test_sysop_review_of_an_empty_file(self):
+        self.s.write('REMIND.DAT', [])
+        d = self.session(level=100)
+        d.caller.send('4')
+        d.caller.wait_for('There are no reminders to review.', row=11)
+        d.caller.send('x')
+        self.assertEqual(leave(d), 0)
+
+
+if __name__ == '__main__':
+    unittest.main()
