@@ -64,14 +64,14 @@ Waits and exit
 
 faketime
     faketime='@2026-03-05 23:59:50 x20' runs the program under libfaketime
-    with that spec, exactly what Debian's `faketime -f SPEC` sets up, but
+    with that time setting, exactly what Debian's `faketime -f SETTING` sets up, but
     without its wrapper process: the wrapper forks and waits, so the pid,
     signals and exit status would be its own (it answers 1 for a child ended
     by a signal). The x20 speed-up also shortens sleeps and the time-outs of
     poll and select twenty-fold (checked: poll(2000) returns after ~100 ms
     of real time), and the monotonic clock runs twenty times as fast too.
     A program that the door starts inherits the preload and begins its own
-    clock at the spec's time.
+    clock at the setting's time.
 
 Additions to the contract
     Door(..., answer_dsr=True)  the caller's terminal answers ESC[6n: True at
