@@ -27,7 +27,8 @@ bool WaitForInput(int timeoutMs) {
 
     int ready = poll(fds, nfds_t(count), wait);
     if (ready < 0) return errno == EINTR;  // a hang-up: the caller checks carrier
-    if (ready == 0) return escapeLeft >= 0 && escapeLeft <= wait;  // the Escape is due
+    // The Escape is due by the clock (a sped-up clock may run behind poll's count).
+    if (ready == 0) return escapeLeft >= 0 && ConsoleEscapeWaitLeftMs() == 0;
     for (int i = 0; i < count; ++i)
         if (fds[i].fd == consoleFd && !(fds[i].revents & POLLIN) &&
             (fds[i].revents & (POLLHUP | POLLERR | POLLNVAL)))
