@@ -1,0 +1,69 @@
+"""The keyboard time-out and the caller's time limit end the session through
+CloseDoor; the clock is moved and sped up with faketime, also across
+midnight."""
+
+import os
+import shutil
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.dirname(__file__))
+from harness import Door, prog  # noqa: E402
+
+
+class SessionTimeouts(unittest.TestCase):
+    def setUp(self):
+        self.dir = tempfile.mkdtemp(prefix='norvx-e2e-timeouts-')
+
+    def tearDown(self):
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+    def start(self, *args, line='direct', faketime=None):
+        argv = [prog('field_demo')] + (['fossil'] if line == 'fossil' else []) + list(args)
+        d = Door(argv, cwd=self.dir, line=line, faketime=faketime, timeout=30)
+        self.addCleanup(d.close)
+        d.caller.wait_for('Field 1:')
+        return d
+
+    def minutes_written_back(self):
+        with open(os.path.join(self.dir, 'DOOR.SYS'), 'rb') as f:
+            return int(f.read().decode('cp437').split('\r\n')[18])
+
+    def test_keyboard_timeout_after_five_silent_minutes_across_midnight(self):
+        for line in ('direct', 'fossil'):
+            with self.subTest(line=line):
+                d = self.start(line=line, faketime='@2026-03-05 23:59:50 x50')
+                d.caller.send('a')  # a key starts the silence anew
+                d.caller.wait_for('Field 1: a')
+                d.caller.wait_for('Keyboard timeout after 5.0 minutes . . .', timeout=20)
+                r, _ = d.sysop.wait_for('Keyboard timeout after 5.0 minutes . . .')
+                self.assertEqual(d.sysop.cell(r, 21).fg, 12)
+                d.caller.wait_for('Thank you for using Field Demo', timeout=5)
+                self.assertEqual(d.wait_exit(), 0)
+                self.assertGreater(d.caller.bells, 0)
+                self.assertIn(self.minutes_written_back(), range(23, 26))
+                d.close()
+                os.remove(os.path.join(self.dir, 'DOOR.SYS'))
+
+    def test_time_limit_across_midnight(self):
+        d = self.start('--minutes', '3', faketime='@2026-03-05 23:59:00 x50')
+        d.sysop.wait_for('  3', row=25)
+        d.caller.wait_for('Sorry, but your time has expired!', timeout=15)
+        d.sysop.wait_for('Sorry, but your time has expired!')
+        self.assertEqual(d.wait_exit(), 0)
+        self.assertEqual(self.minutes_written_back(), 1)
+
+    def test_sysop_takes_the_last_minutes(self):
+        d = self.start('--minutes', '9', faketime='@2026-03-05 12:00:10 x20')
+        d.sysop.wait_for('  9', row=25)
+        d.sysop.send('\x1b[B')  # Down: five minutes less
+        d.sysop.wait_for('  4', row=25)
+        d.sysop.send('\x1b[B')  # none left: the next pass ends the session
+        d.caller.wait_for('Sorry, but your time has expired!')
+        self.assertEqual(d.wait_exit(), 0)
+        self.assertEqual(self.minutes_written_back(), 0)
+
+
+if __name__ == '__main__':
+    unittest.main()
