@@ -126,6 +126,16 @@ TEST_F(SysopConsole, WaitFlushesThePageAndThenOnlyChanges) {
     EXPECT_EQ(second.find("Hello"), std::string::npos);
 }
 
+TEST_F(SysopConsole, BellSoundsOnTheSysopTerminalOnce) {
+    WaitForInput(0);
+    ReadFor(master, 100);
+    ScreenConsoleWrite("\a");
+    WaitForInput(0);
+    EXPECT_EQ(ReadFor(master, 100), "\a");
+    WaitForInput(0);
+    EXPECT_EQ(ReadFor(master, 50), "");
+}
+
 TEST_F(SysopConsole, WaitTimesOutWithoutInput) {
     int64_t start = MonotonicMs();
     EXPECT_FALSE(WaitForInput(60));
