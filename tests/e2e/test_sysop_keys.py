@@ -1,0 +1,140 @@
+"""The sysop's keys on his own terminal: chat typed from both sides, F8,
+time and level keys, the help page, the local display and the shell."""
+
+import os
+import shutil
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.dirname(__file__))
+from harness import Door, prog  # noqa: E402
+
+F5, F8, F9, F10 = '\x1b[15~', '\x1b[19~', '\x1b[20~', '\x1b[21~'
+UP, DOWN, RIGHT, LEFT, HOME = '\x1b[A', '\x1b[B', '\x1b[C', '\x1b[D', '\x1b[H'
+
+
+class SysopKeys(unittest.TestCase):
+    def setUp(self):
+        self.dir = tempfile.mkdtemp(prefix='norvx-e2e-sysop-')
+
+    def tearDown(self):
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+    def start(self, *args, line='direct', env=None, faketime=None):
+        argv = [prog('field_demo')] + (['fossil'] if line == 'fossil' else []) + list(args)
+        d = Door(argv, cwd=self.dir, line=line, env=env, faketime=faketime)
+        self.addCleanup(d.close)
+        d.caller.wait_for('Field 1:')
+        d.sysop.wait_for('HOME=Help', row=25)
+        return d
+
+    def both(self, d, text):
+        d.caller.wait_for(text)
+        return d.sysop.wait_for(text)
+
+    def test_chat_typed_from_both_sides(self):
+        for line in ('direct', 'fossil'):
+            with self.subTest(line=line):
+                d = self.start(line=line)
+                d.caller.send('before')
+                d.caller.wait_for('Field 1: before')
+                d.sysop.send(F10)
+                self.both(d, 'Sysop CHAT active at ')
+                d.caller.send('hello sysop\r')
+                self.both(d, 'hello sysop')
+                d.sysop.send('hi caller\r')
+                self.both(d, 'hi caller')
+                d.caller.send('ab')
+                d.caller.wait_for('ab')
+                d.sysop.send('cd')
+                r, c = self.both(d, 'abcd')
+                self.assertEqual(d.caller.cell(r, c).fg, 10)
+                d.caller.send('\r')
+                d.sysop.send('\x1b')
+                self.both(d, 'Sysop CHAT ended at ')
+                self.both(d, 'Press <ENTER> to Continue')
+                d.caller.send('\r')
+                self.both(d, 'Field 1: before')
+                self.assertNotIn('CHAT', d.caller.text(1))
+                d.caller.send('!\r')
+                self.both(d, 'Got [before!]')
+                self.assertIsNone(d.returncode)
+                d.close()
+
+    def test_chat_minutes_are_given_back(self):
+        d = self.start(faketime='@2026-03-05 12:00:00 x60')
+        d.sysop.wait_for(' 30', row=25)
+        d.sysop.send(F10)
+        self.both(d, 'Sysop CHAT active at 12:0')
+        d.sysop.wait_until(lambda s: s.text(24)[70:73] >= '  3', timeout=10)  # minutes used go on
+        self.assertEqual(d.sysop.text(25)[70:73], ' 30')  # minutes left do not
+        d.sysop.send('\x1b')
+        self.both(d, 'Press <ENTER> to Continue')
+        self.assertEqual(d.sysop.text(25)[70:73], ' 30')
+
+    def test_f8_ends_the_session_with_the_goodbye(self):
+        d = self.start()
+        d.sysop.send(UP)
+        d.sysop.wait_for(' 35', row=25)
+        d.sysop.send(F8)
+        self.both(d, 'Thank you for using Field Demo')
+        d.caller.wait_for('Please wait while Night Owl reloads.')
+        self.assertEqual(d.wait_exit(), 0)
+        with open(os.path.join(self.dir, 'DOOR.SYS'), 'rb') as f:
+            self.assertEqual(f.read().decode('cp437').split('\r\n')[18], '35')
+
+    def test_time_level_and_help_keys(self):
+        d = self.start()
+        d.sysop.send(UP + UP)
+        d.sysop.wait_for(' 40', row=25)
+        d.sysop.send(DOWN)
+        d.sysop.wait_for(' 35', row=25)
+        d.sysop.send(RIGHT + RIGHT + LEFT)
+        d.sysop.wait_for('Sec(0)=21', row=25)
+        d.sysop.send(HOME)
+        d.sysop.wait_for('F10=Chat', row=25)
+        self.assertIn('= Add Time', d.sysop.text(24))
+        d.sysop.send('\x1bOR')  # F3: printer on, shown at once
+        d.sysop.wait_for('Print[Y]', row=25)
+        d.sysop.send(HOME)
+        d.sysop.wait_for('HOME=Help', row=25)
+        d.caller.send('x\r')
+        self.both(d, 'Got [x]')
+        self.assertNotIn(b'Add Time', d.caller.raw)
+        self.assertNotIn(b'Sec(0)', d.caller.raw)
+
+    def test_local_display_off_and_on(self):
+        d = self.start()
+        d.sysop.send(F9)
+        d.sysop.wait_until(lambda s: all(not t.strip() for t in s.lines()))
+        d.caller.send('unseen\r')
+        d.caller.wait_for('Got [unseen]')
+        d.caller.wait_for('Field 2:')
+        self.assertFalse(any('unseen' in t for t in d.sysop.lines()))
+        d.sysop.send(F9)
+        d.sysop.wait_for('HOME=Help', row=25)
+        d.caller.send('seen\r')
+        self.both(d, 'Got [seen]')
+
+    def test_shell_on_the_sysops_terminal(self):
+        d = self.start(env={'SHELL': '/bin/sh', 'PS1': '$ '})
+        d.caller.send('half')
+        d.caller.wait_for('Field 1: half')
+        d.sysop.send(F5)
+        d.caller.wait_for('Sysop has exited to DOS ...')
+        d.sysop.wait_for('$')
+        d.sysop.send('echo shell-$((6*7))\r')
+        d.sysop.wait_for('shell-42')
+        d.sysop.send('exit\r')
+        self.both(d, "I'm back. Thanks for waiting!")
+        d.sysop.wait_for('HOME=Help', row=25)
+        self.assertNotIn(b'shell-42', d.caller.raw)
+        d.caller.send('\r')
+        self.both(d, 'Field 1: half')
+        d.caller.send('way\r')
+        self.both(d, 'Got [halfway]')
+
+
+if __name__ == '__main__':
+    unittest.main()
