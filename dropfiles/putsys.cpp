@@ -19,7 +19,7 @@ WriteBackResult WriteDropFile() {
     const int16_t kind = SessionInfo.DropFileKind;
     if (DoorState.CommandLineLocal == 1 || kind == 5 || kind == 9)
         return WriteBackResult::NothingToWrite;
-    if (kind == 8 && SessionInfo.LoggingOff == 1) SessionInfo.UserInfoLine16 = "Y";
+    if (kind == 8 && SessionInfo.LoggingOff == 1) SessionInfo.UserInfoLine16.assign(1, 'Y');  // assign(): g++ 12 warns falsely on = "Y"
     const Writer writer = WriterForKind(kind);
     if (!writer) return WriteBackResult::NoWriter;
     WriteBackError = writer();

@@ -152,7 +152,7 @@ TEST_P(ShippedLanguage, EveryTextFitsWhereItIsShown) {
 }
 
 INSTANTIATE_TEST_SUITE_P(All, ShippedLanguage, ::testing::ValuesIn(Shipped),
-                         [](const auto& info) { return std::string(info.param); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param); });
 
 TEST(ShippedLanguages, AccentsAreCodePage437Bytes) {
     const std::pair<const char*, int> samples[] = {{"FRENCH", 7}, {"GERMAN", 21},
