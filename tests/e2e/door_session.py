@@ -101,7 +101,7 @@ def enter_reminder(d, who, month, day, year, message, name=None, confirm='1'):
         c.send(text if len(text) == (4 if row == 5 else 2) else text + '\r')
     c.wait_until(lambda: c.text(11)[8:69] == '-' * 61)
     c.send(message if len(message) == 61 else message + '\r')
-    c.wait_for('1) Save', row=16)
+    c.wait_until(lambda: c.text(16)[33:36] == '1) ')
     c.send(confirm)
 
 
