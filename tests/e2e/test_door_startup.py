@@ -1,0 +1,90 @@
+"""Start-up: the title screen with GOODUSER.TXT, and the configurations and
+languages the door refuses before it shows anything."""
+
+import os
+import re
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(__file__))
+from door_session import Scratch, leave, to_menu  # noqa: E402
+
+ERR_LINE = r'^Vestra: ERROR #  %d  in Line 0  ON \d\d-\d\d-\d{4} AT \d\d:\d\d:\d\d\r\n$'
+
+
+class Start(unittest.TestCase):
+    def setUp(self):
+        self.s = Scratch()
+        self.addCleanup(self.s.remove)
+        self.s.caller()
+
+    def start(self):
+        d = self.s.start()
+        self.addCleanup(d.close)
+        return d
+
+    def test_title_screen(self):
+        self.s.configure(good_user='y')
+        self.s.write('GOODUSER.TXT', ['Lee is our good user', 'second line'])
+        d = self.start()
+        c = d.caller
+        c.wait_for('to continue', row=23)
+        self.assertEqual(c.text(4)[30:48].strip('\u2502 '), 'NORVEX')
+        self.assertEqual(c.text(5)[30:48].strip('\u2502 '), 'REMINDER')
+        self.assertEqual(c.cell(4, 38)[1:3], (11, 4))
+        self.assertEqual(c.text(14).strip(), 'Never forget a date again!')
+        self.assertEqual(c.text(16).strip(), 'Test BBS')
+        self.assertEqual(c.text(18).strip(), 'Your sysop Pat Sysop welcomes you!')
+        self.assertEqual(c.text(19).strip(), 'Lee is our good user')
+        self.assertEqual(c.cell(5, 6).char, '\u256c')  # the panel of character 206
+        to_menu(d)
+        self.assertEqual(leave(d), 0)
+
+    def test_good_user_line_off_empty_or_missing(self):
+        self.s.write('GOODUSER.TXT', ['not shown'])
+        self.s.configure(good_user='N')
+        d = self.start()
+        d.caller.wait_for('to continue', row=23)
+        self.assertEqual(d.caller.text(19).strip(), '')
+        d.close()
+
+        self.s.write('GOODUSER.TXT', ['', 'not the first line'])
+        self.s.configure(good_user='Y')
+        d = self.start()
+        d.caller.wait_for('to continue', row=23)
+        self.assertEqual(d.caller.text(19).strip(), '')
+        d.close()
+
+        os.remove(self.s.path('GOODUSER.TXT'))
+        d = self.start()
+        self.assertEqual(d.wait_exit(), 0)
+        self.assertRegex(self.s.read('VESTRA.ERR'), ERR_LINE % 53)
+
+    def test_refused_configurations_and_languages(self):
+        cases = [
+            ('date style', dict(style='X'), 5),
+            ('too few items', dict(items=['MAIN', 'ENGLISH', 'U', '100', 'Y']), 62),
+            ('sysop level', dict(sysop_level='sysop'), 13),
+            ('language', dict(language='KLINGON'), 53),
+        ]
+        for what, config, code in cases:
+            with self.subTest(what):
+                self.s.configure(**config)
+                d = self.start()
+                self.assertEqual(d.wait_exit(), 0)
+                self.assertRegex(self.s.read('VESTRA.ERR'), ERR_LINE % code)
+                self.assertNotIn('NORVEX', re.sub(r'\s+', ' ', ' '.join(d.caller.lines())))
+                self.assertFalse(self.s.exists('NORVX.LOG'))
+                os.remove(self.s.path('VESTRA.ERR'))
+                d.close()
+
+    def test_items_may_run_over_lines(self):
+        self.s.configure(items=['"MY, BASE",ENGLISH', 'e,  100 ,Y', 'N'])
+        d = self.start()
+        to_menu(d)
+        self.assertEqual(leave(d), 0)
+        self.assertIn('Door entered by Pat Caller', self.s.read('NORVX.LOG'))
+
+
+if __name__ == '__main__':
+    unittest.main()
