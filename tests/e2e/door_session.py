@@ -58,16 +58,18 @@ class Scratch:
         return os.path.exists(self.path(name))
 
     def configure(self, base='MAIN', language='ENGLISH', style='U', sysop_level='100',
-                  log='Y', good_user='N', items=None, bbs='Test BBS'):
+                  log='Y', good_user='N', items=None, bbs='Test BBS', cfg='NORVX.CFG',
+                  drop='DOOR.SYS'):
         if items is None:
             items = [base, language, style, str(sysop_level), log, good_user]
-        self.write('NORVX.CFG', [self.path('DOOR.SYS'), bbs, 'Pat', 'Sysop'] + items)
+        self.write(cfg, [self.path(drop), bbs, 'Pat', 'Sysop'] + items)
 
-    def caller(self, name='Pat Caller', level=10):
-        self.write('DOOR.SYS', door_sys_lines(name, level))
+    def caller(self, name='Pat Caller', level=10, drop='DOOR.SYS'):
+        os.makedirs(os.path.dirname(self.path(drop)), exist_ok=True)
+        self.write(drop, door_sys_lines(name, level))
 
-    def start(self, faketime=None, timeout=10):
-        return Door([norvx(), 'NORVX.CFG'], cwd=self.dir, line='direct',
+    def start(self, faketime=None, timeout=10, cfg='NORVX.CFG'):
+        return Door([norvx(), cfg], cwd=self.dir, line='direct',
                     faketime=faketime, timeout=timeout)
 
 
