@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the door and starts a local session in a ready demo directory.
+# Builds the door and its languages and starts a local session in a ready
+# demo directory (demo/run); a NORVX.CFG edited there is kept.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
@@ -8,8 +9,9 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$(nproc)" --target norvx norvxmsg parlex languages
 run="$root/demo/run"
 mkdir -p "$run"
-cp -n demo/NORVX.CFG "$run/" 2>/dev/null || true
-[ -f demo/GOODUSER.TXT ] && cp -n demo/GOODUSER.TXT "$run/" || true
-cp build/languages/*.cpl build/languages/*.idx "$run/" 2>/dev/null || true
+for f in NORVX.CFG GOODUSER.TXT; do
+  [ -e "$run/$f" ] || cp "demo/$f" "$run/"
+done
+cp build/languages/*.cpl build/languages/*.idx "$run/"
 cd "$run"
 exec "$root/build/door/norvx" NORVX.CFG LOCAL
