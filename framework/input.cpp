@@ -158,11 +158,23 @@ bool Printable(uint8_t ch) {
     return ch < 128 || DoorState.HighAsciiAllowed != 0;
 }
 
+// Seconds from one second of the day to another, counted across midnight.
+int32_t SecondsSince(int32_t then) {
+    int32_t passed = SecondsOfDay() - then;
+    if (passed < 0) passed += SecondsPerDay;
+    return passed;
+}
+
 bool FieldTimedOut(const Field& f) {
-    if (f.timeout == 0) return false;
-    int32_t passed = SecondsOfDay() - f.startSecond;
-    if (passed < 0) passed += SecondsPerDay;  // a field that runs past midnight
-    return passed > f.timeout;
+    return f.timeout != 0 && SecondsSince(f.startSecond) > f.timeout;
+}
+
+// The time the sysop spends in a chat or the shell is not the caller's: the
+// menu's field would time out and end the door the moment a chat is over.
+void ServeSysopKey(Field& f, const std::string& key) {
+    const int32_t before = SecondsOfDay();
+    HandleSysopKey(KeyCode(key));
+    f.startSecond = (f.startSecond + SecondsSince(before)) % SecondsPerDay;
 }
 
 void JoinWrappedLines(const Field& f) {
@@ -212,7 +224,7 @@ void InputField(int16_t maxLength, int32_t timeout, int16_t echoFg, int16_t echo
                 DoorState.NoNewlineOnce = 0;
                 return;
             }
-            HandleSysopKey(KeyCode(local));
+            ServeSysopKey(f, local);
         }
         if (FieldTimedOut(f)) {
             KeyBuffer = "-1";

@@ -63,8 +63,10 @@ class SysopKeys(unittest.TestCase):
                 d.close()
 
     def test_chat_minutes_are_given_back(self):
-        d = self.start(faketime='@2026-03-05 12:00:00 x60')
+        d = self.start('--timeout', '120', faketime='@2026-03-05 12:00:00 x60')
         d.sysop.wait_for(' 30', row=25)
+        d.caller.send('before')
+        d.caller.wait_for('Field 1: before')
         d.sysop.send(F10)
         self.both(d, 'Sysop CHAT active at 12:0')
         d.sysop.wait_until(lambda s: s.text(24)[70:73] >= '  3', timeout=10)  # minutes used go on
@@ -72,6 +74,11 @@ class SysopKeys(unittest.TestCase):
         d.sysop.send('\x1b')
         self.both(d, 'Press <ENTER> to Continue')
         self.assertEqual(d.sysop.text(25)[70:73], ' 30')
+        # Nor does the chat count against the field's own time-out.
+        d.caller.send('\r')
+        d.caller.wait_for('Field 1: before')
+        d.caller.send('!\r')
+        self.both(d, 'Got [before!]')
 
     def test_f8_ends_the_session_with_the_goodbye(self):
         d = self.start()
