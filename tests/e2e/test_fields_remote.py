@@ -105,6 +105,19 @@ class RemoteFields(unittest.TestCase):
         for side in (d.caller, d.sysop):
             self.assertEqual(side.text(1).rstrip(), 'Field 1:')
 
+    def test_hang_up_in_a_field_ends_the_session(self):
+        for line in ('direct', 'fossil'):
+            with self.subTest(line=line):
+                d = self.start(line=line)
+                d.caller.send('half')
+                d.sysop.wait_for('Field 1: half')
+                d.hangup()
+                d.sysop.wait_for('Carrier lost ...')
+                self.assertEqual(d.wait_exit(), 0)
+                self.assertTrue(os.path.exists(os.path.join(self.dir, 'DOOR.SYS')))
+                d.close()
+                os.remove(os.path.join(self.dir, 'DOOR.SYS'))
+
     def test_max_length_with_auto_enter(self):
         d = self.start('--max', '5', '--auto')
         d.caller.send('abcdefg')
