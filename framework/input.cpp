@@ -16,6 +16,9 @@
 namespace {
 
 constexpr size_t MaxWrappedLines = 20;
+// A field without a maximum length holds what 21 rows hold; a line without
+// blanks never wraps, and would otherwise grow for as long as bytes come.
+constexpr size_t LongestUnlimitedField = (MaxWrappedLines + 1) * 80;
 constexpr int32_t SecondsPerDay = 86400;
 constexpr char EnterChar = 13, DeleteChar = 127;
 
@@ -150,6 +153,7 @@ bool TypeCharacter(Field& f, char ch) {
     if (f.echo) Echo(std::string(1, ch), f);
     KeyBuffer += ch;
     if (f.echo && DoorState.CursorCol > 79 && WrapLine(f)) return true;
+    if (f.maxLength <= 0 && f.Total() >= LongestUnlimitedField) return true;
     return f.Full() && f.autoEnter;
 }
 

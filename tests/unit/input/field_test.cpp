@@ -132,6 +132,13 @@ TEST_F(InputTest, AFieldWithoutLimitEndsAtTheTwentyFirstWrappedLine) {
     EXPECT_FALSE(line->input.empty()) << "the rest waits for the next field";
 }
 
+TEST_F(InputTest, AFieldWithoutLimitHoldsTwentyOneRowsOfUnbrokenText) {
+    line->input = std::string(1700, 'x') + "\r";
+    Field(0, 0);
+    EXPECT_EQ(KeyBuffer, std::string(1680, 'x'));
+    EXPECT_EQ(line->input.size(), 21u);
+}
+
 TEST_F(InputTest, LocalKeyWinsInTheSamePass) {
     ConsoleInjectKeys("b");
     line->holdForLocal = false;
