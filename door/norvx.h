@@ -27,6 +27,8 @@ extern LanguageTable LogTexts;
 // left.
 bool NextListItem(const std::vector<std::string>& lines, size_t& line, size_t& column,
                   std::string& item);
+// The first item of one line (how the poster reads a date line).
+std::string ListItemOf(const std::string& line);
 
 enum class SettingsFault { None, TooFewItems, BadSysopLevel, BadDateStyle };
 

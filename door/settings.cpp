@@ -15,11 +15,6 @@ constexpr int16_t IllegalFunctionCall = 5;
 constexpr size_t FrameworkLines = 4;
 constexpr size_t GtUserLines = 2;
 
-std::string WithoutTrailingBlanks(std::string text) {
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    return text;
-}
-
 // A whole signed 32-bit number, blanks around it allowed; anything else
 // would quietly make every caller a sysop at level 0.
 bool ParseLevel(const std::string& text, int32_t& level) {
@@ -41,36 +36,6 @@ bool ParseLevel(const std::string& text, int32_t& level) {
 }
 
 }  // namespace
-
-bool NextListItem(const std::vector<std::string>& lines, size_t& line, size_t& column,
-                  std::string& item) {
-    if (line >= lines.size()) return false;
-    const std::string& text = lines[line];
-    size_t at = text.find_first_not_of(' ', column);
-    if (at == std::string::npos) at = text.size();
-    if (at < text.size() && text[at] == '"') {
-        const size_t close = text.find('"', at + 1);
-        item = text.substr(at + 1, (close == std::string::npos ? text.size() : close) - at - 1);
-        at = close == std::string::npos ? text.size() : close + 1;
-        at = text.find(',', at);
-        if (at == std::string::npos) at = text.size();
-    } else {
-        size_t end = text.find(',', at);
-        if (end == std::string::npos) end = text.size();
-        item = WithoutTrailingBlanks(text.substr(at, end - at));
-        at = end;
-    }
-    // A comma that ends its line leads on to the next line, not to an
-    // empty item.
-    if (at < text.size()) ++at;
-    if (text.find_first_not_of(' ', at) == std::string::npos) {
-        ++line;
-        column = 0;
-    } else {
-        column = at;
-    }
-    return true;
-}
 
 SettingsFault ParseReminderSettings(const std::vector<std::string>& lines,
                                     ReminderSettingsRecord& settings) {

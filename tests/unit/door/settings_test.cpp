@@ -106,3 +106,10 @@ TEST(SettingsFile, FrameworkLinesAreWholeLinesForThePoster) {
     EXPECT_EQ(ReadSettingsFile(path, s, error), SettingsFault::None);
     EXPECT_NE(error, 0);
 }
+
+TEST(ListItems, FirstItemOfALine) {
+    EXPECT_EQ(ListItemOf("  03-05-2026"), "03-05-2026");
+    EXPECT_EQ(ListItemOf("03-05,2026"), "03-05");
+    EXPECT_EQ(ListItemOf("\"03,05\"x"), "03,05");
+    EXPECT_EQ(ListItemOf(""), "");
+}
