@@ -90,8 +90,9 @@ def to_menu(d):
 
 
 def enter_reminder(d, who, month, day, year, message, name=None, confirm='1'):
-    """Main-menu choice 2 through to the confirmation answer."""
-    c = d.caller
+    """Main-menu choice 2 through to the confirmation answer (on the
+    sysop's screen in a local session)."""
+    c = d.caller or d.sysop
     c.send('2')
     c.wait_for('Enter a reminder for:', row=6)
     c.send(who)

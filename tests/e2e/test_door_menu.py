@@ -181,7 +181,7 @@ class TimeOuts(unittest.TestCase):
         c = d.caller
         c.send('3')
         c.wait_for('this reminder?')
-        time.sleep(3.5)  # 210 fake seconds: past the question's 180
+        time.sleep(3.2)  # 192 fake seconds: past the question's 180
         self.assertTrue(d.running())
         c.send('1')
         c.wait_for('to continue', row=23)

@@ -7,7 +7,7 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from door_session import Scratch, leave, to_menu  # noqa: E402
+from door_session import Door, Scratch, command, enter_reminder, leave, norvx, record, to_menu  # noqa: E402,E501
 
 ERR_LINE = r'^Vestra: ERROR #  %d  in Line 0  ON \d\d-\d\d-\d{4} AT \d\d:\d\d:\d\d\r\n$'
 
@@ -84,6 +84,29 @@ class Start(unittest.TestCase):
         to_menu(d)
         self.assertEqual(leave(d), 0)
         self.assertIn('Door entered by Pat Caller', self.s.read('NORVX.LOG'))
+
+    def test_command_line_local_session_reads_the_door_items(self):
+        self.s.configure(base='LOCAL BASE', style='E', sysop_level=0)
+        d = Door([norvx(), 'NORVX.CFG', 'LOCAL'], cwd=self.s.dir, line='none')
+        self.addCleanup(d.close)
+        d.sysop.wait_for('to continue', row=23)
+        d.sysop.send('x')
+        # Level 0 of the local session reaches sysop level 0.
+        d.sysop.wait_for('6) Change language', row=11)
+        enter_reminder(d, '1', '2', '3', '2026', 'local one')
+        d.sysop.wait_for('6) Change language', row=11)
+        d.sysop.send('5')
+        self.assertEqual(d.wait_exit(), 0)
+        self.assertEqual(self.s.read('REMIND.DAT'),
+                         record('03.02.2026', command('SysOp', 'LOCAL BASE'), 'local one'))
+
+    def test_a_session_on_the_hosts_line(self):
+        self.s.configure()
+        d = Door([norvx(), 'NORVX.CFG', '/FD'], cwd=self.s.dir, line='fossil')
+        self.addCleanup(d.close)
+        to_menu(d)
+        d.sysop.wait_for('1) Information', row=6)
+        self.assertEqual(leave(d), 0)
 
 
 if __name__ == '__main__':
