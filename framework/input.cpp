@@ -38,31 +38,13 @@ struct Field {
 
 // --- waiting -------------------------------------------------------------
 
-// Every deadline of the loop falls on a whole second of the clock, which
-// shows whole seconds only. The loop sleeps until just after the next
-// second begins, learning where seconds begin from the monotonic clock.
-struct SecondWatch {
-    int32_t second = -1;
-    int64_t stillOldMs = 0;  // last time the previous second was seen
-    int64_t beganAfterMs = 0;
-};
-SecondWatch Watch;
-
-constexpr int WakeMarginMs = 15, StepMs = 20, LongestWaitMs = 1000;
-
-void NoteSecond(int32_t second) {
-    const int64_t now = MonotonicMs();
-    if (second != Watch.second) {
-        Watch.beganAfterMs = Watch.second < 0 ? now : Watch.stillOldMs;
-        Watch.second = second;
-    }
-    Watch.stillOldMs = now;
-}
+// Every deadline of the loop falls on a whole second of the clock, so the
+// loop sleeps until just after the next second begins.
+constexpr int WakeMarginMs = 5, LongestWaitMs = 1000;
 
 void WaitForNextSecond() {
-    const int64_t next = Watch.beganAfterMs + 1000 + WakeMarginMs;
-    const int64_t wait = std::clamp<int64_t>(next - MonotonicMs(), StepMs, LongestWaitMs);
-    WaitForInput(static_cast<int>(wait));
+    const int wait = 1000 - ClockMillisecondsIntoSecond() + WakeMarginMs;
+    WaitForInput(std::clamp(wait, 1, LongestWaitMs));
 }
 
 // --- the passes' steps ---------------------------------------------------
@@ -207,7 +189,6 @@ void InputField(int16_t maxLength, int32_t timeout, int16_t echoFg, int16_t echo
     for (;;) {
         CheckTime(DoorState.LastActivity);
         const int32_t now = SecondsOfDay();
-        NoteSecond(now);
         RedrawStatusOnTheHalfMinute(now);
         const uint8_t remote = ReadRemote();
         const std::string local = ConsoleReadKey();

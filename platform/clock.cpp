@@ -33,4 +33,10 @@ void SleepMilliseconds(int ms) {
     }
 }
 
+int ClockMillisecondsIntoSecond() {
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    return int(ts.tv_nsec / 1000000);
+}
+
 int64_t MonotonicMs() { return MonotonicNs() / 1000000; }

@@ -11,5 +11,7 @@ ClockTime ClockNow();
 // Monotonic clock in BIOS ticks (1/18.2065 s).
 uint32_t ClockTicks();
 void SleepMilliseconds(int ms);
+// Milliseconds since the current second of the time of day began (0-999).
+int ClockMillisecondsIntoSecond();
 // Milliseconds of the monotonic clock, for deadlines.
 int64_t MonotonicMs();
