@@ -138,6 +138,8 @@ void ReportError(int16_t code, int16_t location) {
     // An error inside the report itself ends at once rather than looping.
     if (Reporting) EndProgram(0);
     Reporting = true;
+    // A hang-up now must not cut the report short before VESTRA.ERR is written.
+    SerialCarrierWatch(false);
     if (SwitchesToLocal(location)) {
         DoorState.LocalMode = 1;
         SessionInfo.LocalDisplay = -1;
