@@ -54,12 +54,21 @@ ReminderFileStatus WithLock(int& error, Work work) {
     return status;
 }
 
+// A last line without its end (an edited file) is ended first, or the new
+// record would run into it and shift every record after it.
+bool EndsInsideALine(std::FILE* file) {
+    if (std::fseek(file, -1, SEEK_END) != 0) return false;
+    const int last = std::fgetc(file);
+    return last != EOF && last != '\n';
+}
+
 int AppendBytes(const std::string& bytes) {
     errno = 0;
-    std::FILE* file = std::fopen(ResolvePath(ReminderFileName).c_str(), "ab");
+    std::FILE* file = std::fopen(ResolvePath(ReminderFileName).c_str(), "a+b");
     if (!file) return errno ? errno : EIO;
+    const std::string text = !bytes.empty() && EndsInsideALine(file) ? "\r\n" + bytes : bytes;
     int error = 0;
-    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size())
+    if (!text.empty() && std::fwrite(text.data(), 1, text.size(), file) != text.size())
         error = errno ? errno : EIO;
     if (std::fflush(file) != 0 && error == 0) error = errno ? errno : EIO;
     if (std::fclose(file) != 0 && error == 0) error = errno ? errno : EIO;

@@ -89,6 +89,18 @@ TEST_F(RemindFileTest, AppendCreatesAndAddsAtTheEnd) {
     EXPECT_EQ(Read(), Bytes({Record("A"), Record("B")}));
 }
 
+TEST_F(RemindFileTest, AppendEndsALastLineLeftWithoutItsEnd) {
+    Write(Bytes({Record("A")}).substr(0, Bytes({Record("A")}).size() - 2));
+    EXPECT_EQ(AppendReminder(Record("B")), 0);
+    EXPECT_EQ(Read(), Bytes({Record("A"), Record("B")}));
+    Write(Bytes({Record("A")}).substr(0, Bytes({Record("A")}).size() - 1));  // a lone CR
+    EXPECT_EQ(AppendReminder(Record("B")), 0);
+    std::vector<ReminderRecord> records;
+    int error = 0;
+    ASSERT_EQ(ReadReminderFile(records, error), ReminderFileStatus::Ok);
+    EXPECT_EQ(records.size(), 2u);
+}
+
 TEST_F(RemindFileTest, RewriteKeepsOrderAndTouchesNothingWhenAllAreKept) {
     Write(Bytes({Record("A"), Record("B"), Record("C")}));
     int error = 0;
