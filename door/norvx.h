@@ -77,6 +77,8 @@ ReminderFileStatus RewriteReminderFile(const std::function<bool(const ReminderRe
                                        int& error);
 // Drops one stored copy per entry of `deleted` from the file as it is now;
 // records saved meanwhile stay. Nothing is written when `deleted` is empty.
+// Work done between a ReadReminderFile and this call (a caller deciding, a
+// posting program running) holds no lock.
 ReminderFileStatus DeleteReminders(const std::vector<ReminderRecord>& deleted, int& error);
 // The records of `records` left after taking one copy of each of `deleted`.
 std::vector<ReminderRecord> WithoutDeleted(const std::vector<ReminderRecord>& records,
