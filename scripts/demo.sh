@@ -9,7 +9,7 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$(nproc)" --target norvx norvxmsg parlex languages
 run="$root/demo/run"
 mkdir -p "$run"
-for f in NORVX.CFG GOODUSER.TXT; do
+for f in NORVX.CFG GOODUSER.TXT REMIND.DAT; do
   [ -e "$run/$f" ] || cp "demo/$f" "$run/"
 done
 cp build/languages/*.cpl build/languages/*.idx "$run/"
