@@ -69,9 +69,9 @@ class MenuKeys(unittest.TestCase):
         c.send('1')
         c.wait_for('Norvex Reminder', row=2)
         c.wait_for('Leave a reminder and it reaches you', row=4)
+        c.wait_for('to continue', row=23)
         self.assertIn('Tip:', c.text(12))
         self.assertEqual(c.text(8).strip(), '')
-        c.wait_for('to continue', row=23)
         c.send(' ')
         self.assertEqual(leave(d), 0)
 
