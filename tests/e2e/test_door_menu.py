@@ -131,6 +131,13 @@ class TimeOuts(unittest.TestCase):
         d.caller.wait_for(') Change language', row=11)
         return d
 
+    def test_a_continue_prompt_ends_after_the_keyboard_time_out(self):
+        d = self.s.start(faketime=FAST)
+        self.addCleanup(d.close)
+        d.caller.wait_for('to continue', row=23)
+        d.caller.wait_for('Keyboard timeout', timeout=10)
+        self.assertEqual(d.wait_exit(), 0)
+
     def test_main_menu_waits_180_seconds_then_leaves(self):
         d = self.start()
         started = time.monotonic()
