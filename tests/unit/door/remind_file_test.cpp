@@ -2,10 +2,12 @@
 // rewrite and deletions applied to the file as it is at the end.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -138,15 +140,28 @@ TEST_F(RemindFileTest, DeletionsApplyToTheFileAsItIsNow) {
 }
 
 TEST_F(RemindFileTest, AFailedReplaceKeepsTheOldFile) {
-    if (geteuid() == 0) GTEST_SKIP() << "root writes into a read-only directory";
-    Write(Bytes({Record("A"), Record("B")}));
-    ASSERT_EQ(AppendReminder(Record("C")), 0);  // the lock file exists now
-    chmod(dir.c_str(), 0555);
-    int error = 0;
-    EXPECT_EQ(DeleteReminders({Record("A")}, error), ReminderFileStatus::Failed);
-    EXPECT_NE(error, 0);
-    chmod(dir.c_str(), 0755);
-    EXPECT_EQ(Read(), Bytes({Record("A"), Record("B"), Record("C")}));
+    // A disk that fills while REMIND.TMP is written, made by a file-size
+    // limit, which holds for root as well; the child alone carries it.
+    std::vector<ReminderRecord> records;
+    for (int i = 0; i < 20; ++i) records.push_back(Record("R" + std::to_string(i)));
+    const std::string before = Bytes(records);
+    Write(before);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{100, 100};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(2);
+        int error = 0;
+        const ReminderFileStatus status = DeleteReminders({Record("R0")}, error);
+        _exit(status == ReminderFileStatus::Failed && error == EFBIG ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the replace was not reported as failed";
+    EXPECT_EQ(Read(), before);
+    EXPECT_FALSE(std::filesystem::exists("REMIND.TMP"));
 }
 
 TEST_F(RemindFileTest, ReplaceFailureOnADirectoryInTheWay) {
