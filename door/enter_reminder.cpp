@@ -46,7 +46,8 @@ void DrawEntryScreen() {
 
 void BlankFields() {
     for (int16_t row = 15; row <= 20; ++row) ShowAt(std::string(22, ' '), 14, 0, row, 32);
-    ShowAt("  ", 14, 1, 3, 65);
+    // Three at the month: a month of 99 was shown as "ALL".
+    ShowAt("   ", 14, 1, 3, 65);
     ShowAt("  ", 14, 1, 4, 65);
     ShowAt("    ", 14, 1, 5, 65);
     ShowAt(std::string(61, ' '), 14, 1, 11, 9);

@@ -81,6 +81,25 @@ class EnterReminder(unittest.TestCase):
         self.assertEqual(self.s.read('REMIND.DAT'),
                          record('02-03-2001', command('LEE'), 'second try'))
 
+    def test_re_entry_after_a_monthly_date_blanks_the_whole_month(self):
+        d = self.session()
+        c = d.caller
+        enter_reminder(d, '2', '99', '5', '1996', 'monthly', confirm='2')
+        c.wait_until(lambda: c.text(3)[64:66] == '--')
+        self.assertEqual(c.text(3)[64:67], '-- ')
+        c.send('1\r')
+        c.wait_until(lambda: c.text(3)[64:66] == '01')
+        self.assertEqual(c.text(3)[64:67], '01 ')
+        for text, row in (('5\r', 4), ('1996', 5)):
+            c.wait_until(lambda: c.text(row)[64:66] == '--')
+            c.send(text)
+        c.wait_until(lambda: c.text(11)[8:69] == '-' * 61)
+        c.send('once\r')
+        c.wait_for('1) Save', row=16)
+        c.send('1')
+        self.assertEqual(leave(d), 0)
+        self.assertEqual(self.s.read('REMIND.DAT'), record('01-05-1996', command('ALL'), 'once'))
+
     def test_cancel_and_an_empty_field_store_nothing(self):
         d = self.session()
         c = d.caller
