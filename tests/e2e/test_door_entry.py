@@ -23,20 +23,26 @@ class EnterReminder(unittest.TestCase):
         to_menu(d)
         return d
 
-    def test_himself_all_and_a_typed_name_in_the_u_style(self):
-        d = self.session('U', name='Pat MacCaller', base='LOCAL BASE')
-        enter_reminder(d, '1', '3', '7', '1996', 'Dentist at ten')
-        enter_reminder(d, '2', '1', '5', '1996', ' Meeting, all welcome ')
-        enter_reminder(d, '3', '99', '15', '2026', 'x' * 61, name='john smith')
-        enter_reminder(d, '3', '12', '31', '1999', 'party', name='all')
-        self.assertEqual(leave(d), 0)
-        self.assertEqual(self.s.read('REMIND.DAT'),
-                         record('03-07-1996', command('Pat MacCaller', 'LOCAL BASE'),
-                                'Dentist at ten') +
-                         record('01-05-1996', command('ALL', 'LOCAL BASE'),
-                                ' Meeting, all welcome ') +
-                         record('ALL-15-2026', command('JOHN SMITH', 'LOCAL BASE'), 'x' * 61) +
-                         record('12-31-1999', command('ALL', 'LOCAL BASE'), 'party'))
+    def test_himself_all_and_a_typed_name_in_both_styles(self):
+        dates = {'U': ('03-07-1996', '01-05-1996', 'ALL-15-2026', '12-31-1999'),
+                 'E': ('07.03.1996', '05.01.1996', '15.ALL.2026', '31.12.1999')}
+        for style, (own, public, monthly, named_all) in dates.items():
+            with self.subTest(style=style):
+                d = self.session(style, name='Pat MacCaller', base='LOCAL BASE')
+                enter_reminder(d, '1', '3', '7', '1996', 'Dentist at ten')
+                enter_reminder(d, '2', '1', '5', '1996', ' Meeting, all welcome ')
+                enter_reminder(d, '3', '99', '15', '2026', 'x' * 61, name='john smith')
+                enter_reminder(d, '3', '12', '31', '1999', 'party', name='all')
+                self.assertEqual(leave(d), 0)
+                self.assertEqual(self.s.read('REMIND.DAT'),
+                                 record(own, command('Pat MacCaller', 'LOCAL BASE'),
+                                        'Dentist at ten') +
+                                 record(public, command('ALL', 'LOCAL BASE'),
+                                        ' Meeting, all welcome ') +
+                                 record(monthly, command('JOHN SMITH', 'LOCAL BASE'), 'x' * 61) +
+                                 record(named_all, command('ALL', 'LOCAL BASE'), 'party'))
+                os.remove(self.s.path('REMIND.DAT'))
+                d.close()
 
     def test_e_style_and_the_month_shown_as_all(self):
         d = self.session('E')
