@@ -170,6 +170,38 @@ class TimeOuts(unittest.TestCase):
         self.assertEqual(d.wait_exit(), 0)
         self.assertEqual(self.s.read('REMIND.DAT'), '')
 
+    def test_the_recipient_menu_time_out_asks_for_a_name_without_its_box(self):
+        d = self.start()
+        c = d.caller
+        c.send('2')
+        c.wait_for('Enter a reminder for:', row=6)
+        c.wait_for('> ', row=12, timeout=8)
+        self.assertNotIn('Enter A Name', '\n'.join(c.lines()))
+        c.send('lee\r')
+        c.wait_until(lambda: c.text(3)[64:66] == '--')
+        self.assertTrue(d.running())
+
+    def test_the_message_and_confirmation_time_outs_leave_without_saving(self):
+        for confirm in (False, True):
+            with self.subTest(at='confirmation' if confirm else 'message'):
+                d = self.start()
+                c = d.caller
+                c.send('2')
+                c.wait_for('Enter a reminder for:', row=6)
+                c.send('2')
+                for text, row in (('1\r', 3), ('2\r', 4), ('2030', 5)):
+                    c.wait_until(lambda: c.text(row)[64:66] == '--')
+                    c.send(text)
+                c.wait_until(lambda: c.text(11)[8:69] == '-' * 61)
+                if confirm:
+                    c.send('unsaved\r')
+                    c.wait_for('1) Save', row=16)
+                c.wait_for('Brought to you by', row=2, timeout=8)
+                self.assertEqual(d.wait_exit(), 0)
+                self.assertEqual(self.s.read('REMIND.DAT'), '')
+                self.assertNotIn('Added', self.s.read('NORVX.LOG'))
+                d.close()
+
     def test_the_name_field_time_out_stores_no_reminder_for_minus_one(self):
         d = self.start()
         c = d.caller
