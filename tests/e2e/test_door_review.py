@@ -113,6 +113,17 @@ class Review(unittest.TestCase):
         self.assertIn('Reviewed all reminders', log)
         self.assertNotIn('Deleted', log)
 
+    def test_a_failed_replace_keeps_the_file_and_is_reported(self):
+        with open(self.s.path('REMIND.DAT'), 'w', newline='') as f:
+            f.write(PAT + OTHER)
+        os.mkdir(self.s.path('REMIND.TMP'))  # the new file cannot be written
+        d = self.session()
+        d.caller.send('3')
+        self.answer(d, 'pat one', '1')
+        self.assertEqual(d.wait_exit(), 0)
+        self.assertRegex(self.s.read('VESTRA.ERR'), r'^Vestra: ERROR #  75  in Line 0  ON ')
+        self.assertEqual(self.s.read('REMIND.DAT'), PAT + OTHER)
+
     def test_sysop_review_of_an_empty_file(self):
         self.s.write('REMIND.DAT', [])
         d = self.session(level=100)
