@@ -1,5 +1,6 @@
 #include "dropfiles/textdrop.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <limits>
@@ -68,15 +69,32 @@ DropFileLines ReadDropFileLines(const std::string& path, int maxLines,
                                 bool trim, int16_t location) {
     if (int err = OpenForReadingError(path)) FailReading(err, location);
     DropFileLines lines;
+    std::string bytes;
     errno = 0;
-    if (!ReadTextLines(path, lines.raw)) {
+    if (!ReadWholeFile(path, bytes)) {
         SetErrorLocation(location);
         RaiseErrno(errno ? errno : EIO);
     }
+    lines.raw = SplitTextLines(bytes);
     lines.line.assign(maxLines + 1, std::string());
     for (int n = 1; n <= maxLines && n <= static_cast<int>(lines.raw.size()); ++n) {
         const std::string& text = lines.raw[n - 1];
         lines.line[n] = trim ? TrimmedLine(text) : text;
+    }
+    return lines;
+}
+
+std::vector<std::string> SplitTextLines(const std::string& bytes) {
+    const size_t size = std::min(bytes.find('\x1A'), bytes.size());
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < size) {
+        const size_t end = std::min(bytes.find_first_of("\r\n", start), size);
+        lines.push_back(bytes.substr(start, end - start));
+        start = end + 1;
+        if (end >= size || bytes[end] == '\n') continue;
+        const size_t afterCrs = bytes.find_first_not_of('\r', end);
+        if (afterCrs < size && bytes[afterCrs] == '\n') start = afterCrs + 1;
     }
     return lines;
 }

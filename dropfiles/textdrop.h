@@ -18,6 +18,11 @@ struct DropFileLines {
 DropFileLines ReadDropFileLines(const std::string& path, int maxLines,
                                 bool trim, int16_t location);
 
+// The lines of a text file whatever their ends: CR LF, LF, CR alone, and
+// the CR CR LF of a host that wrote CR LF through a text-mode stream. A
+// last line without an end is a line; a DOS end-of-file mark ends the text.
+std::vector<std::string> SplitTextLines(const std::string& bytes);
+
 std::string TrimmedLine(const std::string& text);
 std::string UpperCasedLine(std::string text);
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
+#include "dropfiles/textdrop.h"
 #include "framework/session_internal.h"
 #include "framework/vestra.h"
 #include "platform/files.h"
@@ -29,21 +30,6 @@ std::string UpperCase(std::string text) {
 bool EndsWith(const std::string& text, const std::string& tail) {
     return text.size() >= tail.size() &&
            text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
-}
-
-// DOS text: CR LF, a lone LF and a last line without an end are lines.
-std::vector<std::string> SplitLines(const std::string& bytes) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < bytes.size()) {
-        size_t end = bytes.find('\n', start);
-        if (end == std::string::npos) end = bytes.size();
-        std::string line = bytes.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-        start = end + 1;
-    }
-    return lines;
 }
 
 void ReplaceFirst(std::string& text, const std::string& token, const char* variable) {
@@ -88,7 +74,7 @@ void ConfigOpen(const std::string& name) {
     const int err = errno;
     std::fclose(file);
     if (failed) RaiseErrno(err ? err : EIO);
-    Lines = SplitLines(bytes);
+    Lines = SplitTextLines(bytes);
 }
 
 void ConfigOpenLater(const std::string& name) {

@@ -171,6 +171,57 @@ TEST_F(DoorSysRead, CrLfAndLfMixedReadAlike) {
     EXPECT_EQ(SessionInfo.MessagesLeft, 12);
 }
 
+TEST_F(DoorSysRead, CrOnlyLineEndsReadAsLines) {
+    SessionInfo.DropFilePath = WriteFile("DOOR.SYS", FullDoorSys(), "\r");
+    ReadDoorSys();
+    EXPECT_EQ(SessionInfo.ComPort, 2);
+    EXPECT_EQ(SessionInfo.ConnectSpeed, "19200");
+    EXPECT_EQ(SessionInfo.FullName, "JOHN Q PUBLIC");
+    EXPECT_EQ(SessionInfo.MessagesLeft, 12);
+}
+
+// Whatever the host left there, the reader ends with a record: junk gives
+// empty and 0 fields, a huge line is one field, and no value stops it.
+TEST_F(DoorSysRead, HostileFilesGiveARecord) {
+    std::string junk;
+    for (int i = 0; i < 4096; ++i) junk += static_cast<char>((i * 7919) % 256);
+    const std::string tenMegabytes(10 << 20, '9');
+    std::vector<std::string> hugeLine = FullDoorSys();
+    hugeLine[9] = tenMegabytes;
+    hugeLine[14] = tenMegabytes;
+    std::vector<std::string> negative = FullDoorSys();
+    for (int n : {3, 4, 15, 16, 19, 21, 26, 28, 41, 51, 52}) negative[n - 1] = "-4294967295";
+    struct Case {
+        std::string name;
+        std::string bytes;
+    };
+    auto joined = [](const std::vector<std::string>& lines) {
+        std::string text;
+        for (const std::string& line : lines) text += line + "\r\n";
+        return text;
+    };
+    const Case cases[] = {
+        {"junk", junk},
+        {"huge line", joined(hugeLine)},
+        {"negative", joined(negative)},
+        {"empty", ""},
+        {"blank lines", std::string(200, '\n')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SessionInfo = SessionInfoRecord{};
+        DoorState = DoorStateRecord{};
+        std::ofstream(dir / "DOOR.SYS", std::ios::binary) << c.bytes;
+        SessionInfo.DropFilePath = (dir / "DOOR.SYS").string();
+        ReadDoorSys();
+        EXPECT_EQ(SessionInfo.DropFileKind, 3);
+        EXPECT_EQ(SessionInfo.LogonTime.empty(), false);
+    }
+    // The last case: every line empty, so a local session with 0 minutes.
+    EXPECT_EQ(SessionInfo.ConnectSpeed, "LOCAL");
+    EXPECT_EQ(SessionInfo.MinutesAtEntry, 0);
+}
+
 TEST_F(DoorSysRead, AtAnotherPathLeavesDropFilePath) {
     SessionInfo.DropFilePath = "/NOWHERE/USERINFO.DAT";
     ReadDoorSysAt(WriteFile("DOOR.SYS", FullDoorSys()));

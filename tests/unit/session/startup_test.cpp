@@ -124,10 +124,11 @@ TEST_F(StartupTest, LocalModePassesOverTheGtUserLinesToo) {
 }
 
 TEST_F(StartupTest, ConfigurationLinesAreWholeAndOfAnyLineEnd) {
-    std::ofstream(dir / "a.cfg", std::ios::binary) << "one, two\r\nthree\nlast";
+    std::ofstream(dir / "a.cfg", std::ios::binary) << "one, two\r\nthree\rfour\nlast";
     ConfigOpen("A.CFG");
     EXPECT_EQ(ConfigTakeLine(), "one, two");
     EXPECT_EQ(ConfigTakeLine(), "three");
+    EXPECT_EQ(ConfigTakeLine(), "four");
     std::string line;
     EXPECT_TRUE(ConfigReadLine(line));
     EXPECT_EQ(line, "last");
@@ -147,12 +148,15 @@ TEST_F(StartupTest, MissingConfigurationFileEndsWithError53InVestraErr) {
 }
 
 TEST_F(StartupTest, ShortConfigurationFileIsInputPastEnd) {
-    Write("norvx.cfg", {"DOOR.SYS", "BBS"});
-    EXPECT_EXIT({
-        ConsoleInjectKeys(" ");
-        Open({"norvx.cfg"});
-    }, ::testing::ExitedWithCode(0), "");
-    EXPECT_NE(Read("VESTRA.ERR").find("ERROR #  62  in Line 0 "), std::string::npos);
+    for (const char* text : {"", "DOOR.SYS", "DOOR.SYS\r\nBBS\r\nSam"}) {
+        std::filesystem::remove(dir / "VESTRA.ERR");
+        std::ofstream(dir / "norvx.cfg", std::ios::binary) << text;
+        EXPECT_EXIT({
+            ConsoleInjectKeys(" ");
+            Open({"norvx.cfg"});
+        }, ::testing::ExitedWithCode(0), "");
+        EXPECT_NE(Read("VESTRA.ERR").find("ERROR #  62  in Line 0 "), std::string::npos) << text;
+    }
 }
 
 TEST_F(StartupTest, ErrorFileIsAppendedAndMissingDropFileSwitchesToLocal) {
