@@ -28,6 +28,14 @@ std::string RecipientOf(const std::string& command) {
     return command.substr(start, RecipientShown);
 }
 
+// Only the recipient counts: a name such as NET or the message base's
+// would otherwise own every reminder, and an empty name would too.
+bool AddressedTo(const std::string& fullName, const std::string& command) {
+    const size_t to = command.find("/TO:");
+    if (fullName.empty() || to == std::string::npos) return false;
+    return command.find(fullName, to + 4) != std::string::npos;
+}
+
 // The poster refuses to run a command holding a redirection or pipe
 // character, so such a name would never be posted; a control character
 // would break the record's line.

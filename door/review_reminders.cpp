@@ -9,13 +9,6 @@ namespace {
 
 enum class Review { Own, All };
 
-// The caller's own: his exact name anywhere in the posting command. An
-// empty name would own every reminder.
-bool AddressedToCaller(const ReminderRecord& record) {
-    const std::string& name = SessionInfo.FullName;
-    return !name.empty() && record.Command.find(name) != std::string::npos;
-}
-
 void ShowNoReminders() {
     ClearScreen(0);
     ShowAt(ScreenTexts[15], 4, 0, 11, 1, 0, 1);
@@ -39,7 +32,7 @@ bool Walk(Review kind, const std::vector<ReminderRecord>& records, bool& found,
           std::vector<ReminderRecord>& deleted) {
     const bool logging = IsYes(ReminderSettings.LogActivity);
     for (const ReminderRecord& record : records) {
-        if (kind == Review::Own && !AddressedToCaller(record)) continue;
+        if (kind == Review::Own && !AddressedTo(SessionInfo.FullName, record.Command)) continue;
         found = true;
         if (kind == Review::All) ShowAt(RecipientOf(record.Command), 11, 0, 0, 1, 1);
         if (!AskKeepOrDelete(record)) continue;

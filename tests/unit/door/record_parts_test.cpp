@@ -56,6 +56,30 @@ TEST(PostingCommand, RecipientReadBack) {
     EXPECT_EQ(RecipientOf("x /TO:"), "");
 }
 
+TEST(PostingCommand, OwnReminderByTheNameInItsRecipient) {
+    const std::string pat = PostingCommand("MAIN", "Pat Caller");
+    struct Case {
+        const char* name;
+        std::string command;
+        bool own;
+    } cases[] = {
+        {"Pat Caller", pat, true},
+        {"Pat", pat, true},                     // a part of a longer name
+        {"Pat Caller", PostingCommand("MAIN", "Pat Callerson"), true},
+        {"Pat Caller", PostingCommand("MAIN", "PAT CALLER"), false},
+        {"pat caller", pat, false},
+        {"Pat Caller", PostingCommand("MAIN", "ALL"), false},
+        // Names found only in the fixed text or the message base.
+        {"MAIN", pat, false},
+        {"NET", pat, false},
+        {"MSGFORM", pat, false},
+        {"reminder", pat, false},
+        {"", pat, false},
+        {"Pat", "MSGFORM /MSG:Pat", false},     // no recipient at all
+    };
+    for (const Case& c : cases) EXPECT_EQ(AddressedTo(c.name, c.command), c.own) << c.name;
+}
+
 TEST(PostingCommand, TypedNames) {
     EXPECT_EQ(UpperCased("john smith"), "JOHN SMITH");
     EXPECT_EQ(UpperCased("\x84mile"), "\x84MILE");
