@@ -59,6 +59,15 @@ class Start(unittest.TestCase):
         d = self.start()
         self.assertEqual(d.wait_exit(), 0)
         self.assertRegex(self.s.read('VESTRA.ERR'), ERR_LINE % 53)
+        os.remove(self.s.path('VESTRA.ERR'))
+        d.close()
+
+        # Switched off, the missing file is never opened.
+        self.s.configure(good_user='N')
+        d = self.start()
+        to_menu(d)
+        self.assertEqual(leave(d), 0)
+        self.assertFalse(self.s.exists('VESTRA.ERR'))
 
     def test_refused_configurations_and_languages(self):
         cases = [
