@@ -152,17 +152,23 @@ void OpenCallersLine() {
     SerialCarrierWatch(true);
 }
 
-// True once a "[" came back before the deadline. Keys the sysop presses
-// meanwhile are held, so the wait blocks, and handed back afterwards.
+// True when a "[" came back before the deadline. The wait ends early only
+// at the "R" that closes the answer: on a slow line the rest of it trickles
+// in, and it must not reach the door's first field as typed keys. Keys the
+// sysop presses meanwhile are held, so the wait blocks, and handed back
+// afterwards.
 bool AnsiAnswered(int64_t deadline, std::string& heldKeys) {
+    bool bracket = false;
     for (;;) {
-        for (int c = SerialReadChar(); c != 0; c = SerialReadChar())
-            if (c == '[') return true;
+        for (int c = SerialReadChar(); c != 0; c = SerialReadChar()) {
+            if (bracket && c == 'R') return true;
+            if (c == '[') bracket = true;
+        }
         if (SerialCarrierLost()) HandleCarrierLoss();
         for (std::string key = ConsoleReadKey(); !key.empty(); key = ConsoleReadKey())
             heldKeys += key;
         const int64_t left = deadline - MonotonicMs();
-        if (left <= 0) return false;
+        if (left <= 0) return bracket;
         WaitForInput(static_cast<int>(left < 1000 ? left : 1000));
     }
 }

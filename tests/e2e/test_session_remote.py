@@ -5,6 +5,7 @@ import os
 import shutil
 import sys
 import tempfile
+import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
@@ -136,6 +137,22 @@ class RemoteSession(unittest.TestCase):
             self.assertEqual(d.caller.raw.count(b'\x1b[6n'), 2)
             d.caller.send('n')
             self.assertEqual(d.wait_exit(), 0)
+            self.assertNotIn(b'Thank you', d.caller.raw)
+
+    def test_answer_that_trickles_in_is_not_taken_for_keys(self):
+        # A slow line: the rest of the answer comes well after its "[".
+        with self.start('direct', answer_dsr=False) as d:
+            d.caller.wait_raw(b'\x1b[6n')
+            d.caller.send(b'\x1b[')
+            time.sleep(0.3)
+            d.caller.send(b'25;1R')
+            d.caller.wait_for('Hello Ann, ANSI', row=2)
+            d.caller.wait_for('Press a key', row=4)
+            time.sleep(0.3)
+            self.assertTrue(d.running())
+            d.caller.send('n')
+            self.assertEqual(d.wait_exit(), 0)
+            self.assertEqual(d.caller.raw.count(b'\x1b[6n'), 1)
             self.assertNotIn(b'Thank you', d.caller.raw)
 
     def test_error_report_goes_to_vestra_err_without_the_password(self):
