@@ -118,9 +118,9 @@ int16_t ErrorCodeFromErrno(int err) {
         case ENOSPC: case EDQUOT: case EFBIG: return 61;
         case EIO: case EPIPE: return 57;
         case ENOTDIR: case ELOOP: return 76;
-        case EMFILE: case ENFILE: return 67;
         case EEXIST: return 58;
-        case EISDIR: case EXDEV: case ENOTEMPTY: return 75;
+        // Too many open files has no text of its own in the table.
+        case EISDIR: case EXDEV: case ENOTEMPTY: case EMFILE: case ENFILE: return 75;
         case ENAMETOOLONG: return 64;
         case EBADF: return 52;
         case ENOMEM: return 7;

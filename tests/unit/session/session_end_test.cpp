@@ -50,11 +50,14 @@ TEST(ErrorMechanism, CLibraryErrorsMapOntoTheTable) {
     struct Case { int err; int16_t code; };
     const Case cases[] = {
         {ENOENT, 53}, {EACCES, 70}, {EPERM, 70}, {EROFS, 70}, {ENOSPC, 61},
-        {EDQUOT, 61}, {EIO, 57}, {ENOTDIR, 76}, {EMFILE, 67}, {ENFILE, 67},
+        {EDQUOT, 61}, {EIO, 57}, {ENOTDIR, 76}, {EMFILE, 75}, {ENFILE, 75},
         {EEXIST, 58}, {EISDIR, 75}, {ENAMETOOLONG, 64}, {EBADF, 52},
         {ENOMEM, 7}, {ENXIO, 68}, {ETIMEDOUT, 24}, {0, 57}, {EPROTO, 57},
     };
     for (const Case& c : cases) EXPECT_EQ(ErrorCodeFromErrno(c.err), c.code) << c.err;
+    // Every C library error gets a code with a text of its own.
+    for (int err = 0; err < 256; ++err)
+        EXPECT_STRNE(ErrorText(ErrorCodeFromErrno(err)), "Undefined error") << err;
 }
 
 TEST(ErrorMechanism, LocationIsKeptForTheNextError) {
