@@ -6,6 +6,7 @@ import os
 import shutil
 import sys
 import tempfile
+import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
@@ -77,8 +78,18 @@ class RemoteFields(unittest.TestCase):
 
     def test_field_timeout_gives_minus_one(self):
         d = self.start('--timeout', '30', faketime='@2026-03-05 12:00:00 x20')
-        d.caller.send('typing')
+        # A key every 2 seconds of the door's clock: the field's own time-out
+        # counts from its start, not from the last key.
+        timed_out = False
+        for _ in range(60):
+            d.caller.send('t')
+            timed_out = any('Got [-1]' in t for t in d.caller.lines())
+            if timed_out:
+                break
+            time.sleep(0.1)
+        self.assertTrue(timed_out, 'no time-out while the caller kept typing')
         self.both(d, 'Got [-1]')
+        self.assertEqual(self.results(), ['-1'])
         d.caller.wait_for('Field 2:')
         self.assertIsNone(d.returncode)
 
@@ -97,6 +108,22 @@ class RemoteFields(unittest.TestCase):
         for side in (d.caller, d.sysop):
             self.assertEqual(side.text(1).rstrip(), 'Field 1: ' + typed[:blank])
             self.assertEqual(side.text(2).rstrip(), typed[blank + 1:])
+
+    def test_backspace_takes_the_wrapped_row_back(self):
+        d = self.start()
+        typed = ('lorem ipsum dolor sit amet ' * 4).rstrip()
+        blank = typed[:70].rindex(' ')
+        d.caller.send(typed)
+        d.caller.wait_for(typed[blank + 1:], row=2)
+        # The second row empty, then the first row back: its blank and "u" go.
+        d.caller.send('\b' * (len(typed) - blank - 1 + 3) + 'XY')
+        self.both(d, 'Field 1: ' + typed[:blank - 1] + 'XY')
+        for side in (d.caller, d.sysop):
+            self.assertEqual(side.text(2).strip(), '')
+            self.assertEqual(side.cursor(), (1, 10 + blank + 1))
+        d.caller.send('\r')
+        d.caller.wait_for('Got [')
+        self.assertEqual(self.results(), [typed[:blank - 1] + 'XY'])
 
     def test_echo_off_still_takes_the_characters(self):
         d = self.start('--noecho')
