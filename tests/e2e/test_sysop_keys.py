@@ -63,22 +63,27 @@ class SysopKeys(unittest.TestCase):
                 d.close()
 
     def test_chat_minutes_are_given_back(self):
-        d = self.start('--timeout', '120', faketime='@2026-03-05 12:00:00 x60')
-        d.sysop.wait_for(' 30', row=25)
-        d.caller.send('before')
-        d.caller.wait_for('Field 1: before')
-        d.sysop.send(F10)
-        self.both(d, 'Sysop CHAT active at 12:0')
-        d.sysop.wait_until(lambda s: s.text(24)[70:73] >= '  3', timeout=10)  # minutes used go on
-        self.assertEqual(d.sysop.text(25)[70:73], ' 30')  # minutes left do not
-        d.sysop.send('\x1b')
-        self.both(d, 'Press <ENTER> to Continue')
-        self.assertEqual(d.sysop.text(25)[70:73], ' 30')
-        # Nor does the chat count against the field's own time-out.
-        d.caller.send('\r')
-        d.caller.wait_for('Field 1: before')
-        d.caller.send('!\r')
-        self.both(d, 'Got [before!]')
+        for start, chat_at in (('12:00:00', '12:0'), ('23:58:30', '23:5')):
+            with self.subTest(start=start):
+                d = self.start('--timeout', '120', faketime='@2026-03-05 %s x60' % start)
+                d.sysop.wait_for(' 30', row=25)
+                d.caller.send('before')
+                d.caller.wait_for('Field 1: before')
+                d.sysop.send(F10)
+                self.both(d, 'Sysop CHAT active at ' + chat_at)
+                # Minutes used go on (past midnight in the second case)...
+                d.sysop.wait_until(lambda s: s.text(24)[70:73] >= '  3', timeout=10)
+                self.assertEqual(d.sysop.text(25)[70:73], ' 30')  # ...minutes left do not
+                d.sysop.send('\x1b')
+                self.both(d, 'Press <ENTER> to Continue')
+                self.assertEqual(d.sysop.text(25)[70:73], ' 30')
+                # Nor does the chat count against the field's own time-out.
+                d.caller.send('\r')
+                d.caller.wait_for('Field 1: before')
+                d.caller.send('!\r')
+                self.both(d, 'Got [before!]')
+                self.assertEqual(d.sysop.text(25)[70:73], ' 30')
+                d.close()
 
     def test_f8_ends_the_session_with_the_goodbye(self):
         d = self.start()
@@ -110,6 +115,25 @@ class SysopKeys(unittest.TestCase):
         self.both(d, 'Got [x]')
         self.assertNotIn(b'Add Time', d.caller.raw)
         self.assertNotIn(b'Sec(0)', d.caller.raw)
+
+    def test_after_call_keys_only_for_pcboard_kinds(self):
+        for kind, shown in (('1', 'XN '), ('3', '   ')):
+            with self.subTest(kind=kind):
+                d = self.start('--kind', kind)
+                seen = ''
+                for key in ('\x1bx', '\x1bn', '\x1bn'):  # Alt-X, Alt-N, Alt-N
+                    d.sysop.send(key + RIGHT)
+                    d.sysop.wait_until(lambda s: 'Sec(0)=%d' % (21 + len(seen)) in s.text(25))
+                    seen += d.sysop.text(24)[73]
+                self.assertEqual(seen, shown)
+                if kind == '1':
+                    self.assertTrue(d.sysop.cell(24, 74).blink)
+                d.sysop.send(HOME)
+                d.sysop.wait_for('F10=Chat', row=25)
+                long_texts = 'ALT-N = NEXT' in d.sysop.text(24)
+                self.assertEqual(long_texts, kind == '1')
+                self.assertNotIn(b'ALT-N', d.caller.raw)
+                d.close()
 
     def test_local_display_off_and_on(self):
         d = self.start()
