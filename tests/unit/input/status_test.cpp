@@ -122,6 +122,9 @@ TEST_F(InputTest, HelpPagesByKind) {
               "\x1b = Subtract Level  ");
     EXPECT_EQ(PageText(25),
               "  F3=Print[N]  F4=Page[Y]  F5=Shell  F7=Alarm[N]  F8=Dump  F9=Display  F10=Chat ");
+    EXPECT_EQ(ScreenGetCell(24, 1).attr, 0x4E);
+    for (auto [row, col] : {std::pair{24, 3}, {24, 80}, {25, 1}, {25, 24}, {25, 80}})
+        EXPECT_EQ(ScreenGetCell(row, col).attr, 0x70) << row << "," << col;
     EXPECT_EQ(line->sent, "");
 
     DrawStatusHelp();

@@ -26,6 +26,18 @@ TEST_F(InputTest, TimeKeysMoveMinutesLeft) {
     EXPECT_EQ(SessionInfo.MinutesLeft, 0);
 }
 
+TEST_F(InputTest, TimeKeysHeldAtTheFieldsLimits) {
+    SessionInfo.MinutesAtEntry = 30;
+    DoorState.TimeAdjust = -32766;
+    HandleSysopKey(0x4800);
+    EXPECT_EQ(DoorState.TimeAdjust, -32768);
+    EXPECT_EQ(SessionInfo.MinutesLeft, 32767) << "extra time never wraps round to none";
+    DoorState.TimeAdjust = 32765;
+    HandleSysopKey(0x5000);
+    EXPECT_EQ(DoorState.TimeAdjust, 32767);
+    EXPECT_EQ(SessionInfo.MinutesLeft, 0);
+}
+
 TEST_F(InputTest, LevelKeys) {
     SessionInfo.SecurityLevel = 100;
     HandleSysopKey(0x4D00);
