@@ -63,6 +63,28 @@ class LocalSession(unittest.TestCase):
             self.assertEqual(d.wait_exit(), 0)
             d.sysop.wait_for('Returning you to DOS')
 
+    def test_local_log_on_through_door_sys_logs_off_without_a_hang_up(self):
+        lines = [''] * 52
+        lines[0] = 'local'
+        lines[1] = '0'
+        lines[5] = 'Y'
+        lines[9] = 'Ann Other'
+        lines[18] = '40'
+        self.write('DOOR.SYS', lines)
+        self.write('norvx.cfg', ['door.sys', 'Night Owl', 'Sam', 'Sysop', 'ITEM'])
+        with self.start('norvx.cfg') as d:
+            d.sysop.wait_for('Hello Ann, ANSI', row=2)
+            d.sysop.send('g')
+            # The hang-up's four 2-second waits are for a line only.
+            self.assertEqual(d.wait_exit(timeout=5), 62)
+            d.sysop.wait_for('Thanks for calling, Ann!')
+            self.assertRegex('\n'.join(d.sysop.lines()), r'Minutes Used: \d')
+            self.assertNotIn('Returning you to DOS', '\n'.join(d.sysop.lines()))
+        with open(os.path.join(self.dir, 'DOOR.SYS'), 'rb') as f:
+            back = f.read().decode('cp437').split('\r\n')
+        self.assertEqual(back[0], 'COM0:')
+        self.assertEqual(back[9], 'Ann Other')
+
     def test_missing_configuration_file_ends_with_vestra_err(self):
         with self.start('nosuch.cfg') as d:
             d.sysop.wait_for('File not found  Aborting.......', row=20)

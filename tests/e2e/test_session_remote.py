@@ -90,6 +90,15 @@ class RemoteSession(unittest.TestCase):
     def test_standard_io_session_says_goodbye_and_writes_door_sys_back(self):
         self.goodbye_on_both_lines('fossil')
 
+    def test_only_the_exact_speed_text_local_is_a_local_session(self):
+        lines = door_sys()
+        lines[1] = 'Local'
+        self.write('DOOR.SYS', lines)
+        with self.start('direct') as d:
+            d.caller.wait_for('Hello Ann, ANSI', row=2)
+            d.caller.send('n')
+            self.assertEqual(d.wait_exit(), 0)
+
     def test_log_off_hangs_up_and_exits_62(self):
         with self.start('direct', faketime=FAST) as d:
             d.caller.wait_for('Hello Ann', row=2)
