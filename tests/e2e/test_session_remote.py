@@ -99,6 +99,24 @@ class RemoteSession(unittest.TestCase):
             d.caller.send('n')
             self.assertEqual(d.wait_exit(), 0)
 
+    def test_linux_host_drop_file_with_unlimited_values(self):
+        # LF line ends, 20 lines, the last without an end, "unlimited" numbers.
+        lines = door_sys()[:20]
+        for n in (15, 16, 19):
+            lines[n - 1] = '4294967295'
+        with open(os.path.join(self.dir, 'DOOR.SYS'), 'wb') as f:
+            f.write('\n'.join(lines).encode('cp437'))
+        with self.start('fossil', faketime=FAST) as d:
+            d.caller.wait_for('Hello Ann, ANSI', row=2)
+            d.sysop.wait_for('Ann Other', row=24)
+            d.caller.send('x')
+            self.assertEqual(d.wait_exit(), 0)
+            d.caller.wait_for('Thank you for using Session Demo')
+        back = self.door_sys_back()
+        self.assertEqual(len(back), 33)  # 32 lines, each with its CR LF
+        self.assertEqual(back[:18], lines[:18])
+        self.assertIn(back[18], ('32767', '32766'))
+
     def test_log_off_hangs_up_and_exits_62(self):
         with self.start('direct', faketime=FAST) as d:
             d.caller.wait_for('Hello Ann', row=2)
