@@ -6,6 +6,7 @@ import os
 import shutil
 import sys
 import tempfile
+import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
@@ -45,6 +46,21 @@ class SessionTimeouts(unittest.TestCase):
                 self.assertIn(self.minutes_written_back(), range(23, 26))
                 d.close()
                 os.remove(os.path.join(self.dir, 'DOOR.SYS'))
+
+    def test_keys_still_arrive_after_the_idle_line_is_reopened(self):
+        for line in ('direct', 'fossil'):
+            with self.subTest(line=line):
+                d = self.start(line=line, faketime='@2026-03-05 12:00:00 x20')
+                d.caller.send('ab')
+                d.caller.wait_for('Field 1: ab')
+                time.sleep(3)  # about 60 s of silence: past the first window
+                d.caller.send('c')
+                d.caller.wait_for('Field 1: abc')
+                time.sleep(6)  # about 120 s after the c: past both windows
+                d.caller.send('d\r')  # an Enter still arrives as 13: the line is raw
+                d.caller.wait_for('Got [abcd]')
+                self.assertIsNone(d.returncode)
+                d.close()
 
     def test_time_limit_across_midnight(self):
         d = self.start('--minutes', '3', faketime='@2026-03-05 23:59:00 x50')
