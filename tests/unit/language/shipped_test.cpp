@@ -82,6 +82,10 @@ const Place Places[] = {
 // Shown with markup on: a marker left over would show as a stray character.
 const int MarkupTexts[] = {1,  2,  3,  4,  5,  6,  12, 13, 14, 16, 17, 18, 22, 23, 24, 25,
                            28, 29, 30, 31, 32, 33, 34, 36, 54, 55, 56, 57, 58, 59, 60, 62};
+// Shown or written without markup (screens, box titles, the log): a marker
+// would appear as it stands. The letter's 41 and 42 draw with bars.
+const int PlainTexts[] = {7,  8,  9,  10, 11, 15, 19, 20, 21, 35, 39, 40,
+                          43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54};
 
 class ShippedLanguage : public ::testing::TestWithParam<const char*> {};
 
@@ -132,6 +136,9 @@ TEST_P(ShippedLanguage, EveryTextFitsWhereItIsShown) {
     for (int n : MarkupTexts)
         EXPECT_EQ(Plain(text(n)).find_first_of(Markers), std::string::npos)
             << "stray marker in text " << n << ": " << text(n);
+    for (int n : PlainTexts)
+        EXPECT_EQ(text(n).find_first_of(Markers), std::string::npos)
+            << "marker in plain text " << n << ": " << text(n);
 
     // Title screen: 20, the sysop's name (room for 30) and 21 on one row.
     EXPECT_LE(maxLength(20) + maxLength(21) + 2 + 30, 80);
