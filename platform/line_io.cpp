@@ -59,6 +59,9 @@ bool LineWriteAll(int fd, std::string_view text, const std::function<bool()>& up
         ssize_t n = write(fd, text.data() + done, text.size() - done);
         if (n > 0) {
             done += size_t(n);
+            // A short write on a blocking line may be a signal's doing (a
+            // hang-up): ask before blocking again on a host that stopped reading.
+            if (done < text.size() && !up()) return false;
             continue;
         }
         if (n < 0 && errno == EINTR) {

@@ -341,3 +341,47 @@ TEST_F(StdioLine, HostDescriptorsStayBlocking) {
 }
 
 }  // namespace
+
+namespace {
+
+// Some hosts keep their end open after the caller has gone and stop reading
+// it; SIGHUP is then the only sign. It comes while the door is blocked in a
+// long send, which the signal cuts short: the rest must not be sent.
+TEST(Hangup, SighupDuringABlockedSendDropsTheRest) {
+    EXPECT_EXIT(
+        {
+            int sv[2];
+            socketpair(AF_UNIX, SOCK_STREAM, 0, sv);
+            dup2(sv[0], 0);
+            dup2(sv[0], 1);
+            close(sv[0]);
+            const std::string text(8 << 20, 'x');
+            pid_t parent = getpid();
+            pid_t reader = fork();
+            if (reader == 0) {
+                close(0);
+                close(1);
+                std::string got = ReadFor(sv[1], 2000, 65536);
+                usleep(100000);  // the sender is blocked now
+                kill(parent, SIGHUP);
+                usleep(200000);
+                got += ReadFor(sv[1], 2000);
+                _exit(got.size() < text.size() ? 0 : 1);
+            }
+            close(sv[1]);
+            bool opened = SerialOpen(1, 0, true) == FossilPresent;
+            SerialCarrierWatch(true);
+            SerialSendText(text);
+            bool event = SerialTakeCarrierEvent();
+            int devnull = open("/dev/null", O_RDWR);
+            dup2(devnull, 0);
+            dup2(devnull, 1);
+            int status = 0;
+            waitpid(reader, &status, 0);
+            bool cutShort = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+            _exit(opened && event && cutShort ? 7 : 1);
+        },
+        ::testing::ExitedWithCode(7), "");
+}
+
+}  // namespace
