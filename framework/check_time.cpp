@@ -11,12 +11,8 @@ namespace {
 constexpr int32_t SecondsPerDay = 86400;
 constexpr int16_t UsualKeyboardTimeout = 300;
 
-// Seconds since the last key. A silence that runs past midnight still
-// counts, or an idle caller would hold the node until his time ran out.
 int32_t IdleSeconds(int32_t lastActivity) {
-    int32_t idle = SecondsOfDay() - lastActivity;
-    if (idle < 0) idle += SecondsPerDay;
-    return idle;
+    return SecondsBetween(lastActivity, SecondsOfDay());
 }
 
 bool InReopenWindow(int32_t idle) {
@@ -53,6 +49,16 @@ void ReopenLine() {
 }
 
 }  // namespace
+
+// A silence that runs past midnight still counts, or an idle caller would
+// hold the node until his time ran out. A clock set back (summer time
+// ending, a correction) is no silence of nearly a day: until the clock is
+// back where it was, no time has passed.
+int32_t SecondsBetween(int32_t from, int32_t to) {
+    const int32_t passed = to - from;
+    if (passed >= 0) return passed;
+    return passed < -SecondsPerDay / 2 ? passed + SecondsPerDay : 0;
+}
 
 std::string KeyboardTimeoutText(int16_t timeoutSeconds) {
     const int minutes = timeoutSeconds / 60;

@@ -144,12 +144,7 @@ bool Printable(uint8_t ch) {
     return ch < 128 || DoorState.HighAsciiAllowed != 0;
 }
 
-// Seconds from one second of the day to another, counted across midnight.
-int32_t SecondsSince(int32_t then) {
-    int32_t passed = SecondsOfDay() - then;
-    if (passed < 0) passed += SecondsPerDay;
-    return passed;
-}
+int32_t SecondsSince(int32_t then) { return SecondsBetween(then, SecondsOfDay()); }
 
 bool FieldTimedOut(const Field& f) {
     return f.timeout != 0 && SecondsSince(f.startSecond) > f.timeout;

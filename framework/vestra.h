@@ -52,6 +52,9 @@ void PressEnter();
 // A key as the keyboard gave it (one byte, or 0 + scan code) as one code:
 // the first byte low, the second high.
 uint16_t KeyCode(const std::string& key);
+// Seconds from one second of the day to another: on across midnight, none
+// while the clock has been set back.
+int32_t SecondsBetween(int32_t from, int32_t to);
 // "Keyboard timeout after 5.0 minutes . . ." for a time-out in seconds.
 std::string KeyboardTimeoutText(int16_t timeoutSeconds);
 

@@ -20,9 +20,9 @@ class SessionTimeouts(unittest.TestCase):
     def tearDown(self):
         shutil.rmtree(self.dir, ignore_errors=True)
 
-    def start(self, *args, line='direct', faketime=None):
+    def start(self, *args, line='direct', faketime=None, env=None):
         argv = [prog('field_demo')] + (['fossil'] if line == 'fossil' else []) + list(args)
-        d = Door(argv, cwd=self.dir, line=line, faketime=faketime, timeout=30)
+        d = Door(argv, cwd=self.dir, line=line, faketime=faketime, env=env, timeout=30)
         self.addCleanup(d.close)
         d.caller.wait_for('Field 1:')
         return d
@@ -61,6 +61,20 @@ class SessionTimeouts(unittest.TestCase):
                 d.caller.wait_for('Got [abcd]')
                 self.assertIsNone(d.returncode)
                 d.close()
+
+    def test_clock_set_back_is_no_silence(self):
+        # Summer time ends 80 s in: 02:00:00 becomes 01:59:00 (a one-minute
+        # shift keeps the test short; an hour behaves the same).
+        d = self.start(faketime='@2026-11-01 01:58:40 x20',
+                       env={'TZ': 'AAA0BBB-0:01,M3.2.0,M11.1.0'})
+        for _ in range(24):  # a key every 5 s for two minutes of the door's clock
+            d.caller.send('k')
+            time.sleep(0.25)
+        d.sysop.wait_for('01:59', row=25)  # the clock went back
+        d.caller.send('\r')
+        d.caller.wait_for('Got [' + 'k' * 24 + ']')
+        self.assertNotIn(b'Keyboard timeout', d.caller.raw)
+        self.assertIsNone(d.returncode)
 
     def test_time_limit_across_midnight(self):
         d = self.start('--minutes', '3', faketime='@2026-03-05 23:59:00 x50')

@@ -36,6 +36,22 @@ TEST_F(InputTest, TimeAccountsAcrossMidnight) {
     }
 }
 
+TEST_F(InputTest, SecondsBetweenTwoSecondsOfTheDay) {
+    struct Case {
+        const char* name;
+        int32_t from, to, passed;
+    };
+    const Case cases[] = {
+        {"same day", 36000, 36300, 300},
+        {"none", 500, 500, 0},
+        {"across midnight", 86390, 10, 20},
+        {"the longest keyboard time-out across midnight", 70000, 16367, 32767},
+        {"summer time ends: 02:59:50 becomes 02:00:00", 10790, 7200, 0},
+        {"a correction of a few seconds back", 50000, 49997, 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(SecondsBetween(c.from, c.to), c.passed) << c.name;
+}
+
 TEST_F(InputTest, KeyboardTimeoutText) {
     const std::pair<int16_t, const char*> cases[] = {
         {300, "Keyboard timeout after 5.0 minutes . . ."},
