@@ -6,6 +6,7 @@
 
 #include "platform/line_io.h"
 #include "platform/serial.h"
+#include "platform/sysop_console.h"
 #include "platform/terminal_modes.h"
 
 namespace {
@@ -31,6 +32,7 @@ struct DeviceLine final : SerialDriver {
             return 0;
         }
         fd = open(SerialDevicePath(port).c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        ConsoleSeparateFrom(fd);
         if (fd < 0 || tcgetattr(fd, &saved) != 0) {
             if (fd >= 0) close(fd);
             fd = -1;

@@ -10,6 +10,7 @@
 
 #include "platform/line_io.h"
 #include "platform/serial.h"
+#include "platform/sysop_console.h"
 #include "platform/terminal_modes.h"
 
 namespace {
@@ -63,6 +64,8 @@ struct StdioLine final : SerialDriver {
         if (!Readable(InFd) || !Writable(OutFd)) return 0;
         signal(SIGPIPE, SIG_IGN);  // a broken connection is carrier loss, seen as EPIPE
         ModesInstallHandlers();
+        ConsoleSeparateFrom(InFd);
+        ConsoleSeparateFrom(OutFd);
         MakeRaw(InFd, savedIn, rawIn);
         if (!SameDevice(InFd, OutFd)) MakeRaw(OutFd, savedOut, rawOut);
         open = true;

@@ -187,6 +187,19 @@ void ConsoleInputLost() {
     InFd = -1;  // keep drawing while the output still works; only stop listening
 }
 
+void ConsoleSeparateFrom(int lineFd) {
+    if (lineFd < 0 || TermFd < 0) return;
+    if (!SameTerminal(lineFd, InFd) && !SameTerminal(lineFd, OutFd)) return;
+    LeaveRaw();  // before the line saves the modes it gives back at the end
+    if (HaveSaved) ModesForget(TermFd);
+    ModesSetConsoleOut(-1);
+    if (OwnFd) close(TermFd);
+    TermFd = InFd = OutFd = -1;
+    OwnFd = HaveSaved = false;
+    Decoder = KeyDecoder{};
+    Keys.clear();
+}
+
 void ConsoleWrite(std::string_view bytes) {
     size_t done = 0;
     int stalls = 0;

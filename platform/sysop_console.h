@@ -40,6 +40,10 @@ bool ConsoleTakeKeyNews();
 int ConsoleEscapeWaitLeftMs();
 // The terminal's input side hung up or failed: stop reading it.
 void ConsoleInputLost();
+// Called as the caller's line opens on `lineFd`: when that is the sysop's
+// terminal too, the console is given up (modes back, no page, no keys), so
+// that the caller never reaches the sysop's keys.
+void ConsoleSeparateFrom(int lineFd);
 
 // Test stand-in: keys to hand out before the real keyboard.
 void ConsoleInjectKeys(const std::string& keys);

@@ -272,3 +272,50 @@ TEST(Hangup, SighupIsCarrierLossWhileWatched) {
 }
 
 }  // namespace
+
+namespace {
+
+// A port or standard input mapped onto the sysop's own terminal would hand
+// the caller the sysop's keys: the console gives way to the line.
+TEST_F(SysopConsole, CallersLineOnTheSysopTerminalTakesItOver) {
+    setenv("NORVX_COM4", ttyname(slave), 1);
+    ASSERT_EQ(SerialOpen(4, 0, false), FossilPresent);
+    ASSERT_EQ(write(master, "\x1b[15~", 5), 5);
+    std::string line;
+    for (int i = 0; i < 10 && line.size() < 5 && WaitForInput(1000); ++i)
+        for (int c = SerialReadChar(); c != 0; c = SerialReadChar()) line += char(c);
+    bool present = ConsolePresent();
+    std::string key = ConsoleReadKey();
+    SerialClose();
+    ConsoleClose();
+    unsetenv("NORVX_COM4");
+    termios after{};
+    tcgetattr(slave, &after);
+    EXPECT_FALSE(present) << "no page drawn on the caller's screen";
+    EXPECT_EQ(key, "") << "no sysop's F5 from the caller";
+    EXPECT_EQ(line, "\x1b[15~") << "the caller's bytes stay his";
+    EXPECT_EQ(after.c_lflag, before.c_lflag);
+    EXPECT_EQ(after.c_iflag, before.c_iflag);
+}
+
+TEST_F(SysopConsole, StandardInputOnTheSysopTerminalTakesItOver) {
+    fflush(stdout);
+    int savedIn = dup(0), savedOut = dup(1);
+    dup2(slave, 0);
+    dup2(slave, 1);
+    int answer = SerialOpen(1, 0, true);
+    bool present = ConsolePresent();
+    SerialClose();
+    ConsoleClose();
+    dup2(savedIn, 0);
+    dup2(savedOut, 1);
+    close(savedIn);
+    close(savedOut);
+    termios after{};
+    tcgetattr(slave, &after);
+    EXPECT_EQ(answer, FossilPresent);
+    EXPECT_FALSE(present);
+    EXPECT_EQ(after.c_lflag, before.c_lflag);
+}
+
+}  // namespace
