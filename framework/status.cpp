@@ -114,12 +114,12 @@ std::string TimesOnText(int16_t timesOn) {
 }
 
 void UpdateTimeAccounts(int16_t nowMinute) {
-    int now = nowMinute;
-    if (now < DoorState.DoorStartMinute) now += MinutesPerDay;
-    SessionInfo.MinutesInDoor = static_cast<int16_t>(now - DoorState.DoorStartMinute);
-    int used = now - SessionInfo.LogonMinute;
-    if (used < 0) used += MinutesPerDay;
-    SessionInfo.MinutesUsed = static_cast<int16_t>(used);
+    // The end of summer time sets the clock back an hour: that is no day in
+    // the door, which would leave the caller no time at all.
+    SessionInfo.MinutesInDoor = MinutesBetween(DoorState.DoorStartMinute, nowMinute);
+    int beforeDoor = DoorState.DoorStartMinute - SessionInfo.LogonMinute;
+    if (beforeDoor < 0) beforeDoor += MinutesPerDay;
+    SessionInfo.MinutesUsed = static_cast<int16_t>(beforeDoor + SessionInfo.MinutesInDoor);
     // Worked out wide and held in the field: a host's "unlimited" time plus
     // the sysop's extra minutes must not wrap round to no time at all. The
     // running chat's minutes are not the caller's.

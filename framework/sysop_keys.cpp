@@ -53,9 +53,10 @@ bool ToggleAfterCallAction(const char* action) {
 }  // namespace
 
 int16_t MinutesBetween(int16_t from, int16_t to) {
-    int minutes = to - from;
-    if (minutes < 0) minutes += 1440;
-    return static_cast<int16_t>(minutes);
+    constexpr int MinutesPerDay = 1440;
+    const int minutes = to - from;
+    if (minutes >= 0) return static_cast<int16_t>(minutes);
+    return static_cast<int16_t>(minutes < -MinutesPerDay / 2 ? minutes + MinutesPerDay : 0);
 }
 
 int16_t MinuteOfDay() {

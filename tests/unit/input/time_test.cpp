@@ -22,6 +22,8 @@ TEST_F(InputTest, TimeAccountsAcrossMidnight) {
         {"never below 0", 600, 600, 10, 0, 640, 40, 40, 0},
         {"taken time below 0", 600, 600, 10, 15, 600, 0, 0, 0},
         {"a host's unlimited time plus extra minutes", 600, 600, 32767, -5, 600, 0, 0, 32767},
+        {"logged on 14 hours before the door, past midnight", 1430, 600, 30, 0, 10, 20, 850, 10},
+        {"summer time ends: in at 02:30, the clock now 02:05", 150, 140, 30, 0, 125, 0, 10, 30},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
