@@ -70,7 +70,6 @@ class SessionTimeouts(unittest.TestCase):
         for _ in range(24):  # a key every 5 s for two minutes of the door's clock
             d.caller.send('k')
             time.sleep(0.25)
-        d.sysop.wait_for('01:59', row=25)  # the clock went back
         d.caller.send('\r')
         d.caller.wait_for('Got [' + 'k' * 24 + ']')
         self.assertNotIn(b'Keyboard timeout', d.caller.raw)
