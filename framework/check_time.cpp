@@ -11,10 +11,6 @@ namespace {
 constexpr int32_t SecondsPerDay = 86400;
 constexpr int16_t UsualKeyboardTimeout = 300;
 
-int32_t IdleSeconds(int32_t lastActivity) {
-    return SecondsBetween(lastActivity, SecondsOfDay());
-}
-
 bool InReopenWindow(int32_t idle) {
     return (idle >= 50 && idle <= 55) || (idle >= 110 && idle <= 115);
 }
@@ -71,8 +67,11 @@ std::string KeyboardTimeoutText(int16_t timeoutSeconds) {
 }
 
 void CheckTime(int32_t& lastActivity) {
-    if (lastActivity < 1) lastActivity = SecondsOfDay();
-    const int32_t idle = IdleSeconds(lastActivity);
+    const int32_t now = SecondsOfDay();
+    // Unset, or ahead of a clock that was set back: the silence starts now.
+    const bool setBack = lastActivity > now && SecondsBetween(lastActivity, now) == 0;
+    if (lastActivity < 1 || setBack) lastActivity = now;
+    const int32_t idle = SecondsBetween(lastActivity, now);
     if (DoorState.KeyboardTimeout < 60) DoorState.KeyboardTimeout = UsualKeyboardTimeout;
     if (idle > DoorState.KeyboardTimeout) EndForSilence();
     if (SessionInfo.MinutesLeft <= 1) EndForTimeLimit();

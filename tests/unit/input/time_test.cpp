@@ -66,6 +66,15 @@ TEST_F(InputTest, KeyboardTimeoutText) {
     for (auto [seconds, text] : cases) EXPECT_EQ(KeyboardTimeoutText(seconds), text) << seconds;
 }
 
+TEST_F(InputTest, AClockSetBackStartsTheSilenceAgain) {
+    if (SecondsOfDay() > 86000) GTEST_SKIP() << "too close to midnight";
+    int32_t last = SecondsOfDay() + 3000;  // the clock went back 50 minutes
+    CheckTime(last);
+    EXPECT_LE(last, SecondsOfDay());
+    EXPECT_GE(last, SecondsOfDay() - 1);
+    EXPECT_EQ(line->sent, "");
+}
+
 TEST_F(InputTest, KeyboardTimeoutBelowAMinuteBecomesTheUsual300) {
     for (int16_t given : {0, 59, -20}) {
         DoorState.KeyboardTimeout = given;
