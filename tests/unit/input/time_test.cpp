@@ -122,17 +122,19 @@ TEST_F(InputTest, TwoMinutesLeftGoOn) {
 
 TEST_F(InputTest, IdleDeviceLineIsReopenedInsideTheWindowsOnly) {
     // Each re-open waits 2 seconds, as the line's settle time.
-    int32_t last = SecondsAgo(50);
-    CheckTime(last);
-    EXPECT_EQ(line->closes, 1);
-    EXPECT_EQ(line->opens, 1);
-    EXPECT_TRUE(SerialCarrierWatched());
-
+    int reopens = 0;
+    for (int32_t idle : {50, 55, 110, 115}) {
+        int32_t last = SecondsAgo(idle);
+        CheckTime(last);
+        EXPECT_EQ(line->closes, ++reopens) << idle;
+        EXPECT_EQ(line->opens, reopens) << idle;
+        EXPECT_TRUE(SerialCarrierWatched());
+    }
     for (int32_t idle : {49, 56, 109, 116}) {
-        last = SecondsAgo(idle);
+        int32_t last = SecondsAgo(idle);
         CheckTime(last);
     }
-    EXPECT_EQ(line->closes, 1);
+    EXPECT_EQ(line->closes, reopens);
 }
 
 TEST_F(InputTest, StandardInputOutputLineAndNoLineAreNeverClosed) {
