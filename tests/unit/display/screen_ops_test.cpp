@@ -127,3 +127,29 @@ TEST_F(DisplayTest, RedrawScreenShowsTheSavedPageOnBothSides) {
     ScreenConsoleWrite(callerBytes);
     ExpectSessionRowsEqual(saved);
 }
+
+TEST_F(DisplayTest, RedrawScreenShowsAColourChangeOnItsOwn) {
+    ScreenPage saved;  // blank, light grey on black
+    saved.cells[0][0] = {'a', 0x1E};
+    saved.cells[0][1] = {'b', 0x1E};
+    saved.cells[0][79] = {'z', 0x9C};
+    saved.cells[1][0] = {'c', 0x9C};
+    saved.cells[1][1] = {'d', 0x07};
+    RedrawScreen(saved);
+    const std::string sent = Sent();
+    const std::string grey = E + "[0;37;40m", R = E + "[0m";
+    const std::string rows12 =
+        E + "[1;1f" + E + "[1;33;44mab" + R +                      // first colour
+        E + "[1;3f" + grey + " " + R +                              // the change alone
+        E + "[1;4f" + grey + std::string(76, ' ') + R +             // collected anew
+        E + "[1;80f" + E + "[1;31;44m" + E + "[5;31;44mz" + R +     // changes at the end
+        E + "[1;80f" + E + "[1;31;44m" + E + "[5;31;44m" + R + "\r\n" +
+        E + "[2;1f" + E + "[1;31;44m" + E + "[5;31;44mc" + R +      // same colour across rows
+        E + "[2;2f" + grey + "d" + R +
+        E + "[2;3f" + grey + std::string(78, ' ') + R + "\r\n";
+    const size_t from = sent.find(E + "[1;1f");
+    ASSERT_NE(from, std::string::npos);
+    EXPECT_EQ(sent.substr(from, rows12.size()), rows12);
+    const std::string row23 = E + "[23;1f" + grey + std::string(80, ' ') + R;
+    EXPECT_EQ(sent.substr(sent.size() - row23.size()), row23);  // no line end on row 23
+}
