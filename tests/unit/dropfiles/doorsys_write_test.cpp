@@ -30,6 +30,28 @@ TEST_F(DoorSysWrite, RoundTripKeepsTheFormItWasReadIn) {
     }
 }
 
+// The length goes by lines 33 and 34, not by how many lines the host wrote.
+TEST_F(DoorSysWrite, EmptyDirectoryLinesEndTheFileEarly) {
+    struct Case {
+        std::string line33, line34;
+        size_t written;
+    };
+    const Case cases[] = {{"", "", 32}, {"  ", "C:\\GEN", 32}, {"C:\\MAIN", "", 33}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("\"" + c.line33 + "\" \"" + c.line34 + "\"");
+        SessionInfo = SessionInfoRecord{};
+        DoorSysAsRead = DoorSysReadRecord{};
+        std::vector<std::string> lines = FullDoorSys();
+        for (size_t i = 32; i < lines.size(); ++i) lines[i] = "";
+        lines[32] = c.line33;
+        lines[33] = c.line34;
+        SessionInfo.DropFilePath = WriteFile("DOOR.SYS", lines);
+        ReadDoorSys();
+        ASSERT_EQ(WriteDropFile(), WriteBackResult::Written);
+        EXPECT_EQ(ReadCrLfLines("DOOR.SYS").size(), c.written);
+    }
+}
+
 TEST_F(DoorSysWrite, ChangedValuesAreWrittenFromTheRecord) {
     SessionInfo.DropFilePath = WriteFile("DOOR.SYS", FullDoorSys());
     ReadDoorSys();
