@@ -38,10 +38,12 @@ void Put(std::string text, int16_t fg, int16_t bg, int row, int column) {
 }
 
 // Reads cells [first, last] of a row back from the sysop's page and shows
-// them again in the shadow's colours: dimmed foreground on `shadow`.
+// them again in the shadow's colours: dimmed foreground on `shadow`. Cells
+// off the page are left out; ShowText would pull them onto the edge.
 void ShadowCells(int row, int first, int last, int16_t shadow) {
+    first = std::max(first, 1);
     last = std::min(last, LastColumn);
-    if (row > LastShadowRow || first > last) return;
+    if (row < 1 || row > LastShadowRow || first > last) return;
     std::string text;
     uint8_t lastAttr = 0;
     for (int col = first; col <= last; ++col) {

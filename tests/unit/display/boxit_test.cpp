@@ -192,3 +192,23 @@ TEST(MakeAttribute, ColoursAndBlink) {
         {31, 4, 0xCF}, {7, 0, 0x07}, {14, 1, 0x1E}, {16, 0, 0x80}, {15, 7, 0x7F}, {0, 7, 0x70}};
     for (auto [fg, bg, attr] : cases) EXPECT_EQ(MakeAttribute(fg, bg), attr) << fg << "," << bg;
 }
+
+TEST_F(DisplayTest, ShadowOffThePageLeavesTheEdgeAlone) {
+    struct Case {
+        const char* name;
+        int16_t top, left, bottom, right;
+    };
+    const Case cases[] = {{"left of column 1", 3, -6, 6, -2},
+                          {"shadow row above row 1", -4, 10, 0, 20},
+                          {"inverted corners", 6, 30, 3, 10}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        for (int row = 1; row <= 23; ++row) Paint(row, 1, 80, 'z', 0x1E);
+        DrawBox(c.top, c.left, c.bottom, c.right, 1, 7, 0, 0, 0, ' ', 0, "", 0, 0);
+        // Only the frame lands on the page (pulled to its edge); a shadow of
+        // cells that do not exist would read back as blanks.
+        for (int row = 1; row <= 23; ++row)
+            EXPECT_EQ(PageText(row, 1, 80).find(' '), std::string::npos) << "row " << row;
+    }
+}
