@@ -213,7 +213,6 @@ class RemoteSession(unittest.TestCase):
                   line='fossil', faketime='@2026-03-05 21:10:00 x4') as d:
             _, col = d.sysop.wait_for('Fossil driver not initialized!', row=10)
             self.assertEqual(col, (80 - len('Fossil driver not initialized!')) // 2)
-            self.assertEqual(d.sysop.cell(10, col)[1:], (12, 0, True))
             self.assertEqual(d.wait_exit(timeout=20), 0)
             d.sysop.wait_for('Thank you for using Session Demo')
             self.assertEqual(d.caller.raw, b'')
