@@ -38,76 +38,83 @@ int16_t MarkerColour(char c) {
     return -1;
 }
 
-// The coloured copy with, for each byte, whether markup inserted it; the
-// plain copy is what was not inserted, so both copies always agree.
+// The coloured copy kept as the text's own bytes plus what markup did to
+// it: bytes removed (markers, prefixes) and sequences inserted, where
+// inserted[k] stands right before text byte k. The plain copy is the bytes
+// not removed, so both copies always agree, and no segment copies the text.
 struct MarkedText {
-    std::string bytes;
-    std::vector<bool> inserted;
+    std::string text;
+    std::vector<bool> removed;
+    std::vector<std::string> inserted;
 
-    void Append(const std::string& s, bool isInserted) {
-        bytes += s;
-        inserted.insert(inserted.end(), s.size(), isInserted);
+    MarkedText(const std::string& ownPair, const std::string& shown)
+        : text(shown), removed(shown.size(), false), inserted(shown.size() + 1) {
+        inserted[0] = ownPair;
+    }
+    std::string Coloured() const {
+        std::string out;
+        for (size_t k = 0; k < text.size(); ++k) {
+            out += inserted[k];
+            if (!removed[k]) out += text[k];
+        }
+        return out + inserted[text.size()];
     }
     std::string Plain() const {
         std::string out;
-        for (size_t i = 0; i < bytes.size(); ++i)
-            if (!inserted[i]) out += bytes[i];
+        for (size_t k = 0; k < text.size(); ++k)
+            if (!removed[k]) out += text[k];
         return out;
     }
 };
 
-// Bytes [from, to) of `src`, kept with their origin.
-MarkedText Slice(const MarkedText& src, size_t from, size_t to) {
-    MarkedText out;
-    out.bytes = src.bytes.substr(from, to - from);
-    out.inserted.assign(src.inserted.begin() + static_cast<std::ptrdiff_t>(from),
-                        src.inserted.begin() + static_cast<std::ptrdiff_t>(to));
-    return out;
+constexpr size_t NoByte = std::string::npos;
+
+// The text byte right before text byte k in the coloured copy, or NoByte
+// when an inserted sequence (or nothing) stands there.
+size_t ByteBefore(const MarkedText& t, size_t k) {
+    while (t.inserted[k].empty() && k > 0) {
+        --k;
+        if (!t.removed[k]) return k;
+    }
+    return NoByte;
 }
 
-void AppendMarked(MarkedText& dst, const MarkedText& src) {
-    dst.bytes += src.bytes;
-    dst.inserted.insert(dst.inserted.end(), src.inserted.begin(), src.inserted.end());
-}
+bool ByteIs(const MarkedText& t, size_t k, char c) { return k != NoByte && t.text[k] == c; }
 
-bool TextChar(const MarkedText& t, size_t i, char c) {
-    return !t.inserted[i] && t.bytes[i] == c;
-}
-
-// Replaces each marked segment of `copy` by its colour pair and the text's
-// own pair after it; scanning goes on inside the segment for inner ones.
+// Replaces each marked segment by its colour pair and the text's own pair
+// after it; scanning goes on inside the segment for inner ones.
 void ApplyMarkup(MarkedText& copy, const std::string& ownPair, int16_t background) {
-    for (size_t i = 0; i < copy.bytes.size(); ++i) {
-        if (copy.inserted[i]) continue;
-        const char marker = copy.bytes[i];
+    const size_t n = copy.text.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (copy.removed[i]) continue;
+        const char marker = copy.text[i];
         int16_t colour = MarkerColour(marker);
         if (colour < 0) continue;
         size_t partner = i + 1;
-        while (partner < copy.bytes.size() && !TextChar(copy, partner, marker)) ++partner;
-        if (partner >= copy.bytes.size()) continue;
+        while (partner < n && (copy.removed[partner] || copy.text[partner] != marker)) ++partner;
+        if (partner >= n) continue;
 
+        const size_t one = ByteBefore(copy, i);
+        const size_t two = one == NoByte ? NoByte : ByteBefore(copy, one);
         bool dark = false, blink = false;
         size_t start = i;
-        if (i >= 2 && ((TextChar(copy, i - 2, '%') && TextChar(copy, i - 1, '*')) ||
-                       (TextChar(copy, i - 2, '*') && TextChar(copy, i - 1, '%')))) {
+        if ((ByteIs(copy, two, '%') && ByteIs(copy, one, '*')) ||
+            (ByteIs(copy, two, '*') && ByteIs(copy, one, '%'))) {
             dark = blink = true;
-            start = i - 2;
-        } else if (i >= 1 && TextChar(copy, i - 1, '*')) {
+            start = two;
+            copy.removed[one] = true;
+        } else if (ByteIs(copy, one, '*')) {
             dark = true;
-            start = i - 1;
-        } else if (i >= 1 && TextChar(copy, i - 1, '%')) {
+            start = one;
+        } else if (ByteIs(copy, one, '%')) {
             blink = true;
-            start = i - 1;
+            start = one;
         }
         if (dark) colour = static_cast<int16_t>(colour - 8);
 
-        MarkedText joined = Slice(copy, 0, start);
-        joined.Append(ResetSequence + ColorPair(colour, background, blink), true);
-        AppendMarked(joined, Slice(copy, i + 1, partner));
-        joined.Append(ResetSequence + ownPair, true);
-        AppendMarked(joined, Slice(copy, partner + 1, copy.bytes.size()));
-        copy = std::move(joined);
-        i = start;  // the loop's step resumes just after where the segment began
+        copy.removed[start] = copy.removed[i] = copy.removed[partner] = true;
+        copy.inserted[start] += ResetSequence + ColorPair(colour, background, blink);
+        copy.inserted[partner] += ResetSequence + ownPair;
     }
 }
 
@@ -191,9 +198,7 @@ void ShowText(std::string& text, int16_t foreground, int16_t background,
     ApplyCase(text, caseChange);
 
     const std::string ownPair = ColorPair(foreground, background, blink != 0);
-    MarkedText copy;
-    copy.Append(ownPair, true);
-    copy.Append(text, false);
+    MarkedText copy(ownPair, text);
     if (markup != 0 && DoorState.MarkupOff == 0) {
         ApplyMarkup(copy, ownPair, background);
     }
@@ -208,7 +213,7 @@ void ShowText(std::string& text, int16_t foreground, int16_t background,
     std::string output;
     if (DoorState.AnsiEnabled != 0) {
         output = CursorPosition(DoorState.CursorRow, DoorState.CursorCol) +
-                 (SessionInfo.ColorWanted != 0 ? copy.bytes : plain) + ResetSequence;
+                 (SessionInfo.ColorWanted != 0 ? copy.Coloured() : plain) + ResetSequence;
     } else {
         output = plain;
     }
