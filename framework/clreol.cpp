@@ -22,5 +22,6 @@ void ClearToEol(int16_t row, int16_t column, int16_t background) {
         SendRemote(eraseText);
     }
     ShowText("", 0, 0, 0, 0, savedRow, savedCol, 0, 0, 0, 0);
-    if (SessionInfo.LocalDisplay != 0) ScreenSetCursor(savedRow, savedCol);
+    // Where ShowText went: the same place unless the saved one was 0.
+    if (SessionInfo.LocalDisplay != 0) ScreenSetCursor(DoorState.CursorRow, DoorState.CursorCol);
 }

@@ -83,6 +83,15 @@ TEST_F(DisplayTest, ClearToEolErasesAndPutsTheCursorBack) {
     EXPECT_EQ(ScreenCursorCol(), 11);
 }
 
+TEST_F(DisplayTest, ClearToEolKeepsBothCursorsTogether) {
+    DoorState.CursorRow = 4;
+    DoorState.CursorCol = 0;  // not a column: ShowText continues where it was
+    ClearToEol(6, 30, 0);
+    EXPECT_EQ(DoorState.CursorRow, 4);
+    EXPECT_EQ(ScreenCursorRow(), DoorState.CursorRow);
+    EXPECT_EQ(ScreenCursorCol(), DoorState.CursorCol);
+}
+
 TEST_F(DisplayTest, ClearToEolOutsideTheSessionDoesNothing) {
     for (auto [row, col] : {std::pair{0, 5}, {24, 5}, {5, 0}, {5, 81}}) {
         ClearToEol(static_cast<int16_t>(row), static_cast<int16_t>(col), 1);
