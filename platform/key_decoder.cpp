@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "platform/cp437.h"
+
 namespace {
 
 constexpr size_t MaxSequence = 32;  // longer is garbage, not a key
@@ -123,7 +125,39 @@ Progress Examine(KeyDecoder& dec, std::string& keys) {
     return Done;
 }
 
+// Bytes a UTF-8 lead byte announces after itself, 0 for any other byte.
+size_t Utf8Followers(uint8_t byte) {
+    if (byte >= 0xC2 && byte <= 0xDF) return 1;
+    if (byte >= 0xE0 && byte <= 0xEF) return 2;
+    if (byte >= 0xF0 && byte <= 0xF4) return 3;
+    return 0;
+}
+
+char32_t Utf8Value(const std::string& s) {
+    char32_t u = uint8_t(s[0]) & (0x7F >> s.size());
+    for (size_t i = 1; i < s.size(); ++i) u = (u << 6) | (uint8_t(s[i]) & 0x3F);
+    return u;
+}
+
+// Takes a byte into an unfinished UTF-8 character; false when the byte
+// does not continue it (the bytes so far then stay themselves).
+bool Utf8Continue(KeyDecoder& dec, uint8_t byte, std::string& keys) {
+    if ((byte & 0xC0) != 0x80) {
+        keys += dec.utf8;
+        dec.utf8.clear();
+        return false;
+    }
+    dec.utf8 += char(byte);
+    if (dec.utf8.size() == Utf8Followers(uint8_t(dec.utf8[0])) + 1) {
+        int ch = Cp437FromUnicode(Utf8Value(dec.utf8));
+        if (ch >= 0) keys += char(ch);
+        dec.utf8.clear();
+    }
+    return true;
+}
+
 void FeedByte(KeyDecoder& dec, uint8_t byte, std::string& keys) {
+    if (!dec.utf8.empty() && Utf8Continue(dec, byte, keys)) return;
     if (dec.skipping) {
         if (byte >= 0x20 && byte <= 0x3F) return;
         dec.skipping = false;
@@ -133,6 +167,7 @@ void FeedByte(KeyDecoder& dec, uint8_t byte, std::string& keys) {
         if (byte == Esc) dec.pending = char(Esc);
         else if (byte == 0) Extended(keys, ScanCtrlAt);
         else if (byte == 0x7F) keys += '\b';  // the Backspace key of Linux terminals
+        else if (Utf8Followers(byte)) dec.utf8 = char(byte);
         else keys += char(byte);
         return;
     }
@@ -154,9 +189,13 @@ void KeyDecoderFeed(KeyDecoder& dec, std::string_view bytes, std::string& keys) 
     for (char c : bytes) FeedByte(dec, uint8_t(c), keys);
 }
 
-bool KeyDecoderPending(const KeyDecoder& dec) { return !dec.pending.empty(); }
+bool KeyDecoderPending(const KeyDecoder& dec) {
+    return !dec.pending.empty() || !dec.utf8.empty();
+}
 
 void KeyDecoderTimeout(KeyDecoder& dec, std::string& keys) {
+    keys += dec.utf8;
+    dec.utf8.clear();
     if (dec.pending.size() == 1) keys += char(Esc);
     dec.pending.clear();
     dec.skipping = false;

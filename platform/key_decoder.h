@@ -1,6 +1,8 @@
 // Decodes terminal key sequences (xterm, tmux/screen, Linux console) into
 // what the PC keyboard gives: an ordinary key is its byte, an extended key
-// is byte 0 followed by the PC scan code.
+// is byte 0 followed by the PC scan code. A UTF-8 character becomes its
+// code page 437 byte (none when it has no such byte); bytes that are not
+// UTF-8 stay themselves.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -16,16 +18,18 @@ constexpr uint8_t Home = 0x47, Up = 0x48, PgUp = 0x49, Left = 0x4B, Right = 0x4D
 struct KeyDecoder {
     std::string pending;  // bytes of an unfinished escape sequence
     bool skipping = false;  // inside an overlong sequence, dropped up to its end
+    std::string utf8;       // bytes of an unfinished UTF-8 character
 };
 
 // Feeds bytes; appends decoded keys (one or two bytes each) to `keys`.
 void KeyDecoderFeed(KeyDecoder& dec, std::string_view bytes, std::string& keys);
 
-// True while an Escape waits to learn whether more bytes follow.
+// True while an Escape or a UTF-8 character waits for more bytes.
 bool KeyDecoderPending(const KeyDecoder& dec);
 
 // No further byte came in time: a lone Escape is the Escape key; an
-// unfinished sequence is dropped.
+// unfinished sequence is dropped; the bytes of an unfinished UTF-8
+// character stay themselves.
 void KeyDecoderTimeout(KeyDecoder& dec, std::string& keys);
 
 // How long to wait for the rest of an escape sequence.

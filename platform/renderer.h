@@ -2,10 +2,8 @@
 // attributes to SGR, only cells that changed since the last frame.
 #pragma once
 #include <string>
+#include "cp437.h"
 #include "local_screen.h"
-
-// Code page 437 byte to UTF-8.
-std::string Cp437ToUtf8(uint8_t ch);
 
 // Bytes that turn the terminal showing `before` into `after`. With
 // before == nullptr the whole page is drawn.

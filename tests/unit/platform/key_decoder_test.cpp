@@ -67,8 +67,18 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"alt-N", "\x1bN", Ext(Scan::AltN)},
         Case{"alt-x", "\x1bx", Ext(Scan::AltX)},
         Case{"alt-X", "\x1bX", Ext(Scan::AltX)},
-        Case{"cp437 0xEE stays a character", "\xee", "\xee"},
+        Case{"byte 0xEE not followed as UTF-8 stays itself", "\xeex", "\xeex"},
         Case{"cp437 0xF8 stays a character", "\xf8", "\xf8"},
+        Case{"stray UTF-8 continuation stays itself", "\x84", "\x84"},
+        Case{"utf-8 a-umlaut", "\xc3\xa4", "\x84"},
+        Case{"utf-8 e-acute then text", "\xc3\xa9t", "\x82t"},
+        Case{"utf-8 box line", "\xe2\x94\x82", "\xb3"},
+        Case{"utf-8 pound sign", "\xc2\xa3", "\x9c"},
+        Case{"utf-8 no-break space", "\xc2\xa0", "\xff"},
+        Case{"utf-8 without a cp437 byte is no key", "\xd0\x96x", "x"},
+        Case{"utf-8 four bytes without a cp437 byte", "\xf0\x9f\x98\x80x", "x"},
+        Case{"utf-8 glyph of a control byte is no Enter", "\xe2\x99\xaa", ""},
+        Case{"utf-8 cut short by an escape sequence", "\xc3\x1b[A", std::string("\xc3") + Ext(Scan::Up)},
         Case{"backspace key", "\x7f", "\b"},
         Case{"plain text", "ab\r", "ab\r"},
         Case{"unknown CSI dropped whole", "\x1b[99~x", "x"},
@@ -87,6 +97,18 @@ TEST(KeyDecoder, LoneEscapeWaitsForTheTimeout) {
     KeyDecoderTimeout(dec, keys);
     EXPECT_EQ(keys, "\x1b");
     EXPECT_FALSE(KeyDecoderPending(dec));
+}
+
+TEST(KeyDecoder, Utf8CharacterSplitAcrossReadsOrLeftUnfinished) {
+    KeyDecoder dec;
+    std::string keys;
+    KeyDecoderFeed(dec, "\xe2", keys);
+    EXPECT_TRUE(KeyDecoderPending(dec));
+    KeyDecoderFeed(dec, "\x95", keys);
+    KeyDecoderFeed(dec, "\x90", keys);
+    EXPECT_EQ(keys, "\xcd");
+    EXPECT_FALSE(KeyDecoderPending(dec));
+    EXPECT_EQ(Decode("\xc3", true), "\xc3") << "an unfinished character stays itself";
 }
 
 TEST(KeyDecoder, EscapeFollowedByAControlIsTwoKeys) {
