@@ -75,8 +75,15 @@ std::vector<ShowCase> Cases() {
          E + "[1;1f" + White + "ABC" + R, 1, 4},
         {"lower case", "AbC", 7, 0, 0, 0, 1, 1, 0, -1, 0, -1, -1, 0,
          E + "[1;1f" + White + "abc" + R, 1, 4},
+        {"NUL and bytes 128-255 pass, case leaves them", std::string("a\0\x82^\xC8^z", 7), 7, 0,
+         0, 0, 2, 1, 0, 1, 1, -1, -1, 0,
+         E + "[2;1f" + White + std::string("A\0\x82", 3) + R + E + "[1;31;40m\xC8" + R + White +
+             "Z" + R,
+         2, 6},
         {"row and column kept in range", "hi", 7, 0, 0, 0, 30, 90, 0, 0, 0, -1, -1, 0,
          E + "[23;80f" + White + "hi" + R, 23, 80},
+        {"negative row and column", "hi", 7, 0, 0, 0, -4, -32768, 0, 0, 0, -1, -1, 0,
+         E + "[1;1f" + White + "hi" + R, 1, 3},
     };
 }
 
@@ -174,4 +181,11 @@ TEST_F(DisplayTest, TextEndingInTheLastCellDoesNotScrollTheSession) {
     EXPECT_EQ(PageText(23, 78, 3), "end");
     EXPECT_EQ(ScreenCursorRow(), 23);
     EXPECT_EQ(ScreenWindowBottom(), 23);
+}
+
+TEST_F(DisplayTest, EveryByteTakesOneCellOfTheLocalPage) {
+    ShowText(std::string("a\0\x82^\xC8^z", 7), 7, 0, 0, 0, 2, 1, 0, 0, 0, 1);
+    EXPECT_EQ(PageText(2, 1, 5), std::string("a\0\x82\xC8z", 5));
+    EXPECT_EQ(ScreenGetCell(2, 4).attr, 0x0C);
+    EXPECT_EQ(ScreenCursorCol(), DoorState.CursorCol);
 }
