@@ -88,6 +88,13 @@ void ModesInstallHandlers() {
         }
         sigaction(sig, &action, nullptr);
     }
+    // A crash is a way out too; a handler already there (a sanitizer's) stays.
+    for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL}) {
+        struct sigaction old {};
+        sigaction(sig, nullptr, &old);
+        if (old.sa_handler == SIG_DFL && !(old.sa_flags & SA_SIGINFO))
+            sigaction(sig, &action, nullptr);
+    }
 }
 
 void ModesMakeRaw(termios& t) {

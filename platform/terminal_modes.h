@@ -14,7 +14,7 @@ void ModesRestoreAll();
 void ModesSetConsoleOut(int fd);
 
 // Installs the atexit hook and the handlers of SIGTERM, SIGINT, SIGQUIT,
-// SIGABRT and SIGHUP once. SIGHUP while the carrier is watched is a
+// SIGABRT, SIGHUP and the crash signals once. SIGHUP while the carrier is watched is a
 // hang-up of the caller's line: the event is raised and the program goes
 // on to its orderly end; otherwise the signals end the program as usual,
 // after the modes are restored.

@@ -244,6 +244,20 @@ TEST_F(SysopConsole, SigtermRestoresTheTerminal) {
     EXPECT_EQ(now.c_iflag, before.c_iflag);
 }
 
+TEST_F(SysopConsole, CrashRestoresTheTerminal) {
+    ConsoleClose();
+    EXPECT_EXIT(
+        {
+            ConsoleOpen(ConsoleChoice::OwnTerminal);
+            raise(SIGILL);
+            _exit(0);
+        },
+        ::testing::KilledBySignal(SIGILL), "");
+    termios now{};
+    tcgetattr(slave, &now);
+    EXPECT_EQ(now.c_lflag, before.c_lflag);
+}
+
 // A hang-up signal while the carrier is watched is carrier loss: the event
 // is raised, the wait wakes, and the program goes on to its orderly end.
 TEST(Hangup, SighupIsCarrierLossWhileWatched) {
