@@ -19,9 +19,21 @@ struct DeviceLine final : SerialDriver {
     bool lost = false;
     bool reported = false;
     bool hungUp = false;  // DTR dropped on a line without modem lines
+    int held = -1;        // the closed descriptor, kept until the line opens again
     LineInput in;
 
-    ~DeviceLine() override { Close(); }
+    ~DeviceLine() override {
+        Close();
+        LetGo();
+    }
+
+    // The last close of a device hangs it up (HUPCL, or the other side of a
+    // pseudo-terminal sees its end), so a close that is followed by an open,
+    // as the idle line's re-open does, keeps the device open in between.
+    void LetGo() {
+        if (held >= 0) close(held);
+        held = -1;
+    }
 
     int Open(int port, int) override {
         Close();
@@ -32,6 +44,7 @@ struct DeviceLine final : SerialDriver {
             return 0;
         }
         fd = open(SerialDevicePath(port).c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        LetGo();
         ConsoleSeparateFrom(fd);
         if (fd < 0 || tcgetattr(fd, &saved) != 0) {
             if (fd >= 0) close(fd);
@@ -57,7 +70,8 @@ struct DeviceLine final : SerialDriver {
         tcsetattr(fd, TCSANOW, &saved);
         if (hasModemLines) ioctl(fd, TIOCMSET, &savedModem);
         ModesForget(fd);
-        close(fd);
+        LetGo();
+        held = fd;
         fd = -1;
     }
 

@@ -154,6 +154,29 @@ TEST_F(DeviceLine, ReopenAfterCloseWorksAgain) {
     EXPECT_EQ(ReadFor(master, 1000, 1), "s");
 }
 
+bool MasterSeesHangUp(int master) {
+    pollfd p{master, POLLIN, 0};
+    return poll(&p, 1, 0) > 0 && (p.revents & POLLHUP);
+}
+
+// The idle line's re-open closes and opens the port: when the door holds
+// the only descriptor of the device, the caller must not be hung up meanwhile.
+TEST_F(DeviceLine, ReopenKeepsTheDeviceOpenInBetween) {
+    close(slave);
+    slave = -1;
+    ASSERT_FALSE(MasterSeesHangUp(master));
+    SerialLine().Close();
+    bool hungUpWhileClosed = MasterSeesHangUp(master);
+    EXPECT_EQ(SerialLine().Open(3, 0), FossilPresent);
+    bool hungUpAfter = MasterSeesHangUp(master);
+    SerialSendText("s");
+    EXPECT_EQ(ReadFor(master, 1000, 1), "s");
+    SerialClose();
+    EXPECT_FALSE(hungUpWhileClosed);
+    EXPECT_FALSE(hungUpAfter);
+    EXPECT_TRUE(MasterSeesHangUp(master)) << "the door's end lets the device go";
+}
+
 TEST_F(DeviceLine, CloseGivesTheTerminalItsModesBack) {
     SerialClose();
     termios after{};
