@@ -278,6 +278,14 @@ void ClearScreen(int16_t&& background) {
     ClearScreen(value);
 }
 
+// The extra line end past row 23 scrolls a 24-row caller. An ANSI caller
+// may have 25 rows or more, so go to the bottom row first: one line end
+// there scrolls every height by one, and row 23 is free again.
+static std::string ScrollCallerLine() {
+    if (DoorState.AnsiEnabled == 0) return CrLf;
+    return std::string(1, EscChar) + "[25;1H" + CrLf;
+}
+
 void NewLines(int16_t count) {
     for (int16_t i = 0; i < count; ++i) {
         SendRemote(CrLf);
@@ -286,7 +294,7 @@ void NewLines(int16_t count) {
             ++DoorState.CursorRow;
         } else {
             DoorState.CursorRow = LastSessionRow;
-            if (KeyBuffer != "\r") SendRemote(CrLf);
+            if (KeyBuffer != "\r") SendRemote(ScrollCallerLine());
         }
     }
     if (count >= 1) DoorState.CursorCol = 1;

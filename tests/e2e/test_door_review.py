@@ -56,6 +56,23 @@ class Review(unittest.TestCase):
         self.assertEqual(leave(d), 0)
         self.assertEqual(self.s.read('REMIND.DAT'), OTHER + ALL + UPPER + LONGER + PAT2)
 
+    def test_a_long_review_scrolls_a_25_row_caller(self):
+        # Past row 23 the caller's screen must scroll, so each reminder stays
+        # in sight above its question instead of being written over.
+        mine = [record('%02d-01-1997' % n, command('Pat Caller'), 'note %02d' % n)
+                for n in range(1, 13)]
+        with open(self.s.path('REMIND.DAT'), 'w', newline='') as f:
+            f.write(''.join(mine))
+        d = self.session()
+        d.caller.send('3')
+        for n in range(1, 13):
+            self.answer(d, 'note %02d' % n, '1')
+            self.assertIn('note %02d' % (n - 1) if n > 1 else 'note 01',
+                          '\n'.join(d.caller.lines()))
+        d.caller.wait_for('to continue', row=23)
+        d.caller.send('x')
+        self.assertEqual(leave(d), 0)
+
     def test_repeated_question_and_nothing_of_ones_own(self):
         with open(self.s.path('REMIND.DAT'), 'w', newline='') as f:
             f.write(PAT + OTHER)

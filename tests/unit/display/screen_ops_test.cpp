@@ -52,7 +52,9 @@ TEST_F(DisplayTest, NewLinesAtRow23ScrollsTheSessionOnly) {
     Sent();
     NewLines(1);
     EXPECT_EQ(DoorState.CursorRow, 23);
-    EXPECT_EQ(Sent(), "\r\n\r\n");  // one more line end for the caller
+    // One more line end for the caller, on his bottom row so that a
+    // 25-row terminal scrolls too.
+    EXPECT_EQ(Sent(), "\r\n" + E + "[25;1H\r\n");
     EXPECT_EQ(PageText(22, 1, 4), "last");
     EXPECT_EQ(PageText(1, 1, 5), "     ");
     EXPECT_EQ(ScreenGetCell(24, 1).ch, 'S');
@@ -61,6 +63,11 @@ TEST_F(DisplayTest, NewLinesAtRow23ScrollsTheSessionOnly) {
     NewLines(1);
     EXPECT_EQ(Sent(), "\r\n");
     KeyBuffer = "\r\r";
+    NewLines(1);
+    EXPECT_EQ(Sent(), "\r\n" + E + "[25;1H\r\n");
+
+    KeyBuffer.clear();
+    DoorState.AnsiEnabled = 0;  // a plain terminal gets no positioning
     NewLines(1);
     EXPECT_EQ(Sent(), "\r\n\r\n");
 }
