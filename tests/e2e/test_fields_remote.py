@@ -101,7 +101,8 @@ class RemoteFields(unittest.TestCase):
         d = self.start()
         typed = ('lorem ipsum dolor sit amet ' * 4).rstrip()  # 107 characters
         d.caller.send(typed + '\r')
-        d.caller.wait_for('Got [lorem')
+        # The sysop's screen is drawn when the door next waits: wait for both.
+        self.both(d, 'Got [lorem')
         self.assertEqual(self.results(), [typed])
         # The character typed in column 79 moves its word to the next row.
         blank = typed[:70].rindex(' ')
