@@ -64,7 +64,7 @@ bool EndsInsideALine(std::FILE* file) {
 
 int AppendBytes(const std::string& bytes) {
     errno = 0;
-    std::FILE* file = std::fopen(ResolvePath(ReminderFileName).c_str(), "a+b");
+    std::FILE* file = std::fopen(ResolvePath(ReminderFileName).c_str(), "a+be");
     if (!file) return errno ? errno : EIO;
     const std::string text = !bytes.empty() && EndsInsideALine(file) ? "\r\n" + bytes : bytes;
     int error = 0;

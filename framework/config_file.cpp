@@ -64,7 +64,7 @@ void ConfigOpen(const std::string& name) {
     NextLine = 0;
     LaterName.clear();
     errno = 0;
-    std::FILE* file = std::fopen(ResolvePath(name).c_str(), "rb");
+    std::FILE* file = std::fopen(ResolvePath(name).c_str(), "rbe");
     if (!file) RaiseErrno(errno ? errno : ENOENT);
     std::string bytes;
     char buffer[4096];

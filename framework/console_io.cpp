@@ -76,7 +76,7 @@ int16_t FileExists(const std::string& name) {
     // Only plain files: opening a FIFO or a line device could hang the door.
     std::error_code ignored;
     if (!std::filesystem::is_regular_file(path, ignored)) return 0;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::FILE* file = std::fopen(path.c_str(), "rbe");
     if (!file) return 0;
     std::fclose(file);
     return -1;
