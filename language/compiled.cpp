@@ -47,26 +47,12 @@ std::string CompiledFileName(const std::string& sourceName,
     return (hasExtension ? sourceName.substr(0, dot) : sourceName) + extension;
 }
 
-namespace {
-
-int WriteBytes(const std::string& dosName, const std::string& bytes) {
-    std::FILE* file = std::fopen(ResolvePath(dosName).c_str(), "wbe");
-    if (!file) return errno ? errno : EIO;
-    int error = 0;
-    if (std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size())
-        error = errno ? errno : EIO;
-    if (std::fclose(file) != 0 && !error) error = errno ? errno : EIO;
-    return error;
-}
-
-}  // namespace
-
 int WriteCompiledLanguage(const std::vector<EntryRecord>& entries,
                           const std::string& cplName, const std::string& idxName) {
     std::string cpl, idx;
     CompileEntries(entries, cpl, idx);
-    if (int error = WriteBytes(cplName, cpl)) return error;
-    return WriteBytes(idxName, idx);
+    if (int error = WriteWholeFile(cplName, cpl)) return error;
+    return WriteWholeFile(idxName, idx);
 }
 
 int WriteCompiledLanguage(const std::vector<EntryRecord>& entries,

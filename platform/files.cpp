@@ -111,6 +111,16 @@ std::string ResolvePath(const std::string& dosName) {
     return built;
 }
 
+int WriteWholeFile(const std::string& dosName, const std::string& bytes) {
+    std::FILE* file = std::fopen(ResolvePath(dosName).c_str(), "wbe");
+    if (!file) return errno ? errno : EIO;
+    int error = 0;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size())
+        error = errno ? errno : EIO;
+    if (std::fclose(file) != 0 && !error) error = errno ? errno : EIO;
+    return error;
+}
+
 bool ReadWholeFile(const std::string& dosName, std::string& bytes) {
     bytes.clear();
     FILE* f = std::fopen(ResolvePath(dosName).c_str(), "rbe");

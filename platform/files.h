@@ -12,6 +12,8 @@ std::string ResolvePath(const std::string& dosName);
 
 bool ReadTextLines(const std::string& dosName, std::vector<std::string>& lines);
 bool ReadWholeFile(const std::string& dosName, std::string& bytes);
+// Creates or truncates the file and writes `bytes`; 0 or an errno value.
+int WriteWholeFile(const std::string& dosName, const std::string& bytes);
 
 // Replaces `dosName` by a complete, flushed temporary written beside it under
 // `tempName`, with one checked rename(2). Returns 0 or an errno value; on
