@@ -1,7 +1,5 @@
 #include "language/compiled.h"
 
-#include <cerrno>
-#include <cstdio>
 
 #include "platform/files.h"
 
