@@ -1,6 +1,5 @@
 #include "language/compiled.h"
 
-
 #include "platform/files.h"
 
 void EncodeIndexRecord(const IndexRecord& record, char* bytes) {
