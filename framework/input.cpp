@@ -49,15 +49,16 @@ void WaitForNextSecond() {
 
 // --- the passes' steps ---------------------------------------------------
 
-bool StatusRedrawnThisSecond = false;
+// The redraw is due once per half minute of the clock. A pass that slept
+// through the very second (a loaded machine) still redraws late rather
+// than skipping a whole half minute.
+int32_t LastHalfMinute = -1;
 
 void RedrawStatusOnTheHalfMinute(int32_t now) {
-    if (now % 30 != 0) {
-        StatusRedrawnThisSecond = false;
-        return;
-    }
-    if (StatusRedrawnThisSecond) return;
-    StatusRedrawnThisSecond = true;
+    const int32_t halfMinute = now / 30;
+    if (LastHalfMinute < 0) LastHalfMinute = halfMinute;
+    if (halfMinute == LastHalfMinute) return;
+    LastHalfMinute = halfMinute;
     DrawStatusLine();
 }
 
