@@ -8,7 +8,11 @@ jobs=$(nproc)
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$jobs"
-(cd build && ctest --output-on-failure -j"$jobs")
+# The screen tests drive real terminals against a sped-up clock: give them
+# fewer jobs than there are cores so none starves.
+e2e_jobs=$(( jobs > 8 ? 4 : (jobs > 1 ? jobs / 2 : 1) ))
+(cd build && ctest --output-on-failure -j"$jobs" -L unit)
+(cd build && ctest --output-on-failure -j"$e2e_jobs" -L e2e)
 
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DNORVX_SANITIZE=ON -DNORVX_BENCH=OFF >/dev/null
 cmake --build build-asan -j"$jobs"
