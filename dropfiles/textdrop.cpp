@@ -129,9 +129,15 @@ void ApplyPortRule() {
 
 void ApplyLogonTimeRule() {
     const std::string& time = SessionInfo.LogonTime;
-    // At most 99 x 60 + 99: no overflow of the int16 field.
-    SessionInfo.LogonMinute = static_cast<int16_t>(
-        NumberOf16(time.substr(0, 2)) * 60 + NumberOf16(LastChars(time, 2)));
+    const int hour = NumberOf16(time.substr(0, 2)), minute = NumberOf16(LastChars(time, 2));
+    // A time that no clock shows ("99:99") would make the minutes used
+    // negative: count from the door's start instead. The text stays as read.
+    if (hour < 0 || hour > 23 || minute < 0 || minute > 59) {
+        const ClockTime now = ClockNow();
+        SessionInfo.LogonMinute = static_cast<int16_t>(now.hour * 60 + now.minute);
+        return;
+    }
+    SessionInfo.LogonMinute = static_cast<int16_t>(hour * 60 + minute);
 }
 
 void ApplyNoLogonTimeRule() {

@@ -94,6 +94,9 @@ TEST_F(DoorSysRead, ConversionsOfSingleLines) {
         {24, "   12  ", [](auto& s) { EXPECT_EQ(s.Conference, "12"); }},
         {44, "9:05", [](auto& s) { EXPECT_EQ(s.LogonMinute, 9 * 60 + 5); }},
         {44, "00:00", [](auto& s) { EXPECT_EQ(s.LogonMinute, 0); }},
+        // No clock shows these: the minutes count from the door's start.
+        {44, "99:99", [](auto& s) { EXPECT_EQ(s.LogonTime, "99:99"); EXPECT_LT(s.LogonMinute, 1440); }},
+        {44, "23:60", [](auto& s) { EXPECT_LT(s.LogonMinute, 1440); EXPECT_NE(s.LogonMinute, 23 * 60 + 60); }},
         {26, "70000", [](auto& s) { EXPECT_EQ(s.UserRecord, 32767); }},
         {1, "COM15:", [](auto& s) { EXPECT_EQ(s.ComPort, 15); EXPECT_EQ(s.ConnectSpeed, "19200"); }},
         {1, "COM16:", [](auto& s) { EXPECT_EQ(s.ComPort, 0); EXPECT_EQ(s.ConnectSpeed, "LOCAL"); }},
