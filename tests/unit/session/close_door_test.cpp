@@ -8,41 +8,22 @@
 #include <string>
 #include "dropfiles/session.h"
 #include "framework/vestra.h"
+#include "scratch_session.h"
 
 namespace {
 
 // CloseDoor ends the program: each case runs in a child, in a scratch
 // directory, with a local session (no line, so no hang-up waits).
-class CloseDoorTest : public ::testing::Test {
+class CloseDoorTest : public ScratchSessionTest {
 protected:
-    std::filesystem::path dir, before;
-
     void SetUp() override {
-        char pattern[] = "/tmp/norvx-close-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-        before = std::filesystem::current_path();
-        std::filesystem::current_path(dir);
-        setenv("NORVX_CONSOLE", "none", 1);
-        SessionInfo = SessionInfoRecord{};
-        DoorState = DoorStateRecord{};
+        ScratchSessionTest::SetUp();
         DoorState.LocalMode = 1;
         SessionInfo.LocalDisplay = -1;
         SessionInfo.FullName = "Ann Other";
         SessionInfo.FirstName = "Ann";
         SessionInfo.ComPortText = "COM0:";
         SessionInfo.DropFilePath = (dir / "DOOR.SYS").string();
-    }
-    void TearDown() override {
-        std::filesystem::current_path(before);
-        std::filesystem::remove_all(dir);
-    }
-    bool Exists(const std::string& name) { return std::filesystem::exists(dir / name); }
-    std::string Read(const std::string& name) {
-        std::ifstream in(dir / name, std::ios::binary);
-        std::stringstream all;
-        all << in.rdbuf();
-        return all.str();
     }
 };
 

@@ -11,42 +11,21 @@
 #include "framework/session_internal.h"
 #include "framework/vestra.h"
 #include "platform/sysop_console.h"
+#include "scratch_session.h"
 
 namespace {
 
-// A scratch directory as the current one, no sysop terminal, fresh state.
-class StartupTest : public ::testing::Test {
+class StartupTest : public ScratchSessionTest {
 protected:
-    std::filesystem::path dir, before;
-
     void SetUp() override {
-        char pattern[] = "/tmp/norvx-session-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-        before = std::filesystem::current_path();
-        std::filesystem::current_path(dir);
-        setenv("NORVX_CONSOLE", "none", 1);
-        SessionInfo = SessionInfoRecord{};
-        DoorState = DoorStateRecord{};
+        ScratchSessionTest::SetUp();
         ConfigClose();
     }
     void TearDown() override {
         ConfigClose();
-        std::filesystem::current_path(before);
-        std::filesystem::remove_all(dir);
+        ScratchSessionTest::TearDown();
     }
 
-    void Write(const std::string& name, const std::vector<std::string>& lines,
-               const std::string& end = "\r\n") {
-        std::ofstream out(dir / name, std::ios::binary);
-        for (const std::string& line : lines) out << line << end;
-    }
-    std::string Read(const std::string& name) {
-        std::ifstream in(dir / name, std::ios::binary);
-        std::stringstream all;
-        all << in.rdbuf();
-        return all.str();
-    }
     void Open(std::vector<std::string> words) {
         std::vector<char*> argv{const_cast<char*>("norvx")};
         for (std::string& w : words) argv.push_back(w.data());
