@@ -21,21 +21,9 @@
 #include "platform/serial.h"
 #include "platform/sysop_console.h"
 #include "platform/wait.h"
+#include "read_for.h"
 
 namespace {
-
-std::string ReadFor(int fd, int ms) {
-    std::string got;
-    for (;;) {
-        pollfd p{fd, POLLIN, 0};
-        if (poll(&p, 1, ms) <= 0) break;
-        char buf[4096];
-        ssize_t n = read(fd, buf, sizeof buf);
-        if (n <= 0) break;
-        got.append(buf, size_t(n));
-    }
-    return got;
-}
 
 // The sysop's terminal is a pseudo-terminal named by NORVX_CONSOLE.
 class SysopConsole : public ::testing::Test {

@@ -14,22 +14,9 @@
 
 #include "platform/serial.h"
 #include "platform/wait.h"
+#include "read_for.h"
 
 namespace {
-
-// Reads what arrives on `fd` within `ms` (stops early once `want` bytes came).
-std::string ReadFor(int fd, int ms, size_t want = SIZE_MAX) {
-    std::string got;
-    while (got.size() < want) {
-        pollfd p{fd, POLLIN, 0};
-        if (poll(&p, 1, ms) <= 0) break;
-        char buf[256];
-        ssize_t n = read(fd, buf, sizeof buf);
-        if (n <= 0) break;
-        got.append(buf, size_t(n));
-    }
-    return got;
-}
 
 std::string Drain() {
     std::string got;
