@@ -18,3 +18,7 @@ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DNORVX_SANITIZE=ON -DNORVX_BE
 cmake --build build-asan -j"$jobs"
 (cd build-asan && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
    ctest --output-on-failure -j"$jobs" -L unit)
+
+# Every parser of outside input under libFuzzer for a few seconds (clang;
+# scripts/fuzz.sh SECONDS for the long run).
+scripts/fuzz.sh --ci

@@ -7,6 +7,10 @@ have() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'ok installed';
 for p in cmake g++ make libgtest-dev libbenchmark-dev python3 python3-pyte faketime; do
   have "$p" || need+=("$p")
 done
+# Fault and fuzz tests: strace injects write errors; clang builds the fuzzers.
+for p in strace clang libclang-rt-14-dev; do
+  have "$p" || need+=("$p")
+done
 if [ ${#need[@]} -gt 0 ]; then
   SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO=sudo
   echo "Installing: ${need[*]}"

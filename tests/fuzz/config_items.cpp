@@ -1,0 +1,31 @@
+// The configuration file: the door's items read as a list from the lines
+// after the framework's, and the whole file as the poster reads it.
+#include <string>
+#include <vector>
+
+#include "door/norvx.h"
+#include "platform/files.h"
+#include "tests/fuzz/scratch_dir.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    EnterScratchDirectory();
+    WriteScratchFile("NORVX.CFG", data, size);
+    std::vector<std::string> lines;
+    FUZZ_CHECK(ReadTextLines("NORVX.CFG", lines));
+
+    // Every item moves the reading on, so a list always ends.
+    size_t line = 0, column = 0, items = 0;
+    std::string item;
+    while (NextListItem(lines, line, column, item)) {
+        FUZZ_CHECK(line < lines.size() ? column <= lines[line].size() : column == 0);
+        FUZZ_CHECK(item.size() <= size);
+        FUZZ_CHECK(++items <= size + 1);
+    }
+
+    ReminderSettingsRecord settings;
+    int error = 0;
+    const SettingsFault fault = ReadSettingsFile("NORVX.CFG", settings, error);
+    FUZZ_CHECK(error == 0);
+    if (fault == SettingsFault::None) FUZZ_CHECK(DateStyleKnown(settings.DateStyle));
+    return 0;
+}
