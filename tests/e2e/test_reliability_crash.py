@@ -1,0 +1,148 @@
+"""A door killed (SIGKILL) at every file call of a REMIND.DAT rewrite: the
+file is always whole, the old one or the new one; what a killed rewrite
+leaves behind in REMIND.TMP hides no reminder from the next session."""
+
+import os
+import random
+import signal
+import sys
+import tempfile
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(__file__))
+from door_session import Scratch, command, leave, record, to_menu  # noqa: E402
+from faults import calls, traced_door  # noqa: E402
+
+OWN = [record('03-0%d-2030' % i, command('Pat Caller'), 'pat %d' % i) for i in (1, 2)]
+OTHERS = [record('07-0%d-2030' % i, command('LEE'), 'for lee %d' % i) for i in range(1, 40)]
+OLD = OTHERS[0] + OWN[0] + ''.join(OTHERS[1:20]) + OWN[1] + ''.join(OTHERS[20:])
+NEW = OTHERS[0] + ''.join(OTHERS[1:20]) + ''.join(OTHERS[20:])
+FILES = ('REMIND.DAT', 'REMIND.TMP', 'REMIND.LCK')
+
+
+# A file large enough that reading and writing it take a while, so that a
+# kill at a random moment may land inside either.
+BIG_OLD = ''.join(OTHERS) * 400 + OWN[0]
+BIG_NEW = ''.join(OTHERS) * 400
+
+
+def answer(c, text, key):
+    c.wait_until(lambda: any(text in line for line in c.lines()) and
+                 'this reminder?' in c.text(c.cursor()[0]))
+    c.send(key)
+
+
+def delete_own(d, texts=('pat 1', 'pat 2')):
+    """Reviews his own and deletes them; True when the review came to its
+    end, False when the door was killed on the way."""
+    c = d.caller
+    to_menu(d)
+    c.send('3')
+    for text in texts:
+        answer(c, text, '1')
+    c.wait_until(lambda: not d.running() or 'to continue' in c.text(23), timeout=10)
+    return d.running()
+
+
+class KilledRewrite(unittest.TestCase):
+    def setUp(self):
+        self.s = Scratch()
+        self.addCleanup(self.s.remove)
+        self.s.configure(log='N')
+        self.s.caller('Pat Caller', 10)
+
+    def fresh(self):
+        with open(self.s.path('REMIND.DAT'), 'w', newline='') as f:
+            f.write(OLD)
+        for name in ('REMIND.TMP', 'REMIND.LCK'):
+            if self.s.exists(name):
+                os.remove(self.s.path(name))
+
+    def rewrite_points(self):
+        """Every traced call from the review's last lock on: the rewrite."""
+        self.fresh()
+        out = tempfile.mktemp(prefix='norvx-strace-')
+        self.addCleanup(lambda: os.path.exists(out) and os.remove(out))
+        d = traced_door(self.s, FILES, out=out, timeout=20)
+        self.addCleanup(d.close)
+        self.assertTrue(delete_own(d))
+        d.caller.send('x')
+        self.assertEqual(leave(d), 0)
+        self.assertEqual(self.s.read('REMIND.DAT'), NEW)
+        traced = calls(out)
+        start = max(i for i, (name, _, _) in enumerate(traced) if name == 'flock')
+        points = [(name, n) for name, n, _ in traced[start:]]
+        self.assertIn(('rename', 1), points)
+        return points
+
+    def test_a_kill_at_any_call_leaves_the_old_or_the_new_file(self):
+        left_behind = []
+        for name, n in self.rewrite_points():
+            with self.subTest(call=name, number=n):
+                self.fresh()
+                d = traced_door(self.s, FILES, inject='%s:signal=KILL:when=%d' % (name, n),
+                                timeout=20)
+                try:
+                    self.assertFalse(delete_own(d), 'not killed')
+                    self.assertEqual(d.wait_exit(), -9)
+                finally:
+                    d.close()
+                self.assertIn(self.s.read('REMIND.DAT'), (OLD, NEW))
+                if self.s.exists('REMIND.TMP'):
+                    left_behind.append((name, n))
+                    self.next_session_sees_everything()
+        # A kill between the temporary's creation and the rename leaves it.
+        self.assertTrue(left_behind)
+
+    def next_session_sees_everything(self):
+        """After a kill: the caller deletes what is left of his own (one
+        saved again meanwhile if the kill came after the rename); the file
+        then holds exactly the others, and no temporary is left."""
+        texts = ('pat 1', 'pat 2')
+        if self.s.read('REMIND.DAT') == NEW:
+            with open(self.s.path('REMIND.DAT'), 'a', newline='') as f:
+                f.write(OWN[0])
+            texts = ('pat 1',)
+        d = self.s.start(timeout=20)
+        try:
+            self.assertTrue(delete_own(d, texts))
+            d.caller.send('x')
+            self.assertEqual(leave(d), 0)
+        finally:
+            d.close()
+        self.assertEqual(self.s.read('REMIND.DAT'), NEW)
+        self.assertFalse(self.s.exists('REMIND.TMP'))
+
+    def test_kills_at_random_moments_of_a_large_rewrite(self):
+        rng = random.Random(11)
+        took = None
+        outcomes = {BIG_OLD: 0, BIG_NEW: 0}
+        for attempt in range(25):
+            with open(self.s.path('REMIND.DAT'), 'w', newline='') as f:
+                f.write(BIG_OLD)
+            d = self.s.start(timeout=20)
+            try:
+                to_menu(d)
+                d.caller.send('3')
+                answer(d.caller, 'pat 1', '')
+                started = time.monotonic()
+                d.caller.send('1')
+                if took is None:  # the first one runs through, to time it
+                    d.caller.wait_for('to continue', row=23, timeout=10)
+                    took = time.monotonic() - started
+                    continue
+                time.sleep(rng.uniform(0, took * 1.2))
+                os.kill(d.pid, signal.SIGKILL)
+                d.wait_exit()
+            finally:
+                d.close()
+            text = self.s.read('REMIND.DAT')
+            self.assertIn(text, (BIG_OLD, BIG_NEW), 'attempt %d' % attempt)
+            outcomes[text] += 1
+        sys.stderr.write('random kills: %d left the old file, %d the new\n' % (
+            outcomes[BIG_OLD], outcomes[BIG_NEW]))
+
+
+if __name__ == '__main__':
+    unittest.main()
