@@ -3,7 +3,9 @@
 // the file is only ever replaced whole by a rename.
 #include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include "door/norvx.h"
 #include "platform/file_lock.h"
 #include "platform/files.h"
@@ -54,24 +56,42 @@ ReminderFileStatus WithLock(int& error, Work work) {
     return status;
 }
 
-// A last line without its end (an edited file) is ended first, or the new
-// record would run into it and shift every record after it.
-bool EndsInsideALine(std::FILE* file) {
-    if (std::fseek(file, -1, SEEK_END) != 0) return false;
-    const int last = std::fgetc(file);
-    return last != EOF && last != '\n';
+int WriteAllTo(int fd, const std::string& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return errno ? errno : EIO;
+        done += size_t(n);
+    }
+    return 0;
 }
 
+void CutBackTo(int fd, off_t size) {
+    while (ftruncate(fd, size) != 0 && errno == EINTR) {
+    }
+}
+
+// A last line without its end (an edited file) is ended first, or the new
+// record would run into it and shift every record after it. A save that
+// fails half-way (the disk filled up) is cut off again for the same reason.
 int AppendBytes(const std::string& bytes) {
-    errno = 0;
-    std::FILE* file = std::fopen(ResolvePath(ReminderFileName).c_str(), "a+be");
-    if (!file) return errno ? errno : EIO;
-    const std::string text = !bytes.empty() && EndsInsideALine(file) ? "\r\n" + bytes : bytes;
-    int error = 0;
-    if (!text.empty() && std::fwrite(text.data(), 1, text.size(), file) != text.size())
-        error = errno ? errno : EIO;
-    if (std::fflush(file) != 0 && error == 0) error = errno ? errno : EIO;
-    if (std::fclose(file) != 0 && error == 0) error = errno ? errno : EIO;
+    const int fd = open(ResolvePath(ReminderFileName).c_str(),
+                        O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    if (fd < 0) return errno ? errno : EIO;
+    struct stat st;
+    int error = fstat(fd, &st) == 0 ? 0 : (errno ? errno : EIO);
+    std::string text = bytes;
+    char last = '\n';
+    if (!error && !text.empty() && st.st_size > 0 && pread(fd, &last, 1, st.st_size - 1) == 1 &&
+        last != '\n')
+        text = "\r\n" + text;
+    if (!error) {
+        error = WriteAllTo(fd, text);
+        // Should the cut fail too, the error is still reported.
+        if (error) CutBackTo(fd, st.st_size);
+    }
+    if (close(fd) != 0 && error == 0) error = errno ? errno : EIO;
     return error;
 }
 
