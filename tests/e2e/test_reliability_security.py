@@ -1,0 +1,118 @@
+"""Security kept as tests: files the door creates follow the user's umask
+and are never world-writable; the caller's password is on no screen and in
+no file but DOOR.SYS; a posting command a caller shapes reaches no shell."""
+
+import os
+import stat
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(__file__))
+from door_session import Scratch, command, enter_reminder, leave, record, to_menu  # noqa: E402
+from faults import traced_door  # noqa: E402
+
+PASSWORD = 'SECRET99'  # what door_sys_lines() gives every caller
+FAST = '+0 x20'
+
+
+class Umask(unittest.TestCase):
+    def session_files(self, mask):
+        """Runs the sessions that create every file of the door under
+        `mask`; their modes by name."""
+        old = os.umask(mask)
+        self.addCleanup(os.umask, old)
+        s = Scratch()
+        self.addCleanup(s.remove)
+        s.configure(sysop_level=100)
+        s.caller('Pat Caller', 200)
+        os.chmod(s.path('DOOR.SYS'), 0o666)  # a careless host's
+        d = s.start(timeout=20)
+        self.addCleanup(d.close)
+        to_menu(d)
+        enter_reminder(d, '1', '5', '6', '2030', 'mode test')
+        self.assertEqual(leave(d), 0)
+
+        # A rewrite killed just before its rename leaves REMIND.TMP behind.
+        d = traced_door(s, ['REMIND.TMP'], 'rename:signal=KILL', timeout=20)
+        self.addCleanup(d.close)
+        to_menu(d)
+        d.caller.send('3')
+        d.caller.wait_for('mode test')
+        d.caller.send('1')
+        self.assertEqual(d.wait_exit(), -9)
+
+        # A missing GOODUSER.TXT ends in the error report: VESTRA.ERR.
+        s.configure(good_user='Y')
+        d = s.start(faketime=FAST, timeout=20)
+        self.addCleanup(d.close)
+        self.assertEqual(d.wait_exit(), 0)
+
+        names = ('REMIND.DAT', 'REMIND.TMP', 'REMIND.LCK', 'NORVX.LOG', 'VESTRA.ERR', 'DOOR.SYS')
+        return {n: stat.S_IMODE(os.stat(s.path(n)).st_mode) for n in names}
+
+    def test_files_follow_the_umask_and_are_never_world_writable(self):
+        for mask in (0o002, 0o022):
+            with self.subTest(umask=oct(mask)):
+                modes = self.session_files(mask)
+                for name, mode in modes.items():
+                    self.assertEqual(mode, 0o666 & ~mask, '%s is %o' % (name, mode))
+                    self.assertFalse(mode & stat.S_IWOTH, name)
+
+
+class Secrets(unittest.TestCase):
+    def setUp(self):
+        self.s = Scratch()
+        self.addCleanup(self.s.remove)
+
+    def test_the_password_is_on_no_screen_and_in_no_file_but_the_drop_file(self):
+        self.s.configure(sysop_level=100)
+        self.s.caller('Pat Caller', 200)
+        with open(self.s.path('REMIND.DAT'), 'w', newline='') as f:
+            f.write(record('01-01-2030', command('Pat Caller'), 'an old one'))
+        d = self.s.start(timeout=20)
+        self.addCleanup(d.close)
+        c = d.caller
+        to_menu(d)
+        c.send('1')
+        c.wait_for('to continue', row=23)
+        c.send('x')
+        c.wait_for(') Change language', row=11)
+        enter_reminder(d, '3', '5', '6', '2030', 'for a typed name', name='Lee Other')
+        c.wait_for(') Change language', row=11)
+        c.send('3')
+        c.wait_for('an old one')
+        c.send('2')
+        c.wait_for('to continue', row=23)
+        c.send('x')
+        c.wait_for(') Change language', row=11)
+        c.send('4')  # the review of all
+        for text in ('an old one', 'for a typed name'):
+            c.wait_until(lambda: any(text in line for line in c.lines()) and
+                         'this reminder?' in c.text(c.cursor()[0]))
+            c.send('2')
+        c.wait_for('to continue', row=23)
+        c.send('x')
+        self.assertEqual(leave(d), 0)
+        for side in (d.caller, d.sysop):
+            self.assertNotIn(PASSWORD.encode(), side.raw, side.name)
+        for name in ('REMIND.DAT', 'NORVX.LOG'):
+            self.assertNotIn(PASSWORD, self.s.read(name), name)
+        self.assertIn(PASSWORD, self.s.read('DOOR.SYS'))
+
+    def test_a_posting_command_shaped_by_a_caller_is_stored_as_typed(self):
+        self.s.configure()
+        self.s.caller('Pat Caller', 10)
+        name = "X $(touch made1) `touch made2`;touch made3 && 'q' \"*\""
+        d = self.s.start(timeout=20)
+        self.addCleanup(d.close)
+        to_menu(d)
+        enter_reminder(d, '3', '5', '6', '2030', 'no shell', name=name)
+        self.assertEqual(leave(d), 0)
+        stored = self.s.read('REMIND.DAT').split('\r\n')
+        self.assertEqual(stored[2], command(name.upper()))
+        for made in ('made1', 'made2', 'made3'):
+            self.assertFalse(self.s.exists(made), made)
+
+
+if __name__ == '__main__':
+    unittest.main()
