@@ -11,21 +11,23 @@ from door_session import norvx  # noqa: E402
 from harness import Door  # noqa: E402
 
 # The calls through which the programs touch their files.
-FILE_CALLS = ('openat', 'newfstatat', 'read', 'write', 'lseek', 'fsync', 'close',
-              'rename', 'unlink', 'flock', 'ftruncate')
+FILE_CALLS = ('openat', 'newfstatat', 'read', 'pread64', 'write', 'pwrite64', 'lseek',
+              'fsync', 'fdatasync', 'close', 'rename', 'unlink', 'flock', 'ftruncate')
 
-_LINE = re.compile(r'^\d+ +([a-z0-9_]+)\(')
+_LINE = re.compile(r'^(?:\d+ +)?([a-z0-9_]+)\(')
 
 
-def strace_argv(argv, cwd, names, inject=None, out='/dev/null'):
+def strace_argv(argv, cwd, names, inject=None, out='/dev/null', follow=True):
     """strace around argv, tracing only calls on `names` (files of cwd, as
-    the program names them and as their absolute paths)."""
+    the program names them and as their absolute paths), in the programs it
+    starts too when `follow`."""
     paths = []
     for n in names:
         paths += ['-P', n, '-P', os.path.join(cwd, n)]
     trace = ['-e', 'trace=' + ','.join(FILE_CALLS)]
     tamper = ['-e', 'inject=' + inject] if inject else []
-    return ['strace', '-f', '-qq', '-o', out] + trace + tamper + paths + list(argv)
+    return ['strace'] + (['-f'] if follow else []) + ['-qq', '-o', out] + trace + tamper + \
+        paths + list(argv)
 
 
 def traced_door(scratch, names, inject=None, out='/dev/null', cfg='NORVX.CFG', **kw):

@@ -64,7 +64,11 @@ class DiskFull(unittest.TestCase):
             f.write(EARLIER_ERROR)
         with open(self.s.path('NORVX.LOG'), 'w', newline='') as f:
             f.write(EARLIER_LOG)
-        self.door_sys = open(self.s.path('DOOR.SYS'), 'rb').read()
+        self.door_sys = self.drop_file()
+
+    def drop_file(self):
+        with open(self.s.path('DOOR.SYS'), 'rb') as f:
+            return f.read()
 
     def run_door(self, d, flow):
         self.addCleanup(d.close)
@@ -106,7 +110,7 @@ class DiskFull(unittest.TestCase):
                                  r'^Vestra: ERROR #  %d  in Line \d+  ON [^\r]*\r\n$' % code)
                 self.assert_nothing_lost()
                 # An error report writes no drop file back: the host's stays.
-                self.assertEqual(open(self.s.path('DOOR.SYS'), 'rb').read(), self.door_sys)
+                self.assertEqual(self.drop_file(), self.door_sys)
                 self.assertFalse(self.s.exists('DOOR.SYS.NEW'))
 
     def test_a_full_disk_for_the_error_file_too_still_ends_the_door(self):
@@ -145,7 +149,7 @@ class DiskFull(unittest.TestCase):
         self.addCleanup(d.close)
         self.assertEqual(d.wait_exit(), 0)
         self.assertRegex(self.errors_after_the_earlier_one(), r'^Vestra: ERROR #  57  in Line 30 ')
-        self.assertEqual(open(self.s.path('DOOR.SYS'), 'rb').read(), self.door_sys)
+        self.assertEqual(self.drop_file(), self.door_sys)
         self.assert_nothing_lost()
 
 
