@@ -20,6 +20,7 @@ MEGABYTE = 1 << 20
 FAST = '+0 x20'
 HANG_UP_BOUND = 1.0  # seconds from the hang-up to the door's end
 PEAK_RSS_BOUND_KB = 64 * 1024
+HANG_UP_TIMES = []
 OWN = record('03-01-2030', command('Pat Caller'), 'pat one')
 
 
@@ -157,7 +158,9 @@ class HostileLine(unittest.TestCase):
             started = time.monotonic()
             d.hangup()
             status = d.wait_exit(timeout=10)
-            self.assertLess(time.monotonic() - started, HANG_UP_BOUND)
+            took = time.monotonic() - started
+            self.assertLess(took, HANG_UP_BOUND)
+            HANG_UP_TIMES.append(took)
         else:  # what the caller sent made him leave
             status = d.wait_exit()
         self.assertGreaterEqual(status, 0, 'ended by a signal')
@@ -204,6 +207,12 @@ class HostileLine(unittest.TestCase):
                     time.sleep(rng.uniform(0, 0.05))
                     self.hang_up_and_check(d)
                     self.assertEqual(self.s.read('REMIND.DAT'), OWN)
+
+    @classmethod
+    def tearDownClass(cls):
+        if HANG_UP_TIMES:
+            sys.stderr.write('%d hang-ups: the door ended %.0f-%.0f ms after each\n' % (
+                len(HANG_UP_TIMES), min(HANG_UP_TIMES) * 1000, max(HANG_UP_TIMES) * 1000))
 
 
 if __name__ == '__main__':
