@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+#include "dropfiles/dropfile.h"
 
 struct DropFileLines {
     std::vector<std::string> raw;  // every line of the file, untouched
@@ -12,17 +13,23 @@ struct DropFileLines {
     const std::string& operator[](int number) const { return line[number]; }
 };
 
-// Reads `path`. A file that cannot be opened shows the local "Error
-// reading System File!!" screen and ends in ReportError with `location`;
-// any other read failure ends there as well. Returns only on success.
-DropFileLines ReadDropFileLines(const std::string& path, int maxLines,
-                                bool trim, int16_t location);
+// Reads `path` into `lines`. A file that cannot be opened gives
+// CannotOpen with `location`, any other read failure Error.
+DropFileResult ReadDropFileLines(const std::string& path, int maxLines, bool trim,
+                                 int16_t location, DropFileLines& lines);
+
+// Writes `lines` (index 0 unused) to DropFilePath, each ended by CR LF,
+// through a temporary beside it and one rename.
+DropFileResult WriteDropFileLines(const std::vector<std::string>& lines);
+// What follows the last \, / or : of a path.
+std::string FileNameOf(const std::string& path);
 
 // The lines of a text file whatever their ends: CR LF, LF, CR alone, and
 // the CR CR LF of a host that wrote CR LF through a text-mode stream. A
 // last line without an end is a line; a DOS end-of-file mark ends the text.
 std::vector<std::string> SplitTextLines(const std::string& bytes);
 
+// Blanks off both ends; NUL padding counts as blanks.
 std::string TrimmedLine(const std::string& text);
 std::string UpperCasedLine(std::string text);
 
@@ -34,10 +41,12 @@ int32_t NumberOf32(const std::string& text);
 
 // "Y" -> -1, anything else 0.
 int16_t YesFlag(const std::string& text);
+// A number "with its sign blank": " 10", "-5".
+std::string SignBlankNumber(int32_t value);
 
 // ComPort from ComPortText without its first three characters; outside
 // 1-15 the session is local.
-void ApplyPortRule();
+void ApplyPortRule(DropFileState& state);
 // LogonMinute from LogonTime: first two characters x 60 + last two.
 void ApplyLogonTimeRule();
 // LogonTime is now as HH:MM, and LogonMinute from it.

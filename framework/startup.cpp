@@ -2,7 +2,6 @@
 // the caller's line; then the terminal's ANSI test.
 #include <algorithm>
 #include <cstdio>
-#include "dropfiles/getsys.h"
 #include "dropfiles/session.h"
 #include "framework/session_internal.h"
 #include "framework/vestra.h"
@@ -74,24 +73,6 @@ void FillLocalDefaults() {
     EndProgram(0);
 }
 
-[[noreturn]] void FailDropFileName() {
-    LocalBell();
-    LocalPrintLine("");
-    LocalPrintLine("Configuration error!  You must specify the path to one of the following:");
-    LocalPrintLine("USERS.SYS, PCBOARD.SYS, DOOR.SYS, CALLINFO.BBS, USERINFO.DAT,");
-    LocalPrintLine("DORINFOx.DEF, SFDOORS.DAT, GTUSER.BBS or TRIBBS.SYS");
-    WaitSeconds(3);
-    EndProgram(0);
-}
-
-[[noreturn]] void FailReaderMissing(const char* name) {
-    LocalBell();
-    LocalPrintLine("");
-    LocalPrintLine(std::string(name) + " drop files are not supported by this version.");
-    WaitSeconds(3);
-    EndProgram(0);
-}
-
 void ReadSysopLines() {
     SessionInfoRecord& s = SessionInfo;
     s.DropFilePath = DropFilePathFromLine(ConfigTakeLine());
@@ -99,28 +80,6 @@ void ReadSysopLines() {
     s.SysopFirstName = Trimmed(ConfigTakeLine());
     s.SysopLastName = Trimmed(ConfigTakeLine());
     s.SysopName = s.SysopFirstName + " " + s.SysopLastName;
-}
-
-void ReadGtUserLines() {
-    SessionInfoRecord& s = SessionInfo;
-    if (ConfigHasLine()) s.ComPort = ValueOf16(ConfigTakeLine());
-    if (ConfigHasLine()) s.Node = ValueOf16(ConfigTakeLine());
-    if (s.ComPort < 1) s.ComPort = 1;
-    if (s.Node < 1) s.Node = 1;
-}
-
-void ReadDropFile() {
-    const DropFileChoice choice = ChooseDropFileReader(SessionInfo.DropFilePath);
-    if (choice.what == DropFileChoiceKind::Unknown) FailDropFileName();
-    if (!choice.reader) FailReaderMissing(choice.name);
-    if (choice.what == DropFileChoiceKind::UserInfo) {
-        const std::string userInfoPath = SessionInfo.DropFilePath;
-        SessionInfo.DropFilePath = DoorSysBesideUserInfo(userInfoPath);
-        ReadDoorSys();
-        SessionInfo.DropFilePath = userInfoPath;
-    }
-    if (choice.what == DropFileChoiceKind::GtUser) ReadGtUserLines();
-    choice.reader();
 }
 
 void CompleteFirstName() {

@@ -28,7 +28,7 @@ TEST(ReaderTable, FirstMatchInTableOrder) {
         {"C:\\RA\\DORINFO.DEF", K::Reader, "DORINFOx.DEF", false},
         {"DORINFOA.DEF", K::Reader, "DORINFOx.DEF", false},
         {"C:\\SF\\SFDOORS.DAT", K::Reader, "SFDOORS.DAT", false},
-        {"C:\\BBS\\USERINFO.DAT", K::UserInfo, "USERINFO.DAT", false},
+        {"C:\\BBS\\USERINFO.DAT", K::Reader, "USERINFO.DAT", false},
         {"C:\\GT\\GTUSER.BBS", K::GtUser, "GTUSER.BBS", false},
         {"C:\\TRI\\TRIBBS.SYS", K::Reader, "TRIBBS.SYS", false},
         {"C:\\BBS\\EXITINFO.BBS", K::Unknown, "", false},

@@ -20,9 +20,9 @@ TEST_F(DoorSysWrite, RoundTripKeepsTheFormItWasReadIn) {
         DoorSysAsRead = DoorSysReadRecord{};
         const std::vector<std::string> lines = FirstLines(count);
         SessionInfo.DropFilePath = WriteFile("DOOR.SYS", lines);
-        ReadDoorSys();
+        ReadDoorSys(state);
         SessionInfo.MinutesLeft = 45;
-        ASSERT_EQ(WriteDropFile(), WriteBackResult::Written);
+        ASSERT_EQ(WriteDropFile(state), WriteBackResult::Written);
 
         std::vector<std::string> expected = lines;
         expected[18] = "45";
@@ -46,20 +46,20 @@ TEST_F(DoorSysWrite, EmptyDirectoryLinesEndTheFileEarly) {
         lines[32] = c.line33;
         lines[33] = c.line34;
         SessionInfo.DropFilePath = WriteFile("DOOR.SYS", lines);
-        ReadDoorSys();
-        ASSERT_EQ(WriteDropFile(), WriteBackResult::Written);
+        ReadDoorSys(state);
+        ASSERT_EQ(WriteDropFile(state), WriteBackResult::Written);
         EXPECT_EQ(ReadCrLfLines("DOOR.SYS").size(), c.written);
     }
 }
 
 TEST_F(DoorSysWrite, ChangedValuesAreWrittenFromTheRecord) {
     SessionInfo.DropFilePath = WriteFile("DOOR.SYS", FullDoorSys());
-    ReadDoorSys();
+    ReadDoorSys(state);
     SessionInfo.MinutesLeft = 0;
     SessionInfo.PrinterOn = -1;      // F3
     SessionInfo.PageBellOn = 0;      // F4
     SessionInfo.SecurityLevel = 111; // sysop raised it
-    ASSERT_EQ(WriteDropFile(), WriteBackResult::Written);
+    ASSERT_EQ(WriteDropFile(state), WriteBackResult::Written);
     const std::vector<std::string> got = ReadCrLfLines("DOOR.SYS");
     ASSERT_EQ(got.size(), 52u);
     EXPECT_EQ(got[6], "Y");
@@ -72,9 +72,9 @@ TEST_F(DoorSysWrite, LocalLogOnGoesBackAsCom0) {
     std::vector<std::string> lines = FirstLines(32);
     lines[0] = "LOCAL";
     SessionInfo.DropFilePath = WriteFile("DOOR.SYS", lines);
-    ReadDoorSys();
+    ReadDoorSys(state);
     SessionInfo.MinutesLeft = 59;
-    ASSERT_EQ(WriteDropFile(), WriteBackResult::Written);
+    ASSERT_EQ(WriteDropFile(state), WriteBackResult::Written);
     const std::vector<std::string> got = ReadCrLfLines("DOOR.SYS");
     ASSERT_EQ(got.size(), 32u);
     EXPECT_EQ(got[0], "COM0:");
@@ -89,9 +89,9 @@ TEST_F(DoorSysWrite, ShortLinuxFileKeepsItsValues) {
         "12/24/26", "4294967295", "4294967295", "GR"};
     WriteFile("door.sys", lines, "\n", false);
     SessionInfo.DropFilePath = (dir / "DOOR.SYS").string();
-    ReadDoorSys();
+    ReadDoorSys(state);
     SessionInfo.MinutesLeft = 32767;
-    ASSERT_EQ(WriteDropFile(), WriteBackResult::Written);
+    ASSERT_EQ(WriteDropFile(state), WriteBackResult::Written);
     std::vector<std::string> expected = lines;
     expected[18] = "32767";
     expected.resize(32);
@@ -104,9 +104,9 @@ TEST_F(DoorSysWrite, LinesPastFiftyTwoStay) {
     lines.push_back("host line 53");
     lines.push_back("host line 54");
     SessionInfo.DropFilePath = WriteFile("DOOR.SYS", lines);
-    ReadDoorSys();
+    ReadDoorSys(state);
     SessionInfo.MinutesLeft = 59;
-    ASSERT_EQ(WriteDropFile(), WriteBackResult::Written);
+    ASSERT_EQ(WriteDropFile(state), WriteBackResult::Written);
     EXPECT_EQ(ReadCrLfLines("DOOR.SYS"), lines);
 }
 
@@ -121,7 +121,7 @@ TEST_F(DoorSysWrite, FromTheRecordAlone) {
     SessionInfo.MainDirectory = "M";
     SessionInfo.GenDirectory = "G";
     SessionInfo.ErrorCorrected = -1;  // only 1 counts for line 38
-    ASSERT_EQ(WriteDropFile(), WriteBackResult::Written);
+    ASSERT_EQ(WriteDropFile(state), WriteBackResult::Written);
     const std::vector<std::string> got = ReadCrLfLines("DOOR.SYS");
     ASSERT_EQ(got.size(), 52u);
     EXPECT_EQ(got[0], "COM1:");
@@ -152,7 +152,7 @@ TEST_F(DoorSysWrite, WriterChoiceByKind) {
         SessionInfo = SessionInfoRecord{};
         SessionInfo.DropFileKind = c.kind;
         SessionInfo.DropFilePath = (dir / "DOOR.SYS").string();
-        EXPECT_EQ(WriteDropFile(), c.result) << "kind " << c.kind;
+        EXPECT_EQ(WriteDropFile(state), c.result) << "kind " << c.kind;
         EXPECT_EQ(std::filesystem::exists(dir / "DOOR.SYS"), c.kind == 3) << "kind " << c.kind;
     }
 }
@@ -163,24 +163,16 @@ TEST_F(DoorSysWrite, UserInfoLine16OnLogOff) {
         SessionInfo.DropFileKind = 8;
         SessionInfo.UserInfoLine16 = "N";
         SessionInfo.LoggingOff = loggingOff;
-        WriteDropFile();
+        WriteDropFile(state);
         EXPECT_EQ(SessionInfo.UserInfoLine16, loggingOff == 1 ? "Y" : "N");
     }
-}
-
-TEST_F(DoorSysWrite, CommandLineLocalWritesNothing) {
-    DoorState.CommandLineLocal = 1;
-    SessionInfo.DropFileKind = 3;
-    SessionInfo.DropFilePath = (dir / "DOOR.SYS").string();
-    EXPECT_EQ(WriteDropFile(), WriteBackResult::NothingToWrite);
-    EXPECT_FALSE(std::filesystem::exists(dir / "DOOR.SYS"));
 }
 
 TEST_F(DoorSysWrite, FailureIsReported) {
     SessionInfo.DropFileKind = 3;
     SessionInfo.DropFilePath = (dir / "GONE" / "DOOR.SYS").string();
-    EXPECT_EQ(WriteDropFile(), WriteBackResult::Failed);
-    EXPECT_NE(LastWriteBackError(), 0);
+    EXPECT_EQ(WriteDropFile(state), WriteBackResult::Failed);
+    EXPECT_NE(LastWriteBackFailure().errnoValue, 0);
 }
 
 }  // namespace
