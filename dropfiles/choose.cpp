@@ -19,8 +19,8 @@ struct TableRow {
 
 // Tested in this order; the first match wins.
 const TableRow ReaderTable[] = {
-    {"PCBOARD.SYS", false, {DropFileChoiceKind::Reader, nullptr, "PCBOARD.SYS"}},
-    {"USERS.SYS", false, {DropFileChoiceKind::Reader, nullptr, "USERS.SYS"}},
+    {"PCBOARD.SYS", false, {DropFileChoiceKind::Reader, ReadPcboardSys, "PCBOARD.SYS"}},
+    {"USERS.SYS", false, {DropFileChoiceKind::Reader, ReadUsersSys, "USERS.SYS"}},
     {"DOOR.SYS", false, {DropFileChoiceKind::Reader, ReadDoorSys, "DOOR.SYS"}},
     {"CALLINFO.BBS", false, {DropFileChoiceKind::Reader, nullptr, "CALLINFO.BBS"}},
     {"DORINFO", true, {DropFileChoiceKind::Reader, nullptr, "DORINFOx.DEF"}},

@@ -9,8 +9,8 @@ DropFileResult Failure;
 // Indexed by DropFileKind. 5 and 9 (GTUSER.BBS) write nothing.
 const DropFileWriter WriterTable[] = {
     nullptr,          // 0: no reader ran
-    nullptr,          // 1 PCBOARD.SYS
-    nullptr,          // 2 USERS.SYS
+    WritePcboardSys,  // 1 PCBOARD.SYS
+    WriteUsersSys,    // 2 USERS.SYS
     WriteDoorSys,     // 3 DOOR.SYS
     nullptr,          // 4 CALLINFO.BBS
     nullptr,          // 5
