@@ -22,12 +22,12 @@ const TableRow ReaderTable[] = {
     {"PCBOARD.SYS", false, {DropFileChoiceKind::Reader, ReadPcboardSys, "PCBOARD.SYS"}},
     {"USERS.SYS", false, {DropFileChoiceKind::Reader, ReadUsersSys, "USERS.SYS"}},
     {"DOOR.SYS", false, {DropFileChoiceKind::Reader, ReadDoorSys, "DOOR.SYS"}},
-    {"CALLINFO.BBS", false, {DropFileChoiceKind::Reader, nullptr, "CALLINFO.BBS"}},
-    {"DORINFO", true, {DropFileChoiceKind::Reader, nullptr, "DORINFOx.DEF"}},
-    {"SFDOORS.DAT", false, {DropFileChoiceKind::Reader, nullptr, "SFDOORS.DAT"}},
-    {"USERINFO.DAT", false, {DropFileChoiceKind::Reader, nullptr, "USERINFO.DAT"}},
-    {"GTUSER.BBS", false, {DropFileChoiceKind::GtUser, nullptr, "GTUSER.BBS"}},
-    {"TRIBBS.SYS", false, {DropFileChoiceKind::Reader, nullptr, "TRIBBS.SYS"}},
+    {"CALLINFO.BBS", false, {DropFileChoiceKind::Reader, ReadCallInfoBbs, "CALLINFO.BBS"}},
+    {"DORINFO", true, {DropFileChoiceKind::Reader, ReadDorinfoDef, "DORINFOx.DEF"}},
+    {"SFDOORS.DAT", false, {DropFileChoiceKind::Reader, ReadSfDoorsDat, "SFDOORS.DAT"}},
+    {"USERINFO.DAT", false, {DropFileChoiceKind::Reader, ReadUserInfoDat, "USERINFO.DAT"}},
+    {"GTUSER.BBS", false, {DropFileChoiceKind::GtUser, ReadGtUserBbs, "GTUSER.BBS"}},
+    {"TRIBBS.SYS", false, {DropFileChoiceKind::Reader, ReadTriBbsSys, "TRIBBS.SYS"}},
 };
 
 }  // namespace

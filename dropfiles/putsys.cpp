@@ -12,13 +12,13 @@ const DropFileWriter WriterTable[] = {
     WritePcboardSys,  // 1 PCBOARD.SYS
     WriteUsersSys,    // 2 USERS.SYS
     WriteDoorSys,     // 3 DOOR.SYS
-    nullptr,          // 4 CALLINFO.BBS
+    WriteCallInfoBbs, // 4 CALLINFO.BBS
     nullptr,          // 5
-    nullptr,          // 6 DORINFOx.DEF
-    nullptr,          // 7 SFDOORS.DAT
-    nullptr,          // 8 USERINFO.DAT (not the DOOR.SYS read with it)
+    WriteDorinfoDef,  // 6 DORINFOx.DEF
+    WriteSfDoorsDat,  // 7 SFDOORS.DAT
+    WriteUserInfoDat, // 8 USERINFO.DAT (not the DOOR.SYS read with it)
     nullptr,          // 9 GTUSER.BBS
-    nullptr,          // 10 TRIBBS.SYS
+    WriteTriBbsSys,   // 10 TRIBBS.SYS
 };
 constexpr int16_t KindCount = sizeof WriterTable / sizeof WriterTable[0];
 

@@ -51,6 +51,29 @@ Field HeldToField(int64_t value) {
     return static_cast<Field>(value);
 }
 
+// The sign and digits LeadingNumber reads.
+std::string LeadingFigure(const std::string& text) {
+    size_t i = 0;
+    while (i < text.size() && IsBlank(text[i])) ++i;
+    size_t end = i < text.size() && (text[i] == '-' || text[i] == '+') ? i + 1 : i;
+    while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+    return text.substr(i, end - i);
+}
+
+template <typename Field>
+std::string NumberLine(Field value, const std::string& readText) {
+    const int64_t figure = LeadingNumber(readText);
+    const bool held = figure != static_cast<int64_t>(HeldToField<Field>(figure));
+    if (held && value == HeldToField<Field>(figure)) return LeadingFigure(readText);
+    return std::to_string(value);
+}
+
+std::string TwoDigits(int value) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%02d", ((value % 100) + 100) % 100);
+    return text;
+}
+
 std::string LastChars(const std::string& text, size_t count) {
     return text.size() <= count ? text : text.substr(text.size() - count);
 }
@@ -116,6 +139,13 @@ std::string UpperCasedLine(std::string text) {
 int16_t NumberOf16(const std::string& text) { return HeldToField<int16_t>(LeadingNumber(text)); }
 int32_t NumberOf32(const std::string& text) { return HeldToField<int32_t>(LeadingNumber(text)); }
 
+std::string NumberLine16(int16_t value, const std::string& readText) {
+    return NumberLine(value, readText);
+}
+std::string NumberLine32(int32_t value, const std::string& readText) {
+    return NumberLine(value, readText);
+}
+
 int16_t YesFlag(const std::string& text) { return text == "Y" ? -1 : 0; }
 
 std::string SignBlankNumber(int32_t value) {
@@ -147,8 +177,18 @@ void ApplyLogonTimeRule() {
 
 void ApplyNoLogonTimeRule() {
     const ClockTime now = ClockNow();
-    char text[8];
-    std::snprintf(text, sizeof text, "%02d:%02d", now.hour % 100, now.minute % 100);
-    SessionInfo.LogonTime = text;
+    SessionInfo.LogonTime = TwoDigits(now.hour) + ":" + TwoDigits(now.minute);
     ApplyLogonTimeRule();
+}
+
+void TakeLogonTimeFrom(const std::string& line) {
+    SessionInfo.LogonTime = TrimmedLine(line.substr(0, 5));
+    // A missing line is no log-on at midnight.
+    if (SessionInfo.LogonTime.empty()) ApplyNoLogonTimeRule();
+    else ApplyLogonTimeRule();
+}
+
+std::string TodayMmDdYy() {
+    const ClockTime now = ClockNow();
+    return TwoDigits(now.month) + "-" + TwoDigits(now.day) + "-" + TwoDigits(now.year);
 }

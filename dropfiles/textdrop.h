@@ -10,7 +10,11 @@ struct DropFileLines {
     std::vector<std::string> raw;  // every line of the file, untouched
     std::vector<std::string> line; // index 1..maxLines, trimmed if asked;
                                    // a line the file lacks is empty
-    const std::string& operator[](int number) const { return line[number]; }
+    // Line `number` as read; empty when the file (or no read) gave none.
+    const std::string& operator[](int number) const {
+        static const std::string none;
+        return number >= 0 && number < static_cast<int>(line.size()) ? line[number] : none;
+    }
 };
 
 // Reads `path` into `lines`. A file that cannot be opened gives
@@ -39,6 +43,12 @@ std::string UpperCasedLine(std::string text);
 int16_t NumberOf16(const std::string& text);
 int32_t NumberOf32(const std::string& text);
 
+// The line to write for a number read from `readText`: the host's own
+// figure ("4294967295" for unlimited) while the field still holds the
+// limit reading held it at, else the value in decimal.
+std::string NumberLine16(int16_t value, const std::string& readText);
+std::string NumberLine32(int32_t value, const std::string& readText);
+
 // "Y" -> -1, anything else 0.
 int16_t YesFlag(const std::string& text);
 // A number "with its sign blank": " 10", "-5".
@@ -51,3 +61,8 @@ void ApplyPortRule(DropFileState& state);
 void ApplyLogonTimeRule();
 // LogonTime is now as HH:MM, and LogonMinute from it.
 void ApplyNoLogonTimeRule();
+// LogonTime from the first five characters of `line`, trimmed, and the
+// log-on time rule; an empty one counts from the door's start.
+void TakeLogonTimeFrom(const std::string& line);
+// Today as MM-DD-YY.
+std::string TodayMmDdYy();

@@ -133,27 +133,28 @@ TEST_F(DoorSysWrite, FromTheRecordAlone) {
     EXPECT_EQ(got[37], "N");
 }
 
+// Kinds 1 and 2 need the PCBoard host's files: their own tests cover them.
 TEST_F(DoorSysWrite, WriterChoiceByKind) {
     struct Case {
         int16_t kind;
         WriteBackResult result;
     };
     const Case cases[] = {
-        {0, WriteBackResult::NoWriter},   {1, WriteBackResult::NoWriter},
-        {2, WriteBackResult::NoWriter},   {3, WriteBackResult::Written},
-        {4, WriteBackResult::NoWriter},   {5, WriteBackResult::NothingToWrite},
-        {6, WriteBackResult::NoWriter},   {7, WriteBackResult::NoWriter},
-        {8, WriteBackResult::NoWriter},   {9, WriteBackResult::NothingToWrite},
-        {10, WriteBackResult::NoWriter},  {11, WriteBackResult::NoWriter},
-        {-1, WriteBackResult::NoWriter},
+        {0, WriteBackResult::NoWriter},   {3, WriteBackResult::Written},
+        {4, WriteBackResult::Written},    {5, WriteBackResult::NothingToWrite},
+        {6, WriteBackResult::Written},    {7, WriteBackResult::Written},
+        {8, WriteBackResult::Written},    {9, WriteBackResult::NothingToWrite},
+        {10, WriteBackResult::Written},   {11, WriteBackResult::NoWriter},
+        {-1, WriteBackResult::NoWriter},  {32767, WriteBackResult::NoWriter},
     };
     for (const Case& c : cases) {
-        std::filesystem::remove(dir / "DOOR.SYS");
+        std::filesystem::remove(dir / "DROP.TXT");
         SessionInfo = SessionInfoRecord{};
         SessionInfo.DropFileKind = c.kind;
-        SessionInfo.DropFilePath = (dir / "DOOR.SYS").string();
+        SessionInfo.DropFilePath = (dir / "DROP.TXT").string();
         EXPECT_EQ(WriteDropFile(state), c.result) << "kind " << c.kind;
-        EXPECT_EQ(std::filesystem::exists(dir / "DOOR.SYS"), c.kind == 3) << "kind " << c.kind;
+        EXPECT_EQ(std::filesystem::exists(dir / "DROP.TXT"), c.result == WriteBackResult::Written)
+            << "kind " << c.kind;
     }
 }
 
