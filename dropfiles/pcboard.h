@@ -21,6 +21,9 @@ constexpr int16_t UsersSysLocation = 55;
 // PCBOARD.SYS in the directory of a USERS.SYS path.
 std::string PcboardSysBesideUsersSys(const std::string& usersSysPath);
 
+// The minute of the day now, for a log-on minute no clock shows.
+int16_t MinuteNow();
+
 // Reads and keeps the caller's user-file record (UserRecord, from the
 // lookup's UserFilePath) and takes the fields `kind` reads.
 DropFileResult ReadCallersUserRecord(int16_t kind, int16_t location);

@@ -21,6 +21,11 @@ std::string PcboardSysBesideUsersSys(const std::string& usersSysPath) {
     return usersSysPath.substr(0, keep) + "PCBOARD.SYS";
 }
 
+int16_t MinuteNow() {
+    const ClockTime now = ClockNow();
+    return static_cast<int16_t>(now.hour * 60 + now.minute);
+}
+
 DropFileResult ReadCallersUserRecord(int16_t kind, int16_t location) {
     SessionInfoRecord& s = SessionInfo;
     const int64_t offset = PcboardUserOffset(s.UserRecord);
@@ -45,6 +50,7 @@ DropFileResult ReadPcboardSys(DropFileState&) {
         return DropFileCannotOpen(err, PcboardSysLocation);
     if (record.size() < PcboardSysSize) return DropFileError(InputPastEnd, PcboardSysLocation);
     DecodePcboardSys(record, 1, s);
+    HoldLogonMinute(s, MinuteNow());
     if (s.ConnectSpeed.empty()) return DropFileEndQuietly();
     PcboardKept.pcboardSys = record;
     const DropFileResult dat = LookUpPcboardDat(1, PcboardSysLocation);

@@ -70,6 +70,10 @@ void DecodePcboardSys(const std::string& r, int16_t kind, SessionInfoRecord& s) 
     s.FullName = FieldTrimmed(r, At::FullName, 25);
 }
 
+void HoldLogonMinute(SessionInfoRecord& s, int16_t nowMinute) {
+    if (s.LogonMinute < 0 || s.LogonMinute >= 24 * 60) s.LogonMinute = nowMinute;
+}
+
 int16_t PutPcboardSys(std::string& r, int16_t kind, const SessionInfoRecord& s) {
     PutToggles(r, s);
     const bool colorNow = !s.GraphicsText.empty() && s.GraphicsText[0] == 'Y';

@@ -35,6 +35,7 @@ DropFileResult ReadUsersSys(DropFileState&) {
     const int err = ReadFileRange(PcboardSysBesideUsersSys(s.DropFilePath), 0, PcboardSysSize, record);
     if (err || record.size() < PcboardSysSize) return DropFileMessage("Error reading PCBOARD.SYS");
     DecodePcboardSys(record, 2, s);
+    HoldLogonMinute(s, MinuteNow());
     if (s.ConnectSpeed.empty()) return DropFileEndQuietly();
     PcboardKept.pcboardSys = record;
     DropFileResult step = LookUpPcboardDat(2, UsersSysLocation);

@@ -111,10 +111,11 @@ class PcboardHost(unittest.TestCase):
         self.put('PCBOARD.SYS', pcboard_sys())
         d = self.door()
         d.sysop.wait_for('JOHN Q PUBLIC', row=24)
-        status = d.sysop.text(24) + d.sysop.text(25)
-        self.assertRegex(d.sysop.text(24), r'^\s*2\b')  # node 2 first
-        self.assertIn('X', status)
-        self.assertNotIn('SECRET', status)
+        row24, row25 = d.sysop.text(24), d.sysop.text(25)
+        self.assertTrue(row24.startswith('2 (14400E) JOHN Q PUBLIC'), row24)
+        self.assertEqual(row24[73], 'X')
+        self.assertEqual(row25[2:24], '(03-01-26)  Sec(0)=20 ')
+        self.assertNotIn(b'SECRET', d.sysop.raw + d.caller.raw)
         to_menu(d)
         self.assertEqual(leave(d), 0)
 

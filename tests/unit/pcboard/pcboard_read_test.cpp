@@ -108,6 +108,26 @@ TEST_F(PcboardSysRead, AfterCallRuleOfPcboardDatLine78) {
     }
 }
 
+// Minutes used count from the log-on minute: one no clock shows would
+// make them negative, so the door's start stands in for it.
+TEST_F(PcboardSysRead, LogonMinuteNoClockShows) {
+    for (int minute : {0, 1439, 1440, -1, 32767}) {
+        SCOPED_TRACE(minute);
+        SessionInfo = SessionInfoRecord{};
+        PcboardSysHost(HostPcboardSys().i16(52, minute));
+        const ClockTime before = ClockNow();
+        ASSERT_TRUE(ReadPcboardSys(state).Ok());
+        const ClockTime after = ClockNow();
+        if (minute >= 0 && minute < 1440) {
+            EXPECT_EQ(SessionInfo.LogonMinute, minute);
+        } else {
+            EXPECT_TRUE(SessionInfo.LogonMinute == before.hour * 60 + before.minute ||
+                        SessionInfo.LogonMinute == after.hour * 60 + after.minute);
+        }
+        EXPECT_EQ(SessionInfo.LogonTime, "21:30");  // the text stays as read
+    }
+}
+
 TEST_F(PcboardSysRead, PcbdatNamesTheHostFileWhereverTheDropFileLies) {
     PcboardSysHost();
     WritePcboardDat("pcb/PCBOARD.DAT", "-1");
