@@ -34,9 +34,10 @@ int ReadFileRange(const std::string& dosName, int64_t offset, size_t count, std:
     return error;
 }
 
-int WriteFileRange(const std::string& dosName, int64_t offset, const std::string& bytes) {
+int WriteFileRange(const std::string& dosName, int64_t offset, const std::string& bytes,
+                   bool create) {
     errno = 0;
-    const int fd = open(ResolvePath(dosName).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    const int fd = open(ResolvePath(dosName).c_str(), O_WRONLY | O_CLOEXEC | (create ? O_CREAT : 0), 0666);
     if (fd < 0) return ErrnoOr(EIO);
     size_t done = 0;
     int error = 0;

@@ -9,8 +9,9 @@
 // Up to `count` bytes from `offset` (fewer at the end of the file).
 // 0 or an errno value.
 int ReadFileRange(const std::string& dosName, int64_t offset, size_t count, std::string& bytes);
-// Writes `bytes` at `offset`, creating the file when missing, never
-// shortening it. 0 or an errno value.
-int WriteFileRange(const std::string& dosName, int64_t offset, const std::string& bytes);
+// Writes `bytes` at `offset`, never shortening the file; a missing file is
+// created when `create` says so, else ENOENT. 0 or an errno value.
+int WriteFileRange(const std::string& dosName, int64_t offset, const std::string& bytes,
+                   bool create = true);
 // The file's length in bytes, 0 for a missing file. 0 or an errno value.
 int FileLengthOf(const std::string& dosName, int64_t& length);

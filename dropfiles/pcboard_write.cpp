@@ -20,7 +20,8 @@ DropFileResult UpdatePcboardUser() {
     const int64_t offset = PcboardUserOffset(s.UserRecord);
     if (record.size() != PcboardUserSize || offset < 0) return DropFileError(BadFileNumber, 0);
     if (int16_t code = PutPcboardUser(record, s)) return DropFileError(code, 0);
-    return Written(WriteFileRange(s.UserFilePath, offset, record));
+    // A user file gone since the start is not made anew around one record.
+    return Written(WriteFileRange(s.UserFilePath, offset, record, false));
 }
 
 DropFileResult WritePcboardSysBack(const std::string& path, int16_t kind) {

@@ -149,9 +149,14 @@ TEST_F(PcboardSysWrite, FileThatCannotBeWrittenIsReported) {
     PcboardSysHost();
     ASSERT_TRUE(ReadPcboardSys(state).Ok());
     std::filesystem::remove(dir / "pcb/main/users");
-    std::filesystem::create_directory(dir / "pcb/main/users");
-    const DropFileResult r = WritePcboardSysAt(state, Now);
+    DropFileResult r = WritePcboardSysAt(state, Now);
     EXPECT_EQ(r.end, DropFileEnd::Error);
+    EXPECT_EQ(r.errnoValue, ENOENT);
+    EXPECT_FALSE(std::filesystem::exists(dir / "pcb/main/users"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "pcb/main/USERS"));
+
+    std::filesystem::create_directory(dir / "pcb/main/users");
+    r = WritePcboardSysAt(state, Now);
     EXPECT_EQ(r.errnoValue, EISDIR);
 }
 
