@@ -2,6 +2,7 @@
 #include "dropfiles/getsys.h"
 
 #include <functional>
+#include <random>
 
 namespace {
 
@@ -113,6 +114,48 @@ TEST_F(UsersSysRead, Failures) {
             EXPECT_EQ(r.location, 55);
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+std::string Noise(std::mt19937& random, size_t size) {
+    std::string bytes(size, '\0');
+    for (char& c : bytes) c = char(random() & 0xFF);
+    return bytes;
+}
+
+using PcboardNoise = PcboardTest;
+
+// Host files of random bytes, of every size around their records: the
+// readers give a result, and what they accept is written back or refused
+// with an Overflow, never more.
+TEST_F(PcboardNoise, RandomHostFilesReadAndWriteBack) {
+    std::mt19937 random(8);
+    int writtenBack = 0;
+    for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE(round);
+        SessionInfo = SessionInfoRecord{};
+        PcboardKept = PcboardRecords{};
+        Bytes sys(random() % 3 == 0 ? random() % 150 : 128);
+        sys.text(0, sys.str().size(), Noise(random, sys.str().size()));
+        if (sys.str().size() >= 128) sys.i16(23, 1 + random() % 3).text(18, 5, "2400");
+        UsersSysHost(Bytes(0), sys);
+        Write("pcb/main/users", Noise(random, random() % 2 ? 1200 : random() % 1300));
+        Write("node1/USERS.SYS", Noise(random, random() % 2 ? 285 : random() % 300));
+        const bool kind1 = round % 2 == 0;
+        if (kind1) SessionInfo.DropFilePath = Upper(Path("node1/PCBOARD.SYS"));
+        const DropFileResult read = kind1 ? ReadPcboardSys(state) : ReadUsersSys(state);
+        if (!read.Ok()) continue;
+        SessionInfo.LoggingOff = round % 3 == 0;
+        const DropFileResult written = kind1 ? WritePcboardSysAt(state, ClockNow()) : WriteUsersSysAt(state, ClockNow());
+        if (!written.Ok()) {
+            EXPECT_EQ(written.code, 6);
+        }
+        ++writtenBack;
+    }
+    EXPECT_GT(writtenBack, 50);  // the noise reaches the writers, too
 }
 
 }  // namespace
