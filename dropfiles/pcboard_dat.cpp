@@ -3,12 +3,12 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "dropfiles/pcboard_fields.h"
 #include "dropfiles/textdrop.h"
 #include "platform/files.h"
 
 namespace {
 
-constexpr int16_t InputPastEnd = 62;
 constexpr size_t UsersSysNameLength = 9;  // USERS.SYS
 
 std::string WithoutLast(const std::string& text, size_t count) {
@@ -44,7 +44,7 @@ DropFileResult LookUpPcboardDat(int16_t kind, int16_t location) {
     errno = 0;
     if (!ReadWholeFile(s.PcbDatPath, bytes)) return DropFileErrno(errno ? errno : ENOENT, location);
     PcboardDat dat;
-    if (!ParsePcboardDat(SplitTextLines(bytes), dat)) return DropFileError(InputPastEnd, location);
+    if (!ParsePcboardDat(SplitTextLines(bytes), dat)) return DropFileError(RecordPastEnd, location);
     s.UserFilePath = dat.userFilePath;
     s.CallerLogBase = dat.callerLogBase;
     ApplyAfterCallRule(dat, s);

@@ -6,6 +6,11 @@
 #include <cstdint>
 #include <string>
 
+// The error report's numbers for a value that does not fit its field, and
+// for a file that ends inside the record asked for.
+constexpr int16_t FieldOverflow = 6;
+constexpr int16_t RecordPastEnd = 62;
+
 int16_t FieldInt16(const std::string& record, size_t offset);
 int32_t FieldInt32(const std::string& record, size_t offset);
 uint8_t FieldByte(const std::string& record, size_t offset);

@@ -1,6 +1,7 @@
 #include "dropfiles/getsys.h"
 #include "dropfiles/pcboard.h"
 #include "dropfiles/pcboard_dat.h"
+#include "dropfiles/pcboard_fields.h"
 #include "dropfiles/pcboard_file.h"
 #include "dropfiles/pcboard_sys.h"
 #include "dropfiles/pcboard_user.h"
@@ -10,7 +11,6 @@ PcboardRecords PcboardKept;
 
 namespace {
 
-constexpr int16_t InputPastEnd = 62;
 constexpr int16_t BadRecordNumber = 63;
 
 }  // namespace
@@ -34,7 +34,7 @@ DropFileResult ReadCallersUserRecord(int16_t kind, int16_t location) {
     if (int err = ReadFileRange(s.UserFilePath, offset, PcboardUserSize, record))
         return DropFileErrno(err, location);
     // A record past the end of the file, or cut short, is no caller's.
-    if (record.size() < PcboardUserSize) return DropFileError(InputPastEnd, location);
+    if (record.size() < PcboardUserSize) return DropFileError(RecordPastEnd, location);
     DecodePcboardUser(record, kind, s);
     PcboardKept.userRecord = record;
     return DropFileDone();
@@ -48,7 +48,7 @@ DropFileResult ReadPcboardSys(DropFileState&) {
     // Hosts that write 144 or 148 bytes put their own fields after the 128.
     if (int err = ReadFileRange(s.DropFilePath, 0, PcboardSysSize, record))
         return DropFileCannotOpen(err, PcboardSysLocation);
-    if (record.size() < PcboardSysSize) return DropFileError(InputPastEnd, PcboardSysLocation);
+    if (record.size() < PcboardSysSize) return DropFileError(RecordPastEnd, PcboardSysLocation);
     DecodePcboardSys(record, 1, s);
     HoldLogonMinute(s, MinuteNow());
     if (s.ConnectSpeed.empty()) return DropFileEndQuietly();

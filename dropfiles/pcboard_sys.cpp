@@ -5,8 +5,6 @@
 
 namespace {
 
-constexpr int16_t Overflow = 6;
-
 namespace At {
 constexpr size_t LocalDisplay = 0, PrinterOn = 2, PageBellOn = 4, CallerAlarmOn = 6;
 constexpr size_t AfterCallAction = 8, ErrorCorrected = 9, Graphics = 11, NodeChat = 12;
@@ -79,9 +77,9 @@ int16_t PutPcboardSys(std::string& r, int16_t kind, const SessionInfoRecord& s) 
     const bool colorNow = !s.GraphicsText.empty() && s.GraphicsText[0] == 'Y';
     if (colorNow != (r[At::Graphics] == 'Y')) PutText(r, At::Graphics, 1, FirstOrBlank(s.GraphicsText));
     PutTextKeepingForm(r, At::NodeChat, 1, FirstOrBlank(s.NodeChatFlag));
-    if (!PutInt16(r, At::MinutesUsed, s.MinutesUsed)) return Overflow;
-    if (!PutInt16(r, At::KilobytesAllowed, s.DownloadBytesAllowed / 1024)) return Overflow;
-    if (!PutInt16(r, At::MinutesLeft, s.MinutesLeft)) return Overflow;
+    if (!PutInt16(r, At::MinutesUsed, s.MinutesUsed)) return FieldOverflow;
+    if (!PutInt16(r, At::KilobytesAllowed, s.DownloadBytesAllowed / 1024)) return FieldOverflow;
+    if (!PutInt16(r, At::MinutesLeft, s.MinutesLeft)) return FieldOverflow;
     if (kind == 1 && FieldText(r, At::LanguageExt, 4) != s.LanguageExt)
         PutText(r, At::LanguageExt, 4, TrimmedLine(s.LanguageExt));
     return 0;

@@ -4,8 +4,6 @@
 
 namespace {
 
-constexpr int16_t Overflow = 6;
-
 namespace At {
 constexpr size_t City = 25, DataPhone = 61, VoicePhone = 74, LastCall = 87;
 constexpr size_t ExpertMode = 98, Protocol = 99, LastScan = 101, SecurityLevel = 107;
@@ -60,11 +58,11 @@ int16_t PutPcboardUser(std::string& r, const SessionInfoRecord& s) {
     PutTextKeepingForm(r, At::ExpertMode, 1, FirstOrBlank(s.ExpertMode));
     PutTextKeepingForm(r, At::Protocol, 1, FirstOrBlank(s.Protocol));
     PutTextKeepingForm(r, At::LastScan, 6, s.LastScanDate);
-    if (!PutByte(r, At::SecurityLevel, s.SecurityLevel)) return Overflow;
+    if (!PutByte(r, At::SecurityLevel, s.SecurityLevel)) return FieldOverflow;
     PutInt16(r, At::TimesOn, s.TimesOn);
-    if (!PutByte(r, At::PageLength, s.PageLength)) return Overflow;
-    if (!PutInt16(r, At::Uploads, s.Uploads)) return Overflow;
-    if (!PutInt16(r, At::Downloads, s.Downloads)) return Overflow;
+    if (!PutByte(r, At::PageLength, s.PageLength)) return FieldOverflow;
+    if (!PutInt16(r, At::Uploads, s.Uploads)) return FieldOverflow;
+    if (!PutInt16(r, At::Downloads, s.Downloads)) return FieldOverflow;
     PutTextKeepingForm(r, At::Comment, 30, s.Comment);
     PutTextKeepingForm(r, At::Expiration, 6, s.ExpirationDate);
     // A date that reads as the session's goes back in the host's own form.

@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr int16_t Overflow = 6;
-
 namespace At {
 constexpr size_t Version = 0, Updated = 39, FullName = 40, City = 66, Password = 91;
 constexpr size_t DataPhone = 104, VoicePhone = 118, LastDay = 132, LastTime = 134;
@@ -41,7 +39,7 @@ void DecodeUsersSys(const std::string& r, SessionInfoRecord& s) {
     s.Password = FieldTrimmed(r, At::Password, 13);
     s.DataPhone = FieldTrimmed(r, At::DataPhone, 14);
     s.VoicePhone = FieldTrimmed(r, At::VoicePhone, 14);
-    s.ExpertMode = FieldByte(r, At::ExpertMode) == 1 ? "Y" : "N";
+    s.ExpertMode.assign(1, FieldByte(r, At::ExpertMode) == 1 ? 'Y' : 'N');  // assign(): g++ 12 warns falsely on = "Y"
     s.Protocol = FieldText(r, At::Protocol, 1);
     s.SecurityLevel = FieldInt16(r, At::SecurityLevel);
     s.TimesOn = FieldInt16(r, At::TimesOn);
@@ -60,12 +58,12 @@ int16_t PutUsersSys(std::string& r, const SessionInfoRecord& s, const UsersSysUp
     r[At::Updated] = 1;
     PutText(r, At::LastTime, 6, TimeAndBlank(u.now));
     PutTextKeepingForm(r, At::Protocol, 1, s.Protocol.empty() ? " " : s.Protocol.substr(0, 1));
-    if (!PutInt16(r, At::SecurityLevel, s.SecurityLevel)) return Overflow;
-    if (!PutByte(r, At::PageLength, s.PageLength)) return Overflow;
-    if (!PutInt16(r, At::Uploads, s.Uploads)) return Overflow;
-    if (!PutInt16(r, At::Downloads, s.Downloads)) return Overflow;
+    if (!PutInt16(r, At::SecurityLevel, s.SecurityLevel)) return FieldOverflow;
+    if (!PutByte(r, At::PageLength, s.PageLength)) return FieldOverflow;
+    if (!PutInt16(r, At::Uploads, s.Uploads)) return FieldOverflow;
+    if (!PutInt16(r, At::Downloads, s.Downloads)) return FieldOverflow;
     const int32_t today = int32_t{s.MinutesToday} + u.timeAdjust + (loggingOff ? s.MinutesUsed : 0);
-    if (!PutInt16(r, At::MinutesToday, today)) return Overflow;
+    if (!PutInt16(r, At::MinutesToday, today)) return FieldOverflow;
     if (loggingOff) PutLow16(r, At::LastDay, PcbDayNumber(u.now.year, u.now.month, u.now.day));
     PutLow16(r, At::ExpirationDay, PcbDayNumberOfYymmdd(s.ExpirationDate));
     // With the flag "0" the bytes after it were never an alias: they stay.

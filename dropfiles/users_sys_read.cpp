@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr int16_t InputPastEnd = 62;
 
 DropFileResult ReadUsersSysRecord() {
     SessionInfoRecord& s = SessionInfo;
@@ -17,7 +16,7 @@ DropFileResult ReadUsersSysRecord() {
     if (int err = ReadFileRange(s.DropFilePath, 0, UsersSysLongSize, bytes))
         return DropFileCannotOpen(err, UsersSysLocation);
     const size_t size = bytes.size() < 2 ? 0 : UsersSysRecordSize(FieldInt16(bytes, 0), bytes.size());
-    if (size == 0) return DropFileError(InputPastEnd, UsersSysLocation);
+    if (size == 0) return DropFileError(RecordPastEnd, UsersSysLocation);
     bytes.resize(size);
     DecodeUsersSys(bytes, s);
     PcboardKept.usersSys = bytes;
