@@ -139,6 +139,22 @@ TEST_F(PcboardSysRead, PcbdatNamesTheHostFileWhereverTheDropFileLies) {
     EXPECT_EQ(SessionInfo.City, "SPRINGFIELD, IL");
 }
 
+// A PCBOARD.DAT kept on Linux: LF line ends, exactly 119 lines, paths with
+// blanks after them and in the host's own case.
+TEST_F(PcboardSysRead, PcboardDatOfAnotherHand) {
+    PcboardSysHost();
+    std::string text;
+    for (int n = 1; n <= 119; ++n) {
+        text += n == 29 ? "c:\\pcb\\Main\\Users  " : n == 30 ? "C:\\PCB\\MAIN\\CALLER " : "x";
+        text += "\n";
+    }
+    Write("node1/PCBOARD.DAT", text);
+    ASSERT_TRUE(ReadPcboardSys(state).Ok());
+    EXPECT_EQ(SessionInfo.UserFilePath, "c:\\pcb\\Main\\Users");
+    EXPECT_EQ(SessionInfo.CallerLogBase, "C:\\PCB\\MAIN\\CALLER");
+    EXPECT_EQ(SessionInfo.City, "SPRINGFIELD, IL");
+}
+
 TEST_F(PcboardSysRead, EmptyConnectSpeedEndsTheProgramQuietly) {
     PcboardSysHost(HostPcboardSys().text(18, 5, "", '\0'));
     EXPECT_EQ(ReadPcboardSys(state).end, DropFileEnd::Quietly);
