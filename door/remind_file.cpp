@@ -80,10 +80,10 @@ int AppendBytes(const std::string& bytes) {
 ReminderFileStatus ParseReminders(const std::vector<std::string>& lines,
                                   std::vector<ReminderRecord>& records) {
     records.clear();
-    if (lines.size() % LinesPerRecord != 0) return ReminderFileStatus::CutShort;
-    for (size_t i = 0; i < lines.size(); i += LinesPerRecord)
+    const size_t whole = lines.size() - lines.size() % LinesPerRecord;
+    for (size_t i = 0; i < whole; i += LinesPerRecord)
         records.push_back({lines[i], lines[i + 1], lines[i + 2], lines[i + 3]});
-    return ReminderFileStatus::Ok;
+    return whole == lines.size() ? ReminderFileStatus::Ok : ReminderFileStatus::CutShort;
 }
 
 std::string FormatReminders(const std::vector<ReminderRecord>& records) {

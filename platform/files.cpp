@@ -155,6 +155,10 @@ bool ReadTextLines(const std::string& dosName, std::vector<std::string>& lines) 
     return true;
 }
 
+int RemoveFile(const std::string& dosName) {
+    return unlink(ResolvePath(dosName).c_str()) == 0 ? 0 : errno;
+}
+
 int ReplaceFile(const std::string& dosName, const std::string& tempName,
                 const std::string& contents) {
     std::string target = ResolvePath(dosName);
