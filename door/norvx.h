@@ -65,7 +65,7 @@ inline const char* const ReminderLockName = "REMIND.LCK";
 
 // Four lines per record; a line count that is no multiple of four is CutShort,
 // with the whole records before the cut in `records` (the poster posts them).
-ReminderFileStatus ParseReminders(const std::vector<std::string>& lines,
+ReminderFileStatus ParseReminders(std::vector<std::string> lines,
                                   std::vector<ReminderRecord>& records);
 std::string FormatReminders(const std::vector<ReminderRecord>& records);
 
