@@ -1,6 +1,7 @@
 // msgform: posts a reminder letter as one message into a JAM message base.
 //   msgform /LTR:letter /MSG:base [/PRI] [/NET] /TO:receiver name
-// Exit codes: 0 posted, 1 not posted (letter or base), 2 bad command line.
+// Silent when posted; errors go to standard error. Exit codes: 0 posted,
+// 1 not posted (letter or base), 2 bad command line.
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -43,7 +44,5 @@ int main(int argc, char** argv) {
     JamWriteResult result = WriteJamMessage(
         base, ReminderHeader(command.receiver, command.isPrivate, now), JamText(lines), options);
     if (!result.ok) return Fail(kNotPosted, base + ": " + result.error + "; nothing posted");
-    std::printf("msgform: message %u posted to %s in %s\n", result.messageNumber,
-                command.receiver.c_str(), base.c_str());
-    return kPosted;
+    return kPosted;  // quiet, as the poster's screen is its own
 }

@@ -34,6 +34,7 @@ class NightlyRun(unittest.TestCase):
         with Door([norvxmsg()], cwd=self.s.dir, line='none', faketime=TODAY, env=env) as d:
             d.sysop.wait_for("posting today's reminders")
             self.assertEqual(d.wait_exit(), 0)
+            return [l.rstrip() for l in d.sysop.lines()]
 
     def messages(self):
         return read_base(os.path.join(self.bases, 'GENERAL'))['messages']
@@ -47,7 +48,8 @@ class NightlyRun(unittest.TestCase):
                record('05.03.2026', command('JOHN SMITH', base), 'dotted today', 'FRENCH')]
         with open(self.s.path('REMIND.DAT'), 'wb') as f:
             f.write(''.join([kept[0], due[0], kept[1], kept[2], due[1]]).encode('cp437'))
-        self.run_poster()
+        screen = self.run_poster()
+        self.assertEqual(screen[1:], [''] * 24)  # msgform says nothing when it posts
 
         got = self.messages()
         self.assertEqual([(m['number'], m['from'], m['to'], m['subj'], m['private']) for m in got], [
