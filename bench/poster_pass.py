@@ -30,9 +30,15 @@ BEGIN { RS = "\r\n"; ORS = "\r\n"; day = substr(today, 4, 2)
         dotted = day "." substr(today, 1, 2) "." substr(today, 7) }
 { line[(NR - 1) % 4] = $0 }
 (NR - 1) % 4 == 3 {
-    d = line[0]; dated = 0
-    if (index(d, "-")) dated = (d == today)
-    else if (index(d, ".")) dated = (d == dotted)
+    d = line[0]; dated = 0; monthly = 0
+    if (at = index(d, "-")) {
+        dated = (d == today)
+        monthly = substr(d, 1, at - 1) == "ALL" && substr(d, at + 1, 2) == day
+    } else if (index(d, ".")) {
+        dated = (d == dotted)
+        split(d, part, "."); monthly = part[1] == day && part[2] == "ALL"
+    }
+    if (dated || monthly) due++
     if (!dated) print line[0] ORS line[1] ORS line[2] ORS line[3] > "REMIND.TMP"
 }
 '''
