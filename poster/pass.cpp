@@ -20,7 +20,10 @@ PassResult RunPostingPass(const PassOptions& options) {
     int error = 0;
     const ReminderFileStatus read = ReadReminderFile(records, error);
     if (read == ReminderFileStatus::Missing) return result;
-    if (read == ReminderFileStatus::Failed) return result.Error = ReadFailure(read, error), result;
+    if (read == ReminderFileStatus::Failed) {
+        result.Error = ReadFailure(read, error);
+        return result;
+    }
 
     std::vector<ReminderRecord> used;
     for (const ReminderRecord& record : records) {
@@ -33,12 +36,13 @@ PassResult RunPostingPass(const PassOptions& options) {
         if (!result.Error.empty()) return result;
     }
     // The whole records before a cut were posted; the file stays as it was.
-    if (read == ReminderFileStatus::CutShort) return result.Error = ReadFailure(read, 0), result;
-
+    if (read == ReminderFileStatus::CutShort) {
+        result.Error = ReadFailure(read, 0);
+        return result;
+    }
     const ReminderFileStatus replaced = DeleteReminders(used, error);
-    if (replaced == ReminderFileStatus::CutShort || replaced == ReminderFileStatus::Failed)
-        result.Error = replaced == ReminderFileStatus::CutShort
-                           ? ReadFailure(replaced, 0)
-                           : std::string("REMIND.DAT could not be replaced: ") + std::strerror(error);
+    if (replaced == ReminderFileStatus::CutShort) result.Error = ReadFailure(replaced, 0);
+    if (replaced == ReminderFileStatus::Failed)
+        result.Error = std::string("REMIND.DAT could not be replaced: ") + std::strerror(error);
     return result;
 }

@@ -33,12 +33,16 @@ PostOutcome PostReminder(const ReminderRecord& record, const PassOptions& option
                          std::string& error) {
     LoadLanguage(record.Language, LetterTexts, PosterTextCount);
     if (options.Logging) {
-        if (const int e = AppendLogLines(PostingLogLines(LogTimeNow(), record)))
-            return error = Failure("NORVX.LOG could not be written", e), PostOutcome::NotRun;
+        if (const int e = AppendLogLines(PostingLogLines(LogTimeNow(), record))) {
+            error = Failure("NORVX.LOG could not be written", e);
+            return PostOutcome::NotRun;
+        }
     }
-    if (const int e = WriteWholeFile(LetterFileName, DosText(LetterLines(LetterTexts, record.Message)))) {
+    const std::string letter = DosText(LetterLines(LetterTexts, record.Message));
+    if (const int e = WriteWholeFile(LetterFileName, letter)) {
         RemoveFile(LetterFileName);
-        return error = Failure("REMINDER.OUT could not be written", e), PostOutcome::NotRun;
+        error = Failure("REMINDER.OUT could not be written", e);
+        return PostOutcome::NotRun;
     }
     const CommandFault fault = CheckPostingCommand(record.Command);
     const bool ran = fault == CommandFault::None && options.Run(record.Command) >= 0;

@@ -209,3 +209,13 @@ TEST_F(PassTest, FilesThatCannotBeWrittenEndThePassAndKeepTheFile) {
         std::filesystem::remove(blocked);
     }
 }
+
+TEST_F(PassTest, AFailedReplaceKeepsTheFileAndSaysSo) {
+    const std::string bytes = FormatReminders({Record(Today, "a"), Record("01-01-2030", "b")});
+    Write("REMIND.DAT", bytes);
+    std::filesystem::create_directory("REMIND.TMP");
+    const PassResult result = Run();
+    EXPECT_EQ(result.Posted, 1);
+    EXPECT_NE(result.Error.find("REMIND.DAT could not be replaced"), std::string::npos) << result.Error;
+    EXPECT_EQ(Read("REMIND.DAT"), bytes);
+}
