@@ -2,11 +2,9 @@
 scratch directory, with a stand-in MSGFORM on PATH that records its
 arguments and a copy of the letter."""
 
-import fcntl
 import json
 import os
-import re
-import stat
+import subprocess
 import sys
 import tempfile
 import shutil
@@ -245,6 +243,14 @@ class Poster(unittest.TestCase):
         self.run_poster(env={'SAVE_DURING': saved})
         self.assertEqual(len(self.posted()), 1)
         self.assertEqual(self.s.read('REMIND.DAT'), old + saved)
+
+    def test_a_cron_job_gets_no_escape_sequences(self):
+        self.s.configure(language='GERMAN')
+        done = subprocess.run([norvxmsg()], cwd=self.s.dir, capture_output=True,
+                              env=dict(os.environ, PATH=self.bin + ':/usr/bin:/bin'))
+        self.assertEqual(done.returncode, 0)
+        self.assertEqual(done.stdout, (lng_texts('GERMAN')[43] + '\n').encode('utf-8'))
+        self.assertEqual(done.stderr, b'')
 
     def test_configuration_faults_end_before_the_pass(self):
         due = record('03-05-2026', command('ALL'), 'm')
