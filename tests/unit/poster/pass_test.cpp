@@ -219,3 +219,15 @@ TEST_F(PassTest, AFailedReplaceKeepsTheFileAndSaysSo) {
     EXPECT_NE(result.Error.find("REMIND.DAT could not be replaced"), std::string::npos) << result.Error;
     EXPECT_EQ(Read("REMIND.DAT"), bytes);
 }
+
+// No stale texts from the reminder before: a missing language is empty.
+TEST_F(PassTest, AMissingLanguageStillGetsItsLetterPosted) {
+    Write("REMIND.DAT", FormatReminders({Record(Today, "a", "GERMAN"), Record(Today, "b", "NOSUCH")}));
+    EXPECT_EQ(Run().Posted, 2);
+    ASSERT_EQ(postings.size(), 2u);
+    EXPECT_EQ(postings[1].Letter,
+              "NORVEX\r\n\r\n ________________________\r\n/\\                       \\\r\n\r\n"
+              "  |                       |\r\n\r\n  |   ____________________|_\r\n"
+              "   \\_/_____________________/\r\n\r\n                              -=-=-=-=-=-=-=-=-=-\r\n"
+              "message b\r\n\r\n---\r\n* NORVEX *\r\n");
+}
