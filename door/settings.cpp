@@ -2,6 +2,7 @@
 #include <cerrno>
 #include <climits>
 #include "door/norvx.h"
+#include "dropfiles/textdrop.h"
 #include "framework/vestra.h"
 #include "platform/files.h"
 
@@ -59,12 +60,14 @@ SettingsFault ParseReminderSettings(const std::vector<std::string>& lines,
 SettingsFault ReadSettingsFile(const std::string& name, ReminderSettingsRecord& settings,
                                int& error) {
     error = 0;
-    std::vector<std::string> lines;
+    std::string bytes;
     errno = 0;
-    if (!ReadTextLines(name, lines)) {
+    if (!ReadWholeFile(name, bytes)) {
         error = errno ? errno : ENOENT;
         return SettingsFault::None;
     }
+    // Split as the framework splits it for the door, whatever the line ends.
+    const std::vector<std::string> lines = SplitTextLines(bytes);
     size_t skip = FrameworkLines;
     if (!lines.empty() && DropFilePathFromLine(lines[0]).ends_with("GTUSER.BBS"))
         skip += GtUserLines;
