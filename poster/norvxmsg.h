@@ -56,13 +56,14 @@ struct PassResult {
 };
 
 enum class PostOutcome { Posted, NotRun };
-// P1-P5 for one due reminder. NotRun when its command failed the form test
-// or could not be started. `error` is set when a file could not be written
-// or deleted, which ends the pass.
+// Posts one due reminder: its log lines, the letter, the command, the letter
+// deleted. NotRun when the command failed the form test or could not be
+// started. `error` is set when a file could not be written or deleted,
+// which ends the pass.
 PostOutcome PostReminder(const ReminderRecord& record, const PassOptions& options,
                          std::string& error);
 
-// Steps 6-11: posts what is due, then drops the dated reminders that were
+// The pass: posts what is due, then drops the dated reminders that were
 // posted from REMIND.DAT as it is by then, so reminders saved meanwhile stay.
 PassResult RunPostingPass(const PassOptions& options);
 

@@ -13,7 +13,8 @@ namespace {
 
 void Complain(const std::string& text) { PlainScreenError("NORVXMSG: " + text); }
 
-// Steps 1-2; false when the program must end before REMIND.DAT is touched.
+// The configuration and its language; false when the program must end
+// before REMIND.DAT is touched.
 bool ReadConfiguration(ReminderSettingsRecord& settings) {
     int error = 0;
     const SettingsFault fault = ReadSettingsFile(PosterConfigName, settings, error);
