@@ -1,5 +1,6 @@
 #include "platform/plain_screen.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -8,7 +9,11 @@
 
 namespace {
 
+// An output nobody reads any more (a closed pipe) must not end the program
+// in the middle of its work; started programs get the default back.
 void WriteAll(int fd, const std::string& bytes) {
+    static const bool ignored = signal(SIGPIPE, SIG_IGN) != SIG_ERR;
+    (void)ignored;
     size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);

@@ -252,6 +252,15 @@ class Poster(unittest.TestCase):
         self.assertEqual(done.stdout, (lng_texts('GERMAN')[43] + '\n').encode('utf-8'))
         self.assertEqual(done.stderr, b'')
 
+        # Nobody reading the output any more does not stop the pass.
+        read_end, write_end = os.pipe()
+        os.close(read_end)
+        done = subprocess.run([norvxmsg()], cwd=self.s.dir, stdout=write_end, stderr=write_end,
+                              env=dict(os.environ, PATH=self.bin + ':/usr/bin:/bin'))
+        os.close(write_end)
+        self.assertEqual(done.returncode, 0)
+        self.assertIn(lng_texts('GERMAN')[45] + ' 0 ', self.log_lines()[-1])
+
     def test_configuration_faults_end_before_the_pass(self):
         due = record('03-05-2026', command('ALL'), 'm')
         self.reminders(due)
