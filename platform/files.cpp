@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -125,6 +126,9 @@ bool ReadWholeFile(const std::string& dosName, std::string& bytes) {
     bytes.clear();
     FILE* f = std::fopen(ResolvePath(dosName).c_str(), "rbe");
     if (!f) return false;
+    // One allocation for a big file (REMIND.DAT of a busy board).
+    struct stat st;
+    if (fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode)) bytes.reserve(st.st_size);
     char buffer[65536];
     size_t n;
     while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
@@ -142,6 +146,7 @@ bool ReadTextLines(const std::string& dosName, std::vector<std::string>& lines) 
     if (!bytes.empty() && bytes.back() == '\x1A' &&
         (bytes.size() == 1 || bytes[bytes.size() - 2] == '\n'))
         bytes.pop_back();
+    lines.reserve(std::count(bytes.begin(), bytes.end(), '\n') + 1);
     size_t start = 0;
     while (start < bytes.size()) {
         size_t end = bytes.find('\n', start);
@@ -153,6 +158,10 @@ bool ReadTextLines(const std::string& dosName, std::vector<std::string>& lines) 
         start = end + 1;
     }
     return true;
+}
+
+int RemoveFile(const std::string& dosName) {
+    return unlink(ResolvePath(dosName).c_str()) == 0 ? 0 : errno;
 }
 
 int ReplaceFile(const std::string& dosName, const std::string& tempName,
