@@ -77,6 +77,11 @@ class ParlexTest(unittest.TestCase):
     def wait_editing(self, d):
         d.sysop.wait_for('<F1>: Help Screen', row=24)
 
+    def wait_editing_row(self, d, start):
+        """The editing screen, its first page row starting with `start`."""
+        d.sysop.wait_until(lambda s: s.text(6).startswith(start) and
+                           '<F1>: Help Screen' in s.text(24), what='editing %r' % start)
+
     def wait_cursor(self, d, row, col):
         d.sysop.wait_until(lambda s: s.cursor() == (row, col),
                            what='the cursor at %d,%d' % (row, col))

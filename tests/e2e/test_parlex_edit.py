@@ -11,7 +11,7 @@ import unittest
 sys.path.insert(0, os.path.dirname(__file__))
 from parlex_session import (  # noqa: E402
     BACKSPACE, BLACK, BLUE, COMPILE_QUESTION, CTRL_END, CTRL_HOME, CYAN, Cell, DEL, DOWN,
-    END, ENTER, F1, GREEN, HOME, LEFT, LIGHT_BLUE, LIGHT_GREEN, LIGHT_GREY, PGDN, PGUP,
+    END, ENTER, F1, GREEN, HOME, INS, LEFT, LIGHT_BLUE, LIGHT_GREEN, LIGHT_GREY, PGDN, PGUP,
     RED, RIGHT, SAVE_QUESTION, STATUS, UP, WHITE, YELLOW, ParlexTest, compiled, entry)
 
 # Ten entries (one sign cycle and two more) with comments at the head,
@@ -309,6 +309,28 @@ class Moving(ParlexTest):
             page(1, 6)
             s.send(PGUP)
             page(1, 6)
+
+    def test_insert_mode_and_characters_typed_in_utf8(self):
+        self.write('T.lng', SOURCE)
+        with self.start('T.lng') as d:
+            s = d.sysop
+            self.wait_editing(d)
+            s.send(INS)
+            s.wait_for('Insert: On ', row=24)
+            s.send('X')
+            s.wait_for('XYes', row=6)
+            s.send(INS)
+            s.wait_for('Insert: Off', row=24)
+            s.send('é'.encode('utf-8') + b'\r')   # code page 437's 0x82
+            self.wait_cursor(d, 7, 7)
+            self.assertEqual(s.text(6)[6:11], 'Xées ')   # overwrites the Y
+            self.escape(d)
+            s.wait_for(SAVE_QUESTION.rstrip())
+            s.send('y')
+            s.wait_for(COMPILE_QUESTION.rstrip())
+            s.send('n')
+            self.assertEqual(d.wait_exit(), 0)
+        self.assertIn(b'1---: "X\x82es",10\r\n', self.read('T.lng'))
 
     def test_help_screen_and_back(self):
         self.write('T.lng', SOURCE)
