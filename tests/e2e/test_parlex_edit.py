@@ -160,6 +160,35 @@ class EditAndSave(ParlexTest):
         self.assertFalse(self.exists('lng.ind'))
         self.assertFalse(self.exists('langs/T.cpl'))
 
+    def test_failed_compile_is_reported(self):
+        self.write('T.lng', [entry(1, 'Yes', 10)])
+        os.mkdir(self.path('T.idx'))
+        with self.start('T.lng') as d:
+            self.wait_editing(d)
+            self.escape(d)
+            d.sysop.wait_for(COMPILE_QUESTION.rstrip())
+            d.sysop.send('y')
+            d.sysop.wait_for('Unable to compile "T.lng" (Is a directory)... program halted !',
+                             row=17)
+            self.assertEqual(d.wait_exit(), 2)
+        self.assertFalse(self.exists('lng.ind'))
+
+    def test_source_without_entries(self):
+        self.write('T.lng', ['; nothing but comments', ';'])
+        with self.start('T.lng') as d:
+            s = d.sysop
+            self.wait_editing(d)
+            s.send('abc' + ENTER + DOWN + PGDN + CTRL_END + END + DEL + BACKSPACE)
+            self.assertEqual(s.text(6), ' ' * 80)
+            self.assertEqual(s.text(24)[40:44], '    ')
+            self.escape(d)
+            s.wait_for(COMPILE_QUESTION.rstrip())
+            s.send('y')
+            self.assertEqual(d.wait_exit(), 0)
+        self.assertEqual(self.read('T.cpl'), b'')
+        self.assertEqual(self.read('T.idx'), b'')
+        self.assertEqual(self.read('T.lng'), crlf(['; nothing but comments', ';']))
+
 
 class DroppedChanges(ParlexTest):
     def test_cursor_down_drops_the_change_and_the_flag(self):

@@ -65,6 +65,13 @@ class CommandLine(ParlexTest):
             self.assertTrue(d.sysop.text(2).strip().startswith('║'))
         self.assertFalse(self.exists('lng.ind'))
 
+    def test_work_file_that_cannot_be_written(self):
+        self.write('T.lng', [entry(1, 'Yes', 10)])
+        os.mkdir(self.path('lng.ind'))
+        with self.start('T.lng') as d:
+            self.assertEqual(d.wait_exit(), 2)
+            d.sysop.wait_for('Unable to write the work file lng.ind... program halted !', row=5)
+
     def test_name_without_extension_opens_its_lng_file(self):
         self.write('FRENCH.lng', [entry(1, 'Oui', 10)])
         with self.start('FRENCH') as d:
