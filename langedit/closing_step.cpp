@@ -33,7 +33,7 @@ bool Ask(int col, const char* question) {
 
 void ShowSign(size_t record) {
     EditorPut(SignRow, SignCol, std::string(1, SignCycle[record % 8]),
-            Attr(Colour::LightGreen, Colour::Black));
+              Attr(Colour::LightGreen, Colour::Black));
     EditorFlush();
 }
 
@@ -47,8 +47,8 @@ void HaltOnFileError(const std::string& what, const std::string& name, int error
     std::remove(ResolvePath(WorkFileName).c_str());
     EditorCursor(HaltRow, 1);
     EditorSayLines({"Unable to " + what + " \"" + name + "\" (" + std::strerror(error) +
-              ")... program halted !"},
-             NormalAttr);
+                    ")... program halted !"},
+                   NormalAttr);
     EndParlex(2);
 }
 

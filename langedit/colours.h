@@ -5,7 +5,7 @@
 
 namespace Colour {
 constexpr uint8_t Black = 0, Blue = 1, Green = 2, Cyan = 3, Red = 4, LightGrey = 7,
-    LightBlue = 9, LightGreen = 10, LightRed = 12, Yellow = 14, White = 15;
+                  LightBlue = 9, LightGreen = 10, LightRed = 12, Yellow = 14, White = 15;
 }
 
 constexpr uint8_t Attr(uint8_t fg, uint8_t bg, bool blink = false) {

@@ -57,7 +57,8 @@ void ReadPage(int first) {
     errno = 0;
     if (!ReadWorkRecords(WorkFileName, first, EditPageSize(Entries), Page))
         HaltOnFileError("read", WorkFileName, errno ? errno : EIO);
-    for (EntryRecord& entry : Page) SetEntryText(entry, PaddedText(EntryText(entry), entry.MaxLength));
+    for (EntryRecord& entry : Page)
+        SetEntryText(entry, PaddedText(EntryText(entry), entry.MaxLength));
 }
 
 void WritePageBack() {
@@ -69,7 +70,8 @@ void DrawPageRow(int line) {
     const EntryRecord& entry = Page[size_t(line)];
     EditorFill(Row(line), 1, FirstTextCol - 1, NumberAttr);
     EditorPut(Row(line), 1, "L", LetterAttr);
-    EditorPut(Row(line), 2, std::to_string(PageFirst + line + 1).substr(0, NumberWidth), NumberAttr);
+    const std::string number = std::to_string(PageFirst + line + 1);
+    EditorPut(Row(line), 2, number.substr(0, NumberWidth), NumberAttr);
     EditorFill(Row(line), FirstTextCol, LastCol, PageTextAttr);
     EditorPut(Row(line), FirstTextCol, EntryText(entry).substr(0, TextAreaWidth), PageTextAttr);
 }
@@ -79,24 +81,27 @@ void DrawPage() {
     for (int line = 0; line < int(Page.size()); ++line) DrawPageRow(line);
 }
 
-void ShowInsertMode() { EditorPut(StatusRow, InsertCol, InsertMode ? "Insert: On " : "Insert: Off", StatusAttr); }
+void ShowInsertMode() {
+    EditorPut(StatusRow, InsertCol, InsertMode ? "Insert: On " : "Insert: Off", StatusAttr);
+}
 
 void ShowModified() {
     EditorPut(StatusRow, ModifiedCol,
-            Modified || Buffer.modified ? "Modified: True " : "Modified: False", StatusAttr);
+              Modified || Buffer.modified ? "Modified: True " : "Modified: False", StatusAttr);
 }
 
 void ShowTrailing() {
     EditorFill(StatusRow, TrailingCol, TrailingCol + TrailingWidth - 1, StatusAttr);
-    if (HaveLine()) EditorPut(StatusRow, TrailingCol, std::to_string(Current().TrailingSpaces), StatusAttr);
+    if (HaveLine())
+        EditorPut(StatusRow, TrailingCol, std::to_string(Current().TrailingSpaces), StatusAttr);
 }
 
 // The current line as the band, its copy on row 23 and the cursor.
 void DrawCurrentLine() {
     EditorFill(Row(Line), FirstTextCol, LastCol, CurrentBandAttr);
     const int shown = std::max(Buffer.viewLast - Buffer.viewFirst + 1, 0);
-    EditorPut(Row(Line), FirstTextCol, Buffer.text.substr(size_t(Buffer.viewFirst - 1), size_t(shown)),
-            CurrentTextAttr);
+    const std::string visible = Buffer.text.substr(size_t(Buffer.viewFirst - 1), size_t(shown));
+    EditorPut(Row(Line), FirstTextCol, visible, CurrentTextAttr);
     EditorClearRows(LineCopyRow, LineCopyRow, NormalAttr);
     EditorPut(LineCopyRow, FirstTextCol, Buffer.text.substr(0, TextAreaWidth), LineCopyAttr);
     EditorCursor(Row(Line), FirstTextCol + Buffer.cursor - Buffer.viewFirst);

@@ -25,7 +25,8 @@ bool MaskMatches(const std::string& pattern, const std::string& name) {
         if (p < pattern.size() && pattern[p] == '*') {
             star = p++;
             resume = n;
-        } else if (p < pattern.size() && (pattern[p] == '?' || SameLetter(pattern[p], name[n]))) {
+        } else if (p < pattern.size() &&
+                   (pattern[p] == '?' || SameLetter(pattern[p], name[n]))) {
             ++p;
             ++n;
         } else if (star != std::string::npos) {

@@ -24,10 +24,12 @@ const char* WhatIsWrong(SourceStatus status) {
     EditorClear(NormalAttr);
     DrawParlexBanner();
     EditorPut(9, BoxCol, "                Error !!!                ",
-            Attr(Colour::White, Colour::Red));
-    for (int row = 10; row <= 16; ++row) EditorFill(row, BoxCol, BoxCol + BoxWidth - 1, BoxAttr);
-    EditorPut(11, TextCol,
-            "Problem with text in line #" + std::to_string(result.EntryNumber) + "...", BoxAttr);
+              Attr(Colour::White, Colour::Red));
+    for (int row = 10; row <= 16; ++row)
+        EditorFill(row, BoxCol, BoxCol + BoxWidth - 1, BoxAttr);
+    const std::string problem =
+        "Problem with text in line #" + std::to_string(result.EntryNumber) + "...";
+    EditorPut(11, TextCol, problem, BoxAttr);
     EditorPut(13, TextCol, WhatIsWrong(result.Status), BoxAttr);
     EditorPut(15, TextCol, "Correct this before running PARLEX!", BoxAttr);
     EditorPut(EnterRow, BoxCol, "                          <Enter> to end ", EnterAttr);
@@ -48,12 +50,13 @@ void LoadSource(const std::string& sourceName) {
     switch (result.Status) {
     case SourceStatus::Ok: return;
     case SourceStatus::CannotOpen:
-        EditorSayLines({"Unable to open file \"" + sourceName + "\"... program halted !"}, NormalAttr);
+        EditorSayLines({"Unable to open file \"" + sourceName + "\"... program halted !"},
+                       NormalAttr);
         EndParlex(2);
     case SourceStatus::WriteFailed:
         EditorSayLines({std::string("Unable to write the work file ") + WorkFileName +
-                  "... program halted !"},
-                 NormalAttr);
+                        "... program halted !"},
+                       NormalAttr);
         EndParlex(2);
     default: ErrorScreen(result);
     }

@@ -25,7 +25,7 @@ bool HaveTerminal = false;
 
 void NeedTerminal() {
     if (HaveTerminal) return;
-    std::fprintf(stderr, "parlex: the editor needs a terminal (80 x 25) on its input and output\n");
+    std::fprintf(stderr, "parlex: the editor needs a terminal (80 x 25)\n");
     EndParlex(2);
 }
 

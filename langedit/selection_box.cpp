@@ -23,7 +23,7 @@ int ColOf(int n) { return FirstNameCol + NameSpacing * ((n - 1) % NamesPerRow); 
 
 void ShowName(const std::vector<std::string>& names, int n, bool selected) {
     EditorPut(RowOf(n), ColOf(n), names[n - 1].substr(0, NameWidth),
-            selected ? SelectedAttr : NormalAttr);
+              selected ? SelectedAttr : NormalAttr);
 }
 
 void DrawBox(const std::vector<std::string>& names, size_t found) {
@@ -34,9 +34,9 @@ void DrawBox(const std::vector<std::string>& names, size_t found) {
     for (int n = 1; n <= int(names.size()); ++n) ShowName(names, n, n == 1);
     if (found > names.size())
         EditorPut(OverflowRow, 9,
-                "First " + std::to_string(names.size()) + " of " + std::to_string(found) +
-                    " files shown: give a mask to choose among the others.",
-                NormalAttr);
+                  "First " + std::to_string(names.size()) + " of " + std::to_string(found) +
+                      " files shown: give a mask to choose among the others.",
+                  NormalAttr);
 }
 
 bool MoveFor(int scan, SelectionMove& move) {

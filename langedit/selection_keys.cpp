@@ -18,7 +18,8 @@ int MoveSelection(int selected, int count, SelectionMove move) {
     case SelectionMove::Right: return selected < count ? selected + 1 : 1;
     case SelectionMove::Left: return selected > 1 ? selected - 1 : count;
     case SelectionMove::Down:
-        return selected + NamesPerRow <= count ? selected + NamesPerRow : ColumnOf(selected) + 1;
+        return selected + NamesPerRow <= count ? selected + NamesPerRow
+                                               : ColumnOf(selected) + 1;
     case SelectionMove::Up:
         return selected > NamesPerRow ? selected - NamesPerRow
                                       : LowestInColumn(ColumnOf(selected), count);
