@@ -39,7 +39,6 @@ constexpr char StatusText[] =
     "Insert: Off  Modified: False  Trailing:           <ESC>: end  <F1>: Help Screen ";
 
 // The session's state.
-std::string Source;
 int Entries = 0;
 int PageFirst = 0;                 // the page's first entry, from 0
 std::vector<EntryRecord> Page;     // texts padded to their maximum length
@@ -221,7 +220,6 @@ void ExtendedKey(int scan) {
 }  // namespace
 
 void EditSession(const std::string& sourceName) {
-    Source = sourceName;
     StartScreen();
     for (;;) {
         const std::string key = EditorReadKey();
@@ -237,5 +235,5 @@ void EditSession(const std::string& sourceName) {
     // go, as they do on every other way off the line.
     WritePageBack();
     EditorClear(NormalAttr);
-    SaveAndCompile(Source, Modified);
+    SaveAndCompile(sourceName, Modified);
 }
