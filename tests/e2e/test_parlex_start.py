@@ -45,6 +45,7 @@ class CommandLine(ParlexTest):
                 self.assertEqual(d.sysop.text(1).rstrip(), USAGE_FIRST)
                 self.assertEqual([line.rstrip() for line in d.sysop.lines()[1:17]], USAGE_REST)
                 self.assertEqual(d.sysop.cell(3, 1), Cell('u', LIGHT_GREY, BLACK, False))
+                self.assertEqual(d.sysop.cursor(), (18, 1))   # the shell goes on below
         self.assertEqual(os.listdir(self.dir), [])
 
     def test_no_match_ends_with_code_2(self):
