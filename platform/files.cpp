@@ -164,32 +164,65 @@ int RemoveFile(const std::string& dosName) {
     return unlink(ResolvePath(dosName).c_str()) == 0 ? 0 : errno;
 }
 
-int ReplaceFile(const std::string& dosName, const std::string& tempName,
-                const std::string& contents) {
-    std::string target = ResolvePath(dosName);
-    if (target.empty()) return ENOENT;
-    std::string dir = DirectoryOf(target);
-    std::string temp = ResolvePath(Join(dir, BaseName(TranslateName(tempName))));
+namespace {
+
+struct PreparedReplace {
+    std::string target, temp, dir;
+};
+
+// Writes and flushes the temporary beside the target; the rename comes later.
+int PrepareReplace(const FileReplacement& file, PreparedReplace& prepared) {
+    prepared.target = ResolvePath(file.dosName);
+    if (prepared.target.empty()) return ENOENT;
+    prepared.dir = DirectoryOf(prepared.target);
+    prepared.temp = ResolvePath(Join(prepared.dir, BaseName(TranslateName(file.tempName))));
 
     mode_t mode = 0666;
     struct stat st;
-    if (stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) mode = st.st_mode & 07777;
+    if (stat(prepared.target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) mode = st.st_mode & 07777;
 
-    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+    int fd = open(prepared.temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
     if (fd < 0) return errno;
     int error = 0;
-    if (!WriteAll(fd, contents) || fsync(fd) != 0) error = errno;
+    if (!WriteAll(fd, *file.contents) || fsync(fd) != 0) error = errno;
     if (close(fd) != 0 && error == 0) error = errno;
-    if (error == 0 && rename(temp.c_str(), target.c_str()) != 0) error = errno;
-    if (error != 0) {
-        unlink(temp.c_str());
-        return error;
-    }
-    // Make the new name durable too; a failure here loses nothing.
+    if (error != 0) unlink(prepared.temp.c_str());
+    return error;
+}
+
+// Makes the new names durable too; a failure here loses nothing.
+void SyncDirectory(const std::string& dir) {
     int dirFd = open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd >= 0) {
         fsync(dirFd);
         close(dirFd);
     }
+}
+
+}  // namespace
+
+int ReplaceFiles(const std::vector<FileReplacement>& files) {
+    std::vector<PreparedReplace> prepared(files.size());
+    int error = 0;
+    size_t written = 0;
+    for (; written < files.size() && error == 0; ++written)
+        error = PrepareReplace(files[written], prepared[written]);
+    if (error != 0) {
+        for (size_t i = 0; i + 1 < written; ++i) unlink(prepared[i].temp.c_str());
+        return error;
+    }
+    for (size_t i = 0; i < prepared.size(); ++i) {
+        if (rename(prepared[i].temp.c_str(), prepared[i].target.c_str()) != 0) {
+            error = errno;
+            for (size_t j = i; j < prepared.size(); ++j) unlink(prepared[j].temp.c_str());
+            return error;
+        }
+    }
+    for (const PreparedReplace& p : prepared) SyncDirectory(p.dir);
     return 0;
+}
+
+int ReplaceFile(const std::string& dosName, const std::string& tempName,
+                const std::string& contents) {
+    return ReplaceFiles({{dosName, tempName, &contents}});
 }

@@ -23,3 +23,12 @@ int RemoveFile(const std::string& dosName);
 // failure the old file stays.
 int ReplaceFile(const std::string& dosName, const std::string& tempName,
                 const std::string& contents);
+
+struct FileReplacement {
+    std::string dosName;
+    std::string tempName;
+    const std::string* contents;
+};
+// Several files replaced together: every temporary is written and flushed
+// before the first rename, so a full disk changes none of them.
+int ReplaceFiles(const std::vector<FileReplacement>& files);
