@@ -30,6 +30,7 @@ DropFileChoice ChooseDropFileReader(const std::string& upperPath) {
     if (EndsWith(p, "USERINFO.DAT")) return Pick(K::UserInfo, nullptr, "USERINFO.DAT");
     if (EndsWith(p, "GTUSER.BBS")) return Pick(K::GtUser, nullptr, "GTUSER.BBS");
     if (EndsWith(p, "TRIBBS.SYS")) return Pick(K::Reader, nullptr, "TRIBBS.SYS");
+    if (EndsWith(p, "DOOR32.SYS")) return Pick(K::Reader, ReadDoor32Sys, "DOOR32.SYS");
     return Pick(K::Unknown, nullptr, "");
 }
 

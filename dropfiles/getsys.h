@@ -23,5 +23,7 @@ std::string DoorSysBesideUserInfo(const std::string& userInfoPath);
 // Each reader takes its path from SessionInfo.DropFilePath and sets
 // DropFileKind. A missing or unreadable file ends in ReportError.
 void ReadDoorSys();
+// DOOR32.SYS (kind 11): read only; its first two lines name the caller's line.
+void ReadDoor32Sys();
 // The same on another path (the DOOR.SYS read before USERINFO.DAT).
 void ReadDoorSysAt(const std::string& path);

@@ -17,7 +17,8 @@ Writer WriterForKind(int16_t kind) { return kind == 3 ? WriteDoorSys : nullptr; 
 WriteBackResult WriteDropFile() {
     WriteBackError = 0;
     const int16_t kind = SessionInfo.DropFileKind;
-    if (DoorState.CommandLineLocal == 1 || kind == 5 || kind == 9)
+    // GTUSER.BBS (9) and DOOR32.SYS (11) stay as the host wrote them.
+    if (DoorState.CommandLineLocal == 1 || kind == 5 || kind == 9 || kind == 11)
         return WriteBackResult::NothingToWrite;
     if (kind == 8 && SessionInfo.LoggingOff == 1) SessionInfo.UserInfoLine16.assign(1, 'Y');  // assign(): g++ 12 warns falsely on = "Y"
     const Writer writer = WriterForKind(kind);

@@ -1,5 +1,6 @@
 #include "platform/line_io.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
@@ -84,4 +85,11 @@ bool LineHungUp(int fd) {
     if (fd < 0) return false;
     pollfd p{fd, 0, 0};
     return poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL));
+}
+
+bool LineTakeInherited(int fd) {
+    if (fd < 0) return false;
+    const int flags = fcntl(fd, F_GETFD);
+    if (flags < 0 || (flags & FD_CLOEXEC)) return false;
+    return fcntl(fd, F_SETFD, flags | FD_CLOEXEC) == 0;
 }

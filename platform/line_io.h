@@ -25,3 +25,8 @@ bool LineWriteAll(int fd, std::string_view text, const std::function<bool()>& up
 
 // POLLHUP or POLLERR on `fd` right now.
 bool LineHungUp(int fd);
+
+// A descriptor handed down by the host: open, and not one of the door's own
+// (every descriptor the door opens is close-on-exec). Marks it close-on-exec
+// from now on, so that the shell and started programs do not inherit it.
+bool LineTakeInherited(int fd);

@@ -1,0 +1,23 @@
+// The DOOR32.SYS reader in the table: the file read like the other text
+// drop files, then the pure parse.
+#include "dropfiles/door32sys.h"
+#include "dropfiles/getsys.h"
+#include "dropfiles/textdrop.h"
+#include "framework/door_state.h"
+
+namespace {
+
+constexpr int Door32SysLines = 11;
+constexpr int16_t Door32SysLocation = 32;
+
+}  // namespace
+
+void ReadDoor32Sys() {
+    SessionInfo.DropFileKind = Door32SysKind;
+    const DropFileLines lines =
+        ReadDropFileLines(SessionInfo.DropFilePath, Door32SysLines, true, Door32SysLocation);
+    const std::vector<std::string> numbered(lines.line.begin() + 1, lines.line.end());
+    Door32LineAsRead = ParseDoor32Sys(numbered, SessionInfo);
+    if (Door32LineAsRead.ansiEnabled) DoorState.AnsiEnabled = Door32LineAsRead.ansiEnabled;
+    ApplyNoLogonTimeRule();
+}
