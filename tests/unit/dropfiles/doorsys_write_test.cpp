@@ -144,7 +144,8 @@ TEST_F(DoorSysWrite, WriterChoiceByKind) {
         {4, WriteBackResult::NoWriter},   {5, WriteBackResult::NothingToWrite},
         {6, WriteBackResult::NoWriter},   {7, WriteBackResult::NoWriter},
         {8, WriteBackResult::NoWriter},   {9, WriteBackResult::NothingToWrite},
-        {10, WriteBackResult::NoWriter},  {11, WriteBackResult::NoWriter},
+        {10, WriteBackResult::NoWriter},  {11, WriteBackResult::NothingToWrite},  // DOOR32.SYS
+        {12, WriteBackResult::NoWriter},
         {-1, WriteBackResult::NoWriter},
     };
     for (const Case& c : cases) {
