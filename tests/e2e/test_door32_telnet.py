@@ -4,6 +4,7 @@ inherited serial descriptor, and as a local log-on. The host keeps its
 copy of the socket, as Mystic does; nothing is written back."""
 
 import os
+import signal
 import socket
 import sys
 import time
@@ -161,6 +162,15 @@ class TelnetCaller(unittest.TestCase):
             self.assertNotIn(b'ATH1', d.caller.raw)
         self.assert_door32_untouched()
 
+    def test_sighup_from_the_host_ends_the_door(self):
+        # The host keeps both ends open: SIGHUP is the only sign.
+        with self.start([prog('session_demo'), 'NORVX.CFG']) as d:
+            d.caller.wait_for('Press a key', row=4)
+            os.kill(d.pid, signal.SIGHUP)
+            self.assertEqual(d.wait_exit(), 0)
+            d.sysop.wait_for('Carrier lost ...')
+        self.assert_door32_untouched()
+
     def test_goodbye_returns_the_caller_to_the_host(self):
         with self.start([prog('session_demo'), 'NORVX.CFG']) as d:
             d.caller.wait_for('Press a key', row=4)
@@ -212,6 +222,20 @@ class SerialCaller(unittest.TestCase):
                 d.hangup()
                 self.assertEqual(d.wait_exit(), 0)
                 d.sysop.wait_for('Carrier lost ...')
+        finally:
+            s.remove()
+
+    def test_fd_puts_the_caller_on_standard_io_whatever_the_handle(self):
+        s = Scratch()
+        try:
+            s.configure(drop='DOOR32.SYS')
+            s.write('DOOR32.SYS', door32(2, 77))
+            with Door([prog('session_demo'), 'NORVX.CFG', '/FD'], cwd=s.dir,
+                      line='fossil') as d:
+                d.caller.wait_for('Hello Ann, ANSI', row=2)
+                d.caller.send('x')
+                self.assertEqual(d.wait_exit(), 0)
+                d.caller.wait_for('Please wait while Test BBS reloads.')
         finally:
             s.remove()
 
