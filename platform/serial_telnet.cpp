@@ -1,13 +1,13 @@
 // The caller on a telnet socket the host hands down (DOOR32.SYS comm type
 // 2). The socket is shared with the host, which keeps the call when the
-// door returns: its flags are never changed, only each call made to wait
-// or not.
+// door returns: its flags are never changed; each call says for itself
+// that it must not wait and must not raise SIGPIPE (a broken connection is
+// carrier loss, seen as EPIPE).
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <csignal>
 
 #include "platform/line_io.h"
 #include "platform/serial.h"
@@ -45,8 +45,7 @@ struct TelnetLine final : SerialDriver {
         lost = reported = hungUp = false;
         if (!taken) taken = IsStreamSocket(handle) && LineTakeInherited(handle);
         if (!taken) return 0;
-        signal(SIGPIPE, SIG_IGN);  // a broken connection is carrier loss, seen as EPIPE
-        ModesInstallHandlers();
+        ModesInstallHandlers();  // SIGHUP from the host is a hang-up
         open = true;
         if (!greeted) {
             greeted = true;
