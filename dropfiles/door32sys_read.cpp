@@ -3,7 +3,6 @@
 #include "dropfiles/door32sys.h"
 #include "dropfiles/getsys.h"
 #include "dropfiles/textdrop.h"
-#include "framework/door_state.h"
 
 namespace {
 
@@ -18,6 +17,5 @@ void ReadDoor32Sys() {
         ReadDropFileLines(SessionInfo.DropFilePath, Door32SysLines, true, Door32SysLocation);
     const std::vector<std::string> numbered(lines.line.begin() + 1, lines.line.end());
     Door32LineAsRead = ParseDoor32Sys(numbered, SessionInfo);
-    if (Door32LineAsRead.ansiEnabled) DoorState.AnsiEnabled = Door32LineAsRead.ansiEnabled;
     ApplyNoLogonTimeRule();
 }

@@ -122,6 +122,9 @@ void ReadDropFile() {
     }
     if (choice.what == DropFileChoiceKind::GtUser) ReadGtUserLines();
     choice.reader();
+    // DOOR32.SYS's emulation line tells of ANSI before the terminal test.
+    if (SessionInfo.DropFileKind == Door32SysKind && Door32LineAsRead.ansiEnabled)
+        DoorState.AnsiEnabled = Door32LineAsRead.ansiEnabled;
 }
 
 void CompleteFirstName() {

@@ -88,7 +88,7 @@ class TelnetCaller(unittest.TestCase):
         self.client.close()
         self.s.remove()
 
-    def start(self, argv, drop=None, faketime=None, attach=True, **kw):
+    def start(self, argv, drop=None, faketime=None, attach=True, answer_dsr=True, **kw):
         handle = self.host.fileno()
         self.s.write('DOOR32.SYS', drop or door32(2, handle))
         with open(self.s.path('DOOR32.SYS'), 'rb') as f:
@@ -96,7 +96,8 @@ class TelnetCaller(unittest.TestCase):
         d = Door(argv, cwd=self.s.dir, line='none', pass_fds=(handle,), faketime=faketime,
                  **kw)
         if attach:
-            d.caller = d.attach('caller', self.client.detach(), incoming=self.wire.feed)
+            d.caller = d.attach('caller', self.client.detach(), incoming=self.wire.feed,
+                                answer_dsr=answer_dsr)
         return d
 
     def send(self, d, data):
@@ -161,6 +162,18 @@ class TelnetCaller(unittest.TestCase):
             self.assertIn(b'Thanks for calling, Ann!', d.caller.raw)
             self.assertNotIn(b'ATH1', d.caller.raw)
         self.assert_door32_untouched()
+
+    def test_emulation_line_tells_of_ansi_when_the_terminal_does_not(self):
+        for emulation, greeting in (('1', 'Hello Ann, ANSI'), ('0', 'Hello Ann, plain')):
+            with self.subTest(emulation=emulation):
+                drop = door32(2, self.host.fileno())
+                drop[9] = emulation
+                with self.start([prog('session_demo'), 'NORVX.CFG'], drop=drop,
+                                faketime=FAST, answer_dsr=False) as d:
+                    d.caller.wait_for(greeting)
+                    d.caller.send('n')
+                    self.assertEqual(d.wait_exit(), 0)
+                self.setUp()
 
     def test_sighup_from_the_host_ends_the_door(self):
         # The host keeps both ends open: SIGHUP is the only sign.
