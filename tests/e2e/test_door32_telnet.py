@@ -173,6 +173,7 @@ class TelnetCaller(unittest.TestCase):
                     d.caller.wait_for(greeting)
                     d.caller.send('n')
                     self.assertEqual(d.wait_exit(), 0)
+                self.tearDown()
                 self.setUp()
 
     def test_sighup_from_the_host_ends_the_door(self):
