@@ -20,12 +20,13 @@ struct DeviceLine final : SerialDriver {
     bool reported = false;
     bool hungUp = false;  // DTR dropped on a line without modem lines
     int held = -1;        // the closed descriptor, kept until the line opens again
-    int inherited = -1;   // the host's descriptor of the device (DOOR32.SYS)
-    bool taken = false;   // the inherited descriptor has passed its checks
+    bool handedDown = false;  // the host's open descriptor (DOOR32.SYS), no path
+    int inherited = -1;
+    bool taken = false;       // the inherited descriptor has passed its checks
     LineInput in;
 
     DeviceLine() = default;
-    explicit DeviceLine(int handle) : inherited(handle < 0 ? -2 : handle) {}
+    explicit DeviceLine(int handle) : handedDown(true), inherited(handle) {}
 
     ~DeviceLine() override {
         Close();
@@ -36,13 +37,13 @@ struct DeviceLine final : SerialDriver {
     // pseudo-terminal sees its end), so a close that is followed by an open,
     // as the idle line's re-open does, keeps the device open in between.
     void LetGo() {
-        if (held >= 0 && held != inherited) close(held);
+        if (held >= 0 && !(handedDown && held == inherited)) close(held);
         held = -1;
     }
 
     // The device by its path, or the host's descriptor of it.
     int Acquire(int port) {
-        if (inherited == -1)
+        if (!handedDown)
             return open(SerialDevicePath(port).c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
         if (!taken) taken = LineTakeInherited(inherited);
         return taken ? inherited : -1;
@@ -52,7 +53,7 @@ struct DeviceLine final : SerialDriver {
         Close();
         lost = reported = hungUp = false;  // a re-open starts afresh
         in = LineInput{};
-        if (inherited == -1 && (port < 1 || port > 15)) {
+        if (!handedDown && (port < 1 || port > 15)) {
             lost = true;
             return 0;
         }
@@ -60,7 +61,7 @@ struct DeviceLine final : SerialDriver {
         LetGo();
         ConsoleSeparateFrom(fd);
         if (fd < 0 || tcgetattr(fd, &saved) != 0) {
-            if (fd >= 0 && fd != inherited) close(fd);
+            if (fd >= 0 && !handedDown) close(fd);
             fd = -1;
             lost = true;  // no line: the session must not go on talking to nothing
             return 0;
