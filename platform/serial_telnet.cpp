@@ -89,9 +89,17 @@ struct TelnetLine final : SerialDriver {
         }
     }
 
+    // Negotiation among the discarded bytes is still answered.
     void DiscardInput() override {
         if (!open) return;
-        for (int i = 0; i < 64 && Fill() && in.Count() > 0; ++i) in = LineInput{};
+        for (int i = 0; i < 64; ++i) {
+            in = LineInput{};
+            if (!Fill()) {
+                lost = true;  // or a wait that the closed socket wakes would spin
+                break;
+            }
+            if (in.Count() == 0) break;
+        }
         in = LineInput{};
     }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <pty.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -95,6 +96,33 @@ TEST_F(HandedSocket, CallerHangingUpIsCarrierLoss) {
     EXPECT_TRUE(SerialCarrierLost());
     SerialSendText("anyone?");  // EPIPE, never SIGPIPE
     EXPECT_TRUE(SerialTakeCarrierEvent());
+}
+
+// A TCP caller's end of file shows no POLLHUP: discarding what waits finds it.
+TEST(HandedTcp, HangUpSeenWhileInputIsDiscarded) {
+    const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), size), 0);
+    ASSERT_EQ(listen(listener, 1), 0);
+    ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size), 0);
+    const int caller = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_EQ(connect(caller, reinterpret_cast<sockaddr*>(&address), size), 0);
+    const int door = accept(listener, nullptr, nullptr);  // as inherited: no CLOEXEC
+    close(listener);
+    SerialHandOver(HandedLine::Telnet, door);
+    ASSERT_EQ(SerialOpen(1, 0, false), FossilPresent);
+    EXPECT_EQ(ReadFor(caller, 200, Greeting.size()), Greeting);
+    close(caller);
+    usleep(20000);
+    EXPECT_FALSE(SerialCarrierLost());  // nothing has read the end of file yet
+    SerialDiscardInput();
+    EXPECT_TRUE(SerialCarrierLost());
+    SerialClose();
+    SerialHandOver(HandedLine::None, -1);
+    close(door);
 }
 
 TEST_F(HandedSocket, DroppingDtrHangsTheCallUp) {
