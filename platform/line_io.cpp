@@ -38,20 +38,23 @@ int LineTake(LineInput& in) {
     return uint8_t(in.bytes[in.next++]);
 }
 
-void LineDiscard(int fd, LineInput& in) {
+bool LineDiscard(int fd, LineInput& in) {
     in.bytes.clear();
     in.next = 0;
-    if (fd < 0) return;
+    if (fd < 0) return true;
     if (isatty(fd)) {
         tcflush(fd, TCIFLUSH);
-        return;
+        return true;
     }
     for (int i = 0; i < 64; ++i) {  // a pipe or socket: read off what is there now
-        LineFill(fd, in);
+        if (!LineFill(fd, in)) return false;
         if (in.Count() == 0) break;
         in.bytes.clear();
         in.next = 0;
     }
+    in.bytes.clear();
+    in.next = 0;
+    return true;
 }
 
 bool LineWriteAll(int fd, std::string_view text, const std::function<bool()>& up) {

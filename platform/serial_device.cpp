@@ -109,7 +109,9 @@ struct DeviceLine final : SerialDriver {
         return lost;
     }
 
-    void DiscardInput() override { LineDiscard(fd, in); }
+    void DiscardInput() override {
+        if (!LineDiscard(fd, in)) lost = true;
+    }
 
     int CountWaiting() override {
         if (!LineFill(fd, in) || CarrierLost()) ReportLoss();
