@@ -28,6 +28,7 @@ const TableRow ReaderTable[] = {
     {"USERINFO.DAT", false, {DropFileChoiceKind::Reader, ReadUserInfoDat, "USERINFO.DAT"}},
     {"GTUSER.BBS", false, {DropFileChoiceKind::GtUser, ReadGtUserBbs, "GTUSER.BBS"}},
     {"TRIBBS.SYS", false, {DropFileChoiceKind::Reader, ReadTriBbsSys, "TRIBBS.SYS"}},
+    {"DOOR32.SYS", false, {DropFileChoiceKind::Reader, ReadDoor32Sys, "DOOR32.SYS"}},
 };
 
 }  // namespace

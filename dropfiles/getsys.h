@@ -38,6 +38,9 @@ DropFileResult ReadSfDoorsDat(DropFileState& state);  // 7
 DropFileResult ReadUserInfoDat(DropFileState& state); // 8: DOOR.SYS beside it first
 DropFileResult ReadGtUserBbs(DropFileState& state);   // 9
 DropFileResult ReadTriBbsSys(DropFileState& state);   // 10
+// DOOR32.SYS (11), in door32sys*.cpp: read only; its first two lines name the
+// caller's line.
+DropFileResult ReadDoor32Sys(DropFileState& state);
 
 // The DOOR.SYS reader on another path (the DOOR.SYS read before USERINFO.DAT).
 DropFileResult ReadDoorSysAt(const std::string& path, DropFileState& state);

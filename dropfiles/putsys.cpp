@@ -27,7 +27,8 @@ constexpr int16_t KindCount = sizeof WriterTable / sizeof WriterTable[0];
 WriteBackResult WriteDropFile(const DropFileState& state) {
     Failure = DropFileDone();
     const int16_t kind = SessionInfo.DropFileKind;
-    if (kind == 5 || kind == 9) return WriteBackResult::NothingToWrite;
+    // GTUSER.BBS (9) and DOOR32.SYS (11) stay as the host wrote them.
+    if (kind == 5 || kind == 9 || kind == 11) return WriteBackResult::NothingToWrite;
     if (kind == 8 && SessionInfo.LoggingOff == 1) SessionInfo.UserInfoLine16.assign(1, 'Y');  // assign(): g++ 12 warns falsely on = "Y"
     const DropFileWriter writer = kind >= 0 && kind < KindCount ? WriterTable[kind] : nullptr;
     if (!writer) return WriteBackResult::NoWriter;

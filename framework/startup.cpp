@@ -2,6 +2,7 @@
 // the caller's line; then the terminal's ANSI test.
 #include <algorithm>
 #include <cstdio>
+#include "dropfiles/door32sys.h"
 #include "dropfiles/session.h"
 #include "framework/session_internal.h"
 #include "framework/vestra.h"
@@ -96,8 +97,16 @@ void ShowStatusLine() {
     DoorState.CursorCol = static_cast<int16_t>(std::clamp(ScreenCursorCol(), 1, 80));
 }
 
+// DOOR32.SYS names the caller's line by an inherited descriptor.
+void HandOverDoor32Line() {
+    const Door32Line& line = Door32LineAsRead;
+    const bool telnet = line.type == Door32CommType::Telnet;
+    SerialHandOver(telnet ? HandedLine::Telnet : HandedLine::Device, line.handle);
+}
+
 void OpenCallersLine() {
     const bool fossil = DoorState.FossilMode == 1;
+    if (SessionInfo.DropFileKind == Door32SysKind) HandOverDoor32Line();
     const int answer = SerialOpen(SessionInfo.ComPort, DoorState.IrqNumber, fossil);
     DoorState.FossilStatus = static_cast<int16_t>(answer);
     if (answer != FossilPresent) {

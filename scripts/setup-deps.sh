@@ -7,6 +7,8 @@ have() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'ok installed';
 for p in cmake g++ make libgtest-dev libbenchmark-dev python3 python3-pyte faketime; do
   have "$p" || need+=("$p")
 done
+# The install test checks the manual pages with groff.
+have groff-base || need+=(groff-base)
 if [ ${#need[@]} -gt 0 ]; then
   SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO=sudo
   echo "Installing: ${need[*]}"

@@ -144,7 +144,7 @@ TEST_F(DoorSysWrite, WriterChoiceByKind) {
         {4, WriteBackResult::Written},    {5, WriteBackResult::NothingToWrite},
         {6, WriteBackResult::Written},    {7, WriteBackResult::Written},
         {8, WriteBackResult::Written},    {9, WriteBackResult::NothingToWrite},
-        {10, WriteBackResult::Written},   {11, WriteBackResult::NoWriter},
+        {10, WriteBackResult::Written},   {11, WriteBackResult::NothingToWrite},  // DOOR32.SYS
         {-1, WriteBackResult::NoWriter},  {32767, WriteBackResult::NoWriter},
     };
     for (const Case& c : cases) {
