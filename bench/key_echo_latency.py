@@ -10,6 +10,7 @@ pseudo-terminal and this measuring loop set on any program."""
 import argparse
 import os
 import select
+import socket
 import statistics
 import sys
 import time
@@ -75,11 +76,12 @@ def round_trips(caller, sysop, count):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument('-n', type=int, default=200)
-    parser.add_argument('--line', choices=['direct', 'fossil'],
-                        help='one line only (default: both)')
+    parser.add_argument('--line', choices=['direct', 'fossil', 'telnet'],
+                        help='one line only (default: all)')
     args = parser.parse_args()
-    over = [line for line in ([args.line] if args.line else ['direct', 'fossil'])
-            if not bench_line(line, args.n)]
+    lines = [args.line] if args.line else ['direct', 'fossil', 'telnet']
+    over = [line for line in lines if not (bench_telnet(args.n) if line == 'telnet'
+                                           else bench_line(line, args.n))]
     return 1 if over else 0
 
 
@@ -94,6 +96,34 @@ def bench_line(line, count):
                                              times[-1], LIMIT_MS, verdict))
     print('key_echo_latency %-6s bare echo on the same pty: median %.3f ms, p95 %.3f ms' % (
         line, statistics.median(floor), p95(floor)))
+    return median < LIMIT_MS
+
+
+def bench_telnet(count):
+    """The same round trip over a TCP connection on 127.0.0.1 that the
+    program inherits, as a DOOR32.SYS host hands it down."""
+    listener = socket.socket()
+    listener.bind(('127.0.0.1', 0))
+    listener.listen(1)
+    client = socket.create_connection(listener.getsockname())
+    client.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
+    host, _ = listener.accept()
+    listener.close()
+    argv = [prog('key_echo'), 'telnet', str(host.fileno())]
+    with Door(argv, line='none', pass_fds=(host.fileno(),)) as d:
+        host.close()
+        caller = client.detach()
+        read_until(caller, b'Key echo ready')
+        d.sysop.wait_for('Key echo ready')
+        sysop = d.sysop.detach()
+        round_trips(caller, sysop, 20)
+        times = sorted(round_trips(caller, sysop, count))
+        os.close(caller)
+    median = statistics.median(times)
+    verdict = 'ok' if median < LIMIT_MS else 'OVER THE LIMIT'
+    print('key_echo_latency telnet n=%d median %.3f ms, p95 %.3f ms, max %.3f ms '
+          '(limit: median %.1f ms): %s' % (len(times), median, p95(times), times[-1],
+                                             LIMIT_MS, verdict))
     return median < LIMIT_MS
 
 

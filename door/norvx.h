@@ -36,8 +36,10 @@ enum class SettingsFault { None, TooFewItems, BadSysopLevel, BadDateStyle };
 SettingsFault ParseReminderSettings(const std::vector<std::string>& lines,
                                     ReminderSettingsRecord& settings);
 // A whole configuration file: its four framework lines (six when line 1
-// names GTUSER.BBS) taken as whole lines, then the six items. For the poster;
-// `error` is an errno value when the file could not be read.
+// names GTUSER.BBS) taken as whole lines, then the items as far as
+// LogActivity. For the poster, which uses none of the others, so the level
+// and the date style are not checked; `error` is an errno value when the
+// file could not be read.
 SettingsFault ReadSettingsFile(const std::string& name, ReminderSettingsRecord& settings,
                                int& error);
 const char* SettingsFaultText(SettingsFault fault);
@@ -61,8 +63,9 @@ inline const char* const ReminderFileName = "REMIND.DAT";
 inline const char* const ReminderTempName = "REMIND.TMP";
 inline const char* const ReminderLockName = "REMIND.LCK";
 
-// Four lines per record; a line count that is no multiple of four is CutShort.
-ReminderFileStatus ParseReminders(const std::vector<std::string>& lines,
+// Four lines per record; a line count that is no multiple of four is CutShort,
+// with the whole records before the cut in `records` (the poster posts them).
+ReminderFileStatus ParseReminders(std::vector<std::string> lines,
                                   std::vector<ReminderRecord>& records);
 std::string FormatReminders(const std::vector<ReminderRecord>& records);
 

@@ -35,7 +35,7 @@ ReminderFileStatus ReadLocked(std::vector<ReminderRecord>& records, int& error) 
         error = errno ? errno : EIO;
         return error == ENOENT ? ReminderFileStatus::Missing : ReminderFileStatus::Failed;
     }
-    return ParseReminders(lines, records);
+    return ParseReminders(std::move(lines), records);
 }
 
 ReminderFileStatus ReplaceLocked(const std::vector<ReminderRecord>& records, int& error) {
@@ -97,19 +97,22 @@ int AppendBytes(const std::string& bytes) {
 
 }  // namespace
 
-ReminderFileStatus ParseReminders(const std::vector<std::string>& lines,
+ReminderFileStatus ParseReminders(std::vector<std::string> lines,
                                   std::vector<ReminderRecord>& records) {
     records.clear();
-    if (lines.size() % LinesPerRecord != 0) return ReminderFileStatus::CutShort;
-    for (size_t i = 0; i < lines.size(); i += LinesPerRecord)
-        records.push_back({lines[i], lines[i + 1], lines[i + 2], lines[i + 3]});
-    return ReminderFileStatus::Ok;
+    records.reserve(lines.size() / LinesPerRecord);
+    const size_t whole = lines.size() - lines.size() % LinesPerRecord;
+    for (size_t i = 0; i < whole; i += LinesPerRecord)
+        records.push_back({std::move(lines[i]), std::move(lines[i + 1]), std::move(lines[i + 2]),
+                           std::move(lines[i + 3])});
+    return whole == lines.size() ? ReminderFileStatus::Ok : ReminderFileStatus::CutShort;
 }
 
 std::string FormatReminders(const std::vector<ReminderRecord>& records) {
     std::string bytes;
     for (const ReminderRecord& r : records)
-        bytes += r.Date + "\r\n" + r.Language + "\r\n" + r.Command + "\r\n" + r.Message + "\r\n";
+        for (const std::string* line : {&r.Date, &r.Language, &r.Command, &r.Message})
+            bytes.append(*line).append("\r\n");
     return bytes;
 }
 

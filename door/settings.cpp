@@ -2,6 +2,7 @@
 #include <cerrno>
 #include <climits>
 #include "door/norvx.h"
+#include "dropfiles/textdrop.h"
 #include "framework/vestra.h"
 #include "platform/files.h"
 
@@ -14,6 +15,7 @@ constexpr int16_t TypeMismatch = 13;
 constexpr int16_t IllegalFunctionCall = 5;
 constexpr size_t FrameworkLines = 4;
 constexpr size_t GtUserLines = 2;
+constexpr size_t PosterItems = 5;  // as far as LogActivity
 
 // A whole signed 32-bit number, blanks around it allowed; anything else
 // would quietly make every caller a sysop at level 0.
@@ -58,18 +60,28 @@ SettingsFault ParseReminderSettings(const std::vector<std::string>& lines,
 SettingsFault ReadSettingsFile(const std::string& name, ReminderSettingsRecord& settings,
                                int& error) {
     error = 0;
-    std::vector<std::string> lines;
+    std::string bytes;
     errno = 0;
-    if (!ReadTextLines(name, lines)) {
+    if (!ReadWholeFile(name, bytes)) {
         error = errno ? errno : ENOENT;
         return SettingsFault::None;
     }
+    // Split as the framework splits it for the door, whatever the line ends.
+    const std::vector<std::string> lines = SplitTextLines(bytes);
     size_t skip = FrameworkLines;
     if (!lines.empty() && DropFilePathFromLine(lines[0]).ends_with("GTUSER.BBS"))
         skip += GtUserLines;
     if (lines.size() < skip) return SettingsFault::TooFewItems;
-    return ParseReminderSettings(std::vector<std::string>(lines.begin() + skip, lines.end()),
-                                 settings);
+    const std::vector<std::string> tail(lines.begin() + skip, lines.end());
+    std::string items[PosterItems];
+    size_t line = 0, column = 0;
+    for (std::string& item : items)
+        if (!NextListItem(tail, line, column, item)) return SettingsFault::TooFewItems;
+    settings.MessageBase = items[0];
+    settings.LanguageName = items[1];
+    settings.DateStyle = items[2];
+    settings.LogActivity = items[4];
+    return SettingsFault::None;
 }
 
 const char* SettingsFaultText(SettingsFault fault) {

@@ -11,26 +11,36 @@ std::string LastTwelve(const std::string& path) {
     return path.size() <= 12 ? path : path.substr(path.size() - 12);
 }
 
-DropFileChoice Pick(DropFileChoiceKind what, DropFileReader reader, const char* name) {
-    return DropFileChoice{what, reader, name};
-}
+struct TableRow {
+    const char* tail;          // the end of the path, or DORINFO within the last 12
+    bool anywhereInLastTwelve;
+    DropFileChoice choice;
+};
+
+// Tested in this order; the first match wins.
+const TableRow ReaderTable[] = {
+    {"PCBOARD.SYS", false, {DropFileChoiceKind::Reader, ReadPcboardSys, "PCBOARD.SYS"}},
+    {"USERS.SYS", false, {DropFileChoiceKind::Reader, ReadUsersSys, "USERS.SYS"}},
+    {"DOOR.SYS", false, {DropFileChoiceKind::Reader, ReadDoorSys, "DOOR.SYS"}},
+    {"CALLINFO.BBS", false, {DropFileChoiceKind::Reader, ReadCallInfoBbs, "CALLINFO.BBS"}},
+    {"DORINFO", true, {DropFileChoiceKind::Reader, ReadDorinfoDef, "DORINFOx.DEF"}},
+    {"SFDOORS.DAT", false, {DropFileChoiceKind::Reader, ReadSfDoorsDat, "SFDOORS.DAT"}},
+    {"USERINFO.DAT", false, {DropFileChoiceKind::Reader, ReadUserInfoDat, "USERINFO.DAT"}},
+    {"GTUSER.BBS", false, {DropFileChoiceKind::GtUser, ReadGtUserBbs, "GTUSER.BBS"}},
+    {"TRIBBS.SYS", false, {DropFileChoiceKind::Reader, ReadTriBbsSys, "TRIBBS.SYS"}},
+    {"DOOR32.SYS", false, {DropFileChoiceKind::Reader, ReadDoor32Sys, "DOOR32.SYS"}},
+};
 
 }  // namespace
 
 DropFileChoice ChooseDropFileReader(const std::string& upperPath) {
-    using K = DropFileChoiceKind;
-    const std::string& p = upperPath;
-    if (EndsWith(p, "PCBOARD.SYS")) return Pick(K::Reader, nullptr, "PCBOARD.SYS");
-    if (EndsWith(p, "USERS.SYS")) return Pick(K::Reader, nullptr, "USERS.SYS");
-    if (EndsWith(p, "DOOR.SYS")) return Pick(K::Reader, ReadDoorSys, "DOOR.SYS");
-    if (EndsWith(p, "CALLINFO.BBS")) return Pick(K::Reader, nullptr, "CALLINFO.BBS");
-    if (LastTwelve(p).find("DORINFO") != std::string::npos)
-        return Pick(K::Reader, nullptr, "DORINFOx.DEF");
-    if (EndsWith(p, "SFDOORS.DAT")) return Pick(K::Reader, nullptr, "SFDOORS.DAT");
-    if (EndsWith(p, "USERINFO.DAT")) return Pick(K::UserInfo, nullptr, "USERINFO.DAT");
-    if (EndsWith(p, "GTUSER.BBS")) return Pick(K::GtUser, nullptr, "GTUSER.BBS");
-    if (EndsWith(p, "TRIBBS.SYS")) return Pick(K::Reader, nullptr, "TRIBBS.SYS");
-    return Pick(K::Unknown, nullptr, "");
+    for (const TableRow& row : ReaderTable) {
+        const bool match = row.anywhereInLastTwelve
+                               ? LastTwelve(upperPath).find(row.tail) != std::string::npos
+                               : EndsWith(upperPath, row.tail);
+        if (match) return row.choice;
+    }
+    return DropFileChoice{};
 }
 
 std::string DoorSysBesideUserInfo(const std::string& userInfoPath) {

@@ -20,11 +20,11 @@ std::string LastCallDateOf(const std::string& text) {
     return part(0, 2) + "-" + part(3, 2) + "-" + lastTwo;
 }
 
-void TakeLine(int n, const std::string& v) {
+void TakeLine(int n, const std::string& v, DropFileState& state) {
     SessionInfoRecord& s = SessionInfo;
     switch (n) {
     case 1: s.ComPortText = UpperCasedLine(v) == "LOCAL" ? "COM0:" : v; break;
-    case 2: s.BaudText = v; s.ConnectSpeed = v; ApplyPortRule(); break;
+    case 2: s.BaudText = v; s.ConnectSpeed = v; ApplyPortRule(state); break;
     case 3: s.DataBits = NumberOf16(v); break;
     case 4: s.Node = NumberOf16(v); break;
     case 5: s.PortSpeed = v; break;
@@ -86,13 +86,18 @@ void TakeLine(int n, const std::string& v) {
 
 }  // namespace
 
-void ReadDoorSysAt(const std::string& path) {
+DropFileResult ReadDoorSysAt(const std::string& path, DropFileState& state) {
     SessionInfo.DropFileKind = 3;
-    const DropFileLines lines = ReadDropFileLines(path, DoorSysLines, true, DoorSysLocation);
-    for (int n = 1; n <= DoorSysLines; ++n) TakeLine(n, lines[n]);
+    DropFileLines lines;
+    const DropFileResult read = ReadDropFileLines(path, DoorSysLines, true, DoorSysLocation, lines);
+    if (!read.Ok()) return read;
+    for (int n = 1; n <= DoorSysLines; ++n) TakeLine(n, lines[n], state);
     DoorSysAsRead.valid = true;
     DoorSysAsRead.raw = lines.raw;
     DoorSysAsRead.atRead = SessionInfo;
+    return read;
 }
 
-void ReadDoorSys() { ReadDoorSysAt(SessionInfo.DropFilePath); }
+DropFileResult ReadDoorSys(DropFileState& state) {
+    return ReadDoorSysAt(SessionInfo.DropFilePath, state);
+}

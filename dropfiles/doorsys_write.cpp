@@ -20,11 +20,6 @@ std::string LeftTrimmed(const std::string& text) {
 // what was read there: those two are always written from the record.
 bool AlwaysFromRecord(int n) { return n == 1 || n == 19; }
 
-std::string FileNameOf(const std::string& path) {
-    const size_t cut = path.find_last_of("\\/:");
-    return cut == std::string::npos ? path : path.substr(cut + 1);
-}
-
 }  // namespace
 
 std::vector<std::string> DoorSysLinesOf(const SessionInfoRecord& s) {
@@ -81,7 +76,8 @@ std::string DoorSysText() {
     return text;
 }
 
-int WriteDoorSys() {
+DropFileResult WriteDoorSys(const DropFileState&) {
     const std::string& path = SessionInfo.DropFilePath;
-    return ReplaceFile(path, FileNameOf(path) + ".NEW", DoorSysText());
+    const int err = ReplaceFile(path, FileNameOf(path) + ".NEW", DoorSysText());
+    return err == 0 ? DropFileDone() : DropFileErrno(err, 0);
 }

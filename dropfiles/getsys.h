@@ -2,10 +2,18 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include "dropfiles/dropfile.h"
 
-using DropFileReader = void (*)();
+// Every reader takes its path from SessionInfo.DropFilePath, fills
+// SessionInfo, sets DropFileKind, and may set state.LocalMode and
+// state.AnsiEnabled. A file it cannot read gives a failed result.
+using DropFileReader = DropFileResult (*)(DropFileState& state);
 
-enum class DropFileChoiceKind { Reader, UserInfo, GtUser, Unknown };
+enum class DropFileChoiceKind {
+    Reader,   // call the reader
+    GtUser,   // the framework reads the port and node lines first
+    Unknown,  // the configuration names no known drop file
+};
 
 struct DropFileChoice {
     DropFileChoiceKind what = DropFileChoiceKind::Unknown;
@@ -20,8 +28,19 @@ DropFileChoice ChooseDropFileReader(const std::string& upperPath);
 // its last 12 characters replaced by DOOR.SYS.
 std::string DoorSysBesideUserInfo(const std::string& userInfoPath);
 
-// Each reader takes its path from SessionInfo.DropFilePath and sets
-// DropFileKind. A missing or unreadable file ends in ReportError.
-void ReadDoorSys();
-// The same on another path (the DOOR.SYS read before USERINFO.DAT).
-void ReadDoorSysAt(const std::string& path);
+// The nine formats, kinds 1-10 (5 is never set).
+DropFileResult ReadPcboardSys(DropFileState& state);  // 1, in pcboard*.cpp
+DropFileResult ReadUsersSys(DropFileState& state);    // 2, in users_sys*.cpp
+DropFileResult ReadDoorSys(DropFileState& state);     // 3
+DropFileResult ReadCallInfoBbs(DropFileState& state); // 4
+DropFileResult ReadDorinfoDef(DropFileState& state);  // 6
+DropFileResult ReadSfDoorsDat(DropFileState& state);  // 7
+DropFileResult ReadUserInfoDat(DropFileState& state); // 8: DOOR.SYS beside it first
+DropFileResult ReadGtUserBbs(DropFileState& state);   // 9
+DropFileResult ReadTriBbsSys(DropFileState& state);   // 10
+// DOOR32.SYS (11), in door32sys*.cpp: read only; its first two lines name the
+// caller's line.
+DropFileResult ReadDoor32Sys(DropFileState& state);
+
+// The DOOR.SYS reader on another path (the DOOR.SYS read before USERINFO.DAT).
+DropFileResult ReadDoorSysAt(const std::string& path, DropFileState& state);

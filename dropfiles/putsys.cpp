@@ -1,29 +1,39 @@
 #include "dropfiles/putsys.h"
 
 #include "dropfiles/session.h"
-#include "framework/door_state.h"
 
 namespace {
 
-int WriteBackError = 0;
+DropFileResult Failure;
 
-using Writer = int (*)();
-
-// Kinds 1, 2, 4, 6, 7, 8 and 10 get their writers with their readers.
-Writer WriterForKind(int16_t kind) { return kind == 3 ? WriteDoorSys : nullptr; }
+// Indexed by DropFileKind. 5 and 9 (GTUSER.BBS) write nothing.
+const DropFileWriter WriterTable[] = {
+    nullptr,          // 0: no reader ran
+    WritePcboardSys,  // 1 PCBOARD.SYS
+    WriteUsersSys,    // 2 USERS.SYS
+    WriteDoorSys,     // 3 DOOR.SYS
+    WriteCallInfoBbs, // 4 CALLINFO.BBS
+    nullptr,          // 5
+    WriteDorinfoDef,  // 6 DORINFOx.DEF
+    WriteSfDoorsDat,  // 7 SFDOORS.DAT
+    WriteUserInfoDat, // 8 USERINFO.DAT (not the DOOR.SYS read with it)
+    nullptr,          // 9 GTUSER.BBS
+    WriteTriBbsSys,   // 10 TRIBBS.SYS
+};
+constexpr int16_t KindCount = sizeof WriterTable / sizeof WriterTable[0];
 
 }  // namespace
 
-WriteBackResult WriteDropFile() {
-    WriteBackError = 0;
+WriteBackResult WriteDropFile(const DropFileState& state) {
+    Failure = DropFileDone();
     const int16_t kind = SessionInfo.DropFileKind;
-    if (DoorState.CommandLineLocal == 1 || kind == 5 || kind == 9)
-        return WriteBackResult::NothingToWrite;
+    // GTUSER.BBS (9) and DOOR32.SYS (11) stay as the host wrote them.
+    if (kind == 5 || kind == 9 || kind == 11) return WriteBackResult::NothingToWrite;
     if (kind == 8 && SessionInfo.LoggingOff == 1) SessionInfo.UserInfoLine16.assign(1, 'Y');  // assign(): g++ 12 warns falsely on = "Y"
-    const Writer writer = WriterForKind(kind);
+    const DropFileWriter writer = kind >= 0 && kind < KindCount ? WriterTable[kind] : nullptr;
     if (!writer) return WriteBackResult::NoWriter;
-    WriteBackError = writer();
-    return WriteBackError == 0 ? WriteBackResult::Written : WriteBackResult::Failed;
+    Failure = writer(state);
+    return Failure.Ok() ? WriteBackResult::Written : WriteBackResult::Failed;
 }
 
-int LastWriteBackError() { return WriteBackError; }
+DropFileResult LastWriteBackFailure() { return Failure; }

@@ -6,24 +6,16 @@
 #include <limits>
 
 #include "dropfiles/session.h"
-#include "framework/session_internal.h"
-#include "framework/vestra.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 
 namespace {
 
-constexpr uint8_t LightRedOnBlack = 0x0C;
+// Hosts pad fixed-width fields with NUL as well as with blanks.
+constexpr char Blanks[] = {' ', '\0'};
+constexpr size_t BlankCount = sizeof Blanks;
 
-// The caller's line is not open yet when a reader runs: the sysop's
-// screen only.
-[[noreturn]] void FailReading(int err, int16_t location) {
-    LocalClearAll();
-    LocalBell();
-    LocalPrintAt(19, 20, "Error reading System File!!", LightRedOnBlack);
-    WaitForLocalKey(4);
-    ReportError(ErrorCodeFromErrno(err), location);
-}
+bool IsBlank(char c) { return c == ' ' || c == '\0'; }
 
 int OpenForReadingError(const std::string& path) {
     errno = 0;
@@ -39,7 +31,7 @@ int OpenForReadingError(const std::string& path) {
 int64_t LeadingNumber(const std::string& text) {
     constexpr int64_t Ceiling = int64_t{1} << 40;  // far past any field
     size_t i = 0;
-    while (i < text.size() && text[i] == ' ') ++i;
+    while (i < text.size() && IsBlank(text[i])) ++i;
     bool negative = false;
     if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
         negative = text[i] == '-';
@@ -59,29 +51,61 @@ Field HeldToField(int64_t value) {
     return static_cast<Field>(value);
 }
 
+// The sign and digits LeadingNumber reads.
+std::string LeadingFigure(const std::string& text) {
+    size_t i = 0;
+    while (i < text.size() && IsBlank(text[i])) ++i;
+    size_t end = i < text.size() && (text[i] == '-' || text[i] == '+') ? i + 1 : i;
+    while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+    return text.substr(i, end - i);
+}
+
+template <typename Field>
+std::string NumberLine(Field value, const std::string& readText) {
+    const int64_t figure = LeadingNumber(readText);
+    const bool held = figure != static_cast<int64_t>(HeldToField<Field>(figure));
+    if (held && value == HeldToField<Field>(figure)) return LeadingFigure(readText);
+    return std::to_string(value);
+}
+
+std::string TwoDigits(int value) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%02d", ((value % 100) + 100) % 100);
+    return text;
+}
+
 std::string LastChars(const std::string& text, size_t count) {
     return text.size() <= count ? text : text.substr(text.size() - count);
 }
 
 }  // namespace
 
-DropFileLines ReadDropFileLines(const std::string& path, int maxLines,
-                                bool trim, int16_t location) {
-    if (int err = OpenForReadingError(path)) FailReading(err, location);
-    DropFileLines lines;
+DropFileResult ReadDropFileLines(const std::string& path, int maxLines, bool trim,
+                                 int16_t location, DropFileLines& lines) {
+    if (int err = OpenForReadingError(path)) return DropFileCannotOpen(err, location);
     std::string bytes;
     errno = 0;
-    if (!ReadWholeFile(path, bytes)) {
-        SetErrorLocation(location);
-        RaiseErrno(errno ? errno : EIO);
-    }
+    if (!ReadWholeFile(path, bytes)) return DropFileErrno(errno ? errno : EIO, location);
     lines.raw = SplitTextLines(bytes);
     lines.line.assign(maxLines + 1, std::string());
     for (int n = 1; n <= maxLines && n <= static_cast<int>(lines.raw.size()); ++n) {
         const std::string& text = lines.raw[n - 1];
         lines.line[n] = trim ? TrimmedLine(text) : text;
     }
-    return lines;
+    return DropFileDone();
+}
+
+DropFileResult WriteDropFileLines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (size_t n = 1; n < lines.size(); ++n) text += lines[n] + "\r\n";
+    const std::string& path = SessionInfo.DropFilePath;
+    const int err = ReplaceFile(path, FileNameOf(path) + ".NEW", text);
+    return err == 0 ? DropFileDone() : DropFileErrno(err, 0);
+}
+
+std::string FileNameOf(const std::string& path) {
+    const size_t cut = path.find_last_of("\\/:");
+    return cut == std::string::npos ? path : path.substr(cut + 1);
 }
 
 std::vector<std::string> SplitTextLines(const std::string& bytes) {
@@ -100,9 +124,9 @@ std::vector<std::string> SplitTextLines(const std::string& bytes) {
 }
 
 std::string TrimmedLine(const std::string& text) {
-    const size_t first = text.find_first_not_of(' ');
+    const size_t first = text.find_first_not_of(Blanks, 0, BlankCount);
     if (first == std::string::npos) return std::string();
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+    return text.substr(first, text.find_last_not_of(Blanks, std::string::npos, BlankCount) - first + 1);
 }
 
 std::string UpperCasedLine(std::string text) {
@@ -115,15 +139,26 @@ std::string UpperCasedLine(std::string text) {
 int16_t NumberOf16(const std::string& text) { return HeldToField<int16_t>(LeadingNumber(text)); }
 int32_t NumberOf32(const std::string& text) { return HeldToField<int32_t>(LeadingNumber(text)); }
 
+std::string NumberLine16(int16_t value, const std::string& readText) {
+    return NumberLine(value, readText);
+}
+std::string NumberLine32(int32_t value, const std::string& readText) {
+    return NumberLine(value, readText);
+}
+
 int16_t YesFlag(const std::string& text) { return text == "Y" ? -1 : 0; }
 
-void ApplyPortRule() {
+std::string SignBlankNumber(int32_t value) {
+    return (value < 0 ? "" : " ") + std::to_string(value);
+}
+
+void ApplyPortRule(DropFileState& state) {
     const std::string& text = SessionInfo.ComPortText;
     SessionInfo.ComPort = NumberOf16(text.size() > 3 ? text.substr(3) : std::string());
     if (SessionInfo.ComPort < 1 || SessionInfo.ComPort > 15) {
         SessionInfo.ComPort = 0;
         SessionInfo.ConnectSpeed = "LOCAL";
-        DoorState.LocalMode = 1;
+        state.LocalMode = 1;
     }
 }
 
@@ -142,8 +177,18 @@ void ApplyLogonTimeRule() {
 
 void ApplyNoLogonTimeRule() {
     const ClockTime now = ClockNow();
-    char text[8];
-    std::snprintf(text, sizeof text, "%02d:%02d", now.hour % 100, now.minute % 100);
-    SessionInfo.LogonTime = text;
+    SessionInfo.LogonTime = TwoDigits(now.hour) + ":" + TwoDigits(now.minute);
     ApplyLogonTimeRule();
+}
+
+void TakeLogonTimeFrom(const std::string& line) {
+    SessionInfo.LogonTime = TrimmedLine(line.substr(0, 5));
+    // A missing line is no log-on at midnight.
+    if (SessionInfo.LogonTime.empty()) ApplyNoLogonTimeRule();
+    else ApplyLogonTimeRule();
+}
+
+std::string TodayMmDdYy() {
+    const ClockTime now = ClockNow();
+    return TwoDigits(now.month) + "-" + TwoDigits(now.day) + "-" + TwoDigits(now.year);
 }

@@ -47,12 +47,12 @@ void ShowGoodbye() {
 }
 
 void WriteBack() {
-    switch (WriteDropFile()) {
+    switch (WriteDropFile(DropFileStateNow())) {
         case WriteBackResult::Written:
         case WriteBackResult::NothingToWrite:
             return;
         case WriteBackResult::Failed:
-            RaiseErrno(LastWriteBackError());
+            EndOnDropFileFailure(LastWriteBackFailure());
         case WriteBackResult::NoWriter:
             LocalBell();
             LocalClearAll();

@@ -30,3 +30,11 @@ extern bool SerialPortOpened;
 void AppendErrorFileLine(int16_t code, int16_t location, bool closeDoorForm);
 // The trapped error noted and not cleared, once.
 bool TakeTrappedError(int16_t& code, int16_t& location);
+
+// The drop files (framework/drop_file_link.cpp): the state lent to a reader
+// or writer, the reader OpenDoor runs, and the end of a failed one.
+struct DropFileState;
+struct DropFileResult;
+DropFileState DropFileStateNow();
+void ReadDropFile();
+[[noreturn]] void EndOnDropFileFailure(const DropFileResult& result);

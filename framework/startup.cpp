@@ -2,7 +2,7 @@
 // the caller's line; then the terminal's ANSI test.
 #include <algorithm>
 #include <cstdio>
-#include "dropfiles/getsys.h"
+#include "dropfiles/door32sys.h"
 #include "dropfiles/session.h"
 #include "framework/session_internal.h"
 #include "framework/vestra.h"
@@ -74,24 +74,6 @@ void FillLocalDefaults() {
     EndProgram(0);
 }
 
-[[noreturn]] void FailDropFileName() {
-    LocalBell();
-    LocalPrintLine("");
-    LocalPrintLine("Configuration error!  You must specify the path to one of the following:");
-    LocalPrintLine("USERS.SYS, PCBOARD.SYS, DOOR.SYS, CALLINFO.BBS, USERINFO.DAT,");
-    LocalPrintLine("DORINFOx.DEF, SFDOORS.DAT, GTUSER.BBS or TRIBBS.SYS");
-    WaitSeconds(3);
-    EndProgram(0);
-}
-
-[[noreturn]] void FailReaderMissing(const char* name) {
-    LocalBell();
-    LocalPrintLine("");
-    LocalPrintLine(std::string(name) + " drop files are not supported by this version.");
-    WaitSeconds(3);
-    EndProgram(0);
-}
-
 void ReadSysopLines() {
     SessionInfoRecord& s = SessionInfo;
     s.DropFilePath = DropFilePathFromLine(ConfigTakeLine());
@@ -99,28 +81,6 @@ void ReadSysopLines() {
     s.SysopFirstName = Trimmed(ConfigTakeLine());
     s.SysopLastName = Trimmed(ConfigTakeLine());
     s.SysopName = s.SysopFirstName + " " + s.SysopLastName;
-}
-
-void ReadGtUserLines() {
-    SessionInfoRecord& s = SessionInfo;
-    if (ConfigHasLine()) s.ComPort = ValueOf16(ConfigTakeLine());
-    if (ConfigHasLine()) s.Node = ValueOf16(ConfigTakeLine());
-    if (s.ComPort < 1) s.ComPort = 1;
-    if (s.Node < 1) s.Node = 1;
-}
-
-void ReadDropFile() {
-    const DropFileChoice choice = ChooseDropFileReader(SessionInfo.DropFilePath);
-    if (choice.what == DropFileChoiceKind::Unknown) FailDropFileName();
-    if (!choice.reader) FailReaderMissing(choice.name);
-    if (choice.what == DropFileChoiceKind::UserInfo) {
-        const std::string userInfoPath = SessionInfo.DropFilePath;
-        SessionInfo.DropFilePath = DoorSysBesideUserInfo(userInfoPath);
-        ReadDoorSys();
-        SessionInfo.DropFilePath = userInfoPath;
-    }
-    if (choice.what == DropFileChoiceKind::GtUser) ReadGtUserLines();
-    choice.reader();
 }
 
 void CompleteFirstName() {
@@ -137,8 +97,16 @@ void ShowStatusLine() {
     DoorState.CursorCol = static_cast<int16_t>(std::clamp(ScreenCursorCol(), 1, 80));
 }
 
+// DOOR32.SYS names the caller's line by an inherited descriptor.
+void HandOverDoor32Line() {
+    const Door32Line& line = Door32LineAsRead;
+    const bool telnet = line.type == Door32CommType::Telnet;
+    SerialHandOver(telnet ? HandedLine::Telnet : HandedLine::Device, line.handle);
+}
+
 void OpenCallersLine() {
     const bool fossil = DoorState.FossilMode == 1;
+    if (SessionInfo.DropFileKind == Door32SysKind) HandOverDoor32Line();
     const int answer = SerialOpen(SessionInfo.ComPort, DoorState.IrqNumber, fossil);
     DoorState.FossilStatus = static_cast<int16_t>(answer);
     if (answer != FossilPresent) {

@@ -20,10 +20,13 @@ SourceResult LoadSourceToWorkFile(const std::string& sourceName,
     return result;
 }
 
-int CompileWorkFile(const std::string& workPath, const std::string& sourceName) {
+int CompileWorkFile(const std::string& workPath, const std::string& sourceName,
+                    const RecordProgress& progress) {
     std::vector<EntryRecord> entries;
     errno = 0;
     if (!ReadWorkFile(workPath, entries)) return errno ? errno : EIO;
+    if (progress)
+        for (size_t i = 0; i < entries.size(); ++i) progress(i);
     return WriteCompiledLanguage(entries, CompiledFileName(sourceName, ".cpl"),
                                  CompiledFileName(sourceName, ".idx"));
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "language/lng_source.h"
+#include "langedit/source_save.h"
 
 // Reads and checks the source and creates the work file from it. When the
 // source is refused no work file is left behind.
@@ -12,4 +13,5 @@ SourceResult LoadSourceToWorkFile(const std::string& sourceName,
 
 // Compiles the work file's entries into the source's .cpl and .idx (same
 // directory and base name). Returns 0 or an errno value.
-int CompileWorkFile(const std::string& workPath, const std::string& sourceName);
+int CompileWorkFile(const std::string& workPath, const std::string& sourceName,
+                    const RecordProgress& progress = nullptr);

@@ -1,6 +1,3 @@
-#include <cstdio>
+#include "langedit/parlex.h"
 
-int main() {
-    std::puts("PARLEX");
-    return 0;
-}
+int main(int argc, char** argv) { return ParlexMain(argc, argv); }

@@ -48,8 +48,11 @@ int WriteCompiledLanguage(const std::vector<EntryRecord>& entries,
                           const std::string& cplName, const std::string& idxName) {
     std::string cpl, idx;
     CompileEntries(entries, cpl, idx);
-    if (int error = WriteWholeFile(cplName, cpl)) return error;
-    return WriteWholeFile(idxName, idx);
+    // Both flushed before either takes its name: a door starting meanwhile, or
+    // a full disk, never meets a new text file with an old index.
+    // Temporaries named after their targets, as two languages may be
+    // compiled side by side in one directory.
+    return ReplaceFiles({{cplName, cplName + ".new", &cpl}, {idxName, idxName + ".new", &idx}});
 }
 
 int WriteCompiledLanguage(const std::vector<EntryRecord>& entries,

@@ -28,7 +28,7 @@ void CompileEntries(const std::vector<EntryRecord>& entries, std::string& cpl,
 std::string CompiledFileName(const std::string& sourceName,
                              const std::string& extension);
 
-// Writes the pair, emptying existing files. Returns 0 or an errno value.
+// Replaces the pair as one; on failure the old pair stays. 0 or an errno value.
 int WriteCompiledLanguage(const std::vector<EntryRecord>& entries,
                           const std::string& cplName, const std::string& idxName);
 

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -125,6 +126,9 @@ bool ReadWholeFile(const std::string& dosName, std::string& bytes) {
     bytes.clear();
     FILE* f = std::fopen(ResolvePath(dosName).c_str(), "rbe");
     if (!f) return false;
+    // One allocation for a big file (REMIND.DAT of a busy board).
+    struct stat st;
+    if (fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode)) bytes.reserve(st.st_size);
     char buffer[65536];
     size_t n;
     while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
@@ -142,6 +146,7 @@ bool ReadTextLines(const std::string& dosName, std::vector<std::string>& lines) 
     if (!bytes.empty() && bytes.back() == '\x1A' &&
         (bytes.size() == 1 || bytes[bytes.size() - 2] == '\n'))
         bytes.pop_back();
+    lines.reserve(std::count(bytes.begin(), bytes.end(), '\n') + 1);
     size_t start = 0;
     while (start < bytes.size()) {
         size_t end = bytes.find('\n', start);
@@ -155,32 +160,69 @@ bool ReadTextLines(const std::string& dosName, std::vector<std::string>& lines) 
     return true;
 }
 
-int ReplaceFile(const std::string& dosName, const std::string& tempName,
-                const std::string& contents) {
-    std::string target = ResolvePath(dosName);
-    if (target.empty()) return ENOENT;
-    std::string dir = DirectoryOf(target);
-    std::string temp = ResolvePath(Join(dir, BaseName(TranslateName(tempName))));
+int RemoveFile(const std::string& dosName) {
+    return unlink(ResolvePath(dosName).c_str()) == 0 ? 0 : errno;
+}
+
+namespace {
+
+struct PreparedReplace {
+    std::string target, temp, dir;
+};
+
+// Writes and flushes the temporary beside the target; the rename comes later.
+int PrepareReplace(const FileReplacement& file, PreparedReplace& prepared) {
+    prepared.target = ResolvePath(file.dosName);
+    if (prepared.target.empty()) return ENOENT;
+    prepared.dir = DirectoryOf(prepared.target);
+    prepared.temp = ResolvePath(Join(prepared.dir, BaseName(TranslateName(file.tempName))));
 
     mode_t mode = 0666;
     struct stat st;
-    if (stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) mode = st.st_mode & 07777;
+    if (stat(prepared.target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) mode = st.st_mode & 07777;
 
-    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+    int fd = open(prepared.temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
     if (fd < 0) return errno;
     int error = 0;
-    if (!WriteAll(fd, contents) || fsync(fd) != 0) error = errno;
+    if (!WriteAll(fd, *file.contents) || fsync(fd) != 0) error = errno;
     if (close(fd) != 0 && error == 0) error = errno;
-    if (error == 0 && rename(temp.c_str(), target.c_str()) != 0) error = errno;
-    if (error != 0) {
-        unlink(temp.c_str());
-        return error;
-    }
-    // Make the new name durable too; a failure here loses nothing.
+    if (error != 0) unlink(prepared.temp.c_str());
+    return error;
+}
+
+// Makes the new names durable too; a failure here loses nothing.
+void SyncDirectory(const std::string& dir) {
     int dirFd = open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd >= 0) {
         fsync(dirFd);
         close(dirFd);
     }
+}
+
+}  // namespace
+
+int ReplaceFiles(const std::vector<FileReplacement>& files) {
+    std::vector<PreparedReplace> prepared(files.size());
+    int error = 0;
+    size_t written = 0;
+    for (; written < files.size() && error == 0; ++written)
+        error = PrepareReplace(files[written], prepared[written]);
+    if (error != 0) {
+        for (size_t i = 0; i + 1 < written; ++i) unlink(prepared[i].temp.c_str());
+        return error;
+    }
+    for (size_t i = 0; i < prepared.size(); ++i) {
+        if (rename(prepared[i].temp.c_str(), prepared[i].target.c_str()) != 0) {
+            error = errno;
+            for (size_t j = i; j < prepared.size(); ++j) unlink(prepared[j].temp.c_str());
+            return error;
+        }
+    }
+    for (const PreparedReplace& p : prepared) SyncDirectory(p.dir);
     return 0;
+}
+
+int ReplaceFile(const std::string& dosName, const std::string& tempName,
+                const std::string& contents) {
+    return ReplaceFiles({{dosName, tempName, &contents}});
 }

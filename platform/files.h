@@ -15,8 +15,20 @@ bool ReadWholeFile(const std::string& dosName, std::string& bytes);
 // Creates or truncates the file and writes `bytes`; 0 or an errno value.
 int WriteWholeFile(const std::string& dosName, const std::string& bytes);
 
+// Deletes the file; 0, or an errno value (ENOENT when there was none).
+int RemoveFile(const std::string& dosName);
+
 // Replaces `dosName` by a complete, flushed temporary written beside it under
 // `tempName`, with one checked rename(2). Returns 0 or an errno value; on
 // failure the old file stays.
 int ReplaceFile(const std::string& dosName, const std::string& tempName,
                 const std::string& contents);
+
+struct FileReplacement {
+    std::string dosName;
+    std::string tempName;
+    const std::string* contents;
+};
+// Several files replaced together: every temporary is written and flushed
+// before the first rename, so a full disk changes none of them.
+int ReplaceFiles(const std::vector<FileReplacement>& files);

@@ -1,5 +1,6 @@
 #include "platform/line_io.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
@@ -37,20 +38,23 @@ int LineTake(LineInput& in) {
     return uint8_t(in.bytes[in.next++]);
 }
 
-void LineDiscard(int fd, LineInput& in) {
+bool LineDiscard(int fd, LineInput& in) {
     in.bytes.clear();
     in.next = 0;
-    if (fd < 0) return;
+    if (fd < 0) return true;
     if (isatty(fd)) {
         tcflush(fd, TCIFLUSH);
-        return;
+        return true;
     }
     for (int i = 0; i < 64; ++i) {  // a pipe or socket: read off what is there now
-        LineFill(fd, in);
+        if (!LineFill(fd, in)) return false;
         if (in.Count() == 0) break;
         in.bytes.clear();
         in.next = 0;
     }
+    in.bytes.clear();
+    in.next = 0;
+    return true;
 }
 
 bool LineWriteAll(int fd, std::string_view text, const std::function<bool()>& up) {
@@ -84,4 +88,11 @@ bool LineHungUp(int fd) {
     if (fd < 0) return false;
     pollfd p{fd, 0, 0};
     return poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL));
+}
+
+bool LineTakeInherited(int fd) {
+    if (fd < 0) return false;
+    const int flags = fcntl(fd, F_GETFD);
+    if (flags < 0 || (flags & FD_CLOEXEC)) return false;
+    return fcntl(fd, F_SETFD, flags | FD_CLOEXEC) == 0;
 }

@@ -16,8 +16,9 @@ struct LineInput {
 bool LineFill(int fd, LineInput& in);
 // Next byte, or -1 when none is buffered.
 int LineTake(LineInput& in);
-// Drops everything waiting, in the buffer and on `fd`.
-void LineDiscard(int fd, LineInput& in);
+// Drops everything waiting, in the buffer and on `fd`. False when that
+// met the other side's end (a TCP peer's end of file shows no POLLHUP).
+bool LineDiscard(int fd, LineInput& in);
 
 // Writes all of `text`, waiting out partial writes and a full line.
 // `up` is asked while waiting; false when the line broke or `up` said no.
@@ -25,3 +26,8 @@ bool LineWriteAll(int fd, std::string_view text, const std::function<bool()>& up
 
 // POLLHUP or POLLERR on `fd` right now.
 bool LineHungUp(int fd);
+
+// A descriptor handed down by the host: open, and not one of the door's own
+// (every descriptor the door opens is close-on-exec). Marks it close-on-exec
+// from now on, so that the shell and started programs do not inherit it.
+bool LineTakeInherited(int fd);

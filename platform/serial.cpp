@@ -1,5 +1,7 @@
 #include "platform/serial.h"
 
+#include <strings.h>
+
 #include <csignal>
 #include <cstdlib>
 
@@ -8,6 +10,8 @@ namespace {
 volatile sig_atomic_t Watching = 0;
 volatile sig_atomic_t EventRaised = 0;
 volatile sig_atomic_t HangupNoted = 0;
+HandedLine Handed = HandedLine::None;
+int HandedFd = -1;
 
 // Local sessions: nothing is ever sent or waiting, and the carrier never drops.
 struct NoLine final : SerialDriver {
@@ -44,8 +48,33 @@ std::string SerialDevicePath(int port) {
     return "/dev/ttyS" + std::to_string(port - 1);
 }
 
+void SerialHandOver(HandedLine kind, int fd) {
+    Handed = kind;
+    HandedFd = fd;
+}
+
+bool CallerWantsUtf8() {
+    const char* value = std::getenv("NORVX_CALLER_UTF8");
+    if (!value) return false;
+    for (const char* yes : {"1", "Y", "YES", "ON", "TRUE"})
+        if (strcasecmp(value, yes) == 0) return true;
+    return false;
+}
+
+namespace {
+
+std::unique_ptr<SerialDriver> LineFor(bool fossil) {
+    if (fossil) return MakeStdioLine();
+    if (Handed == HandedLine::Device) return MakeDeviceLineOn(HandedFd);
+    if (Handed == HandedLine::Telnet) return MakeTelnetLine(HandedFd);
+    return MakeDeviceLine();
+}
+
+}  // namespace
+
 int SerialOpen(int port, int irq, bool fossil) {
-    SerialUse(fossil ? MakeStdioLine() : MakeDeviceLine());
+    std::unique_ptr<SerialDriver> line = LineFor(fossil);
+    SerialUse(CallerWantsUtf8() ? MakeUtf8Line(std::move(line)) : std::move(line));
     return SerialLine().Open(port, irq);
 }
 

@@ -26,6 +26,21 @@ struct SerialDriver {
 std::unique_ptr<SerialDriver> MakeDeviceLine();   // NORVX_COMn or /dev/ttyS<n-1>
 std::unique_ptr<SerialDriver> MakeStdioLine();    // FOSSIL mode
 std::unique_ptr<SerialDriver> MakeNoLine();
+// A line the host hands over as an inherited descriptor (DOOR32.SYS): a
+// terminal device, or a socket that speaks telnet. Open refuses a
+// descriptor the door opened itself or of the wrong kind.
+std::unique_ptr<SerialDriver> MakeDeviceLineOn(int fd);
+std::unique_ptr<SerialDriver> MakeTelnetLine(int fd);
+// Wraps a line for a caller whose terminal speaks UTF-8: code page 437 out
+// becomes UTF-8, UTF-8 in becomes code page 437.
+std::unique_ptr<SerialDriver> MakeUtf8Line(std::unique_ptr<SerialDriver> line);
+
+enum class HandedLine { None, Device, Telnet };
+// Names the inherited line that the next SerialOpen uses (unless /FD puts
+// the caller on standard input/output).
+void SerialHandOver(HandedLine kind, int fd);
+// NORVX_CALLER_UTF8 set to 1 (or Y, yes, on, true).
+bool CallerWantsUtf8();
 
 // The line in use; starts as none. Tests install a fake.
 void SerialUse(std::unique_ptr<SerialDriver> driver);

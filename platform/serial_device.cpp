@@ -20,7 +20,13 @@ struct DeviceLine final : SerialDriver {
     bool reported = false;
     bool hungUp = false;  // DTR dropped on a line without modem lines
     int held = -1;        // the closed descriptor, kept until the line opens again
+    bool handedDown = false;  // the host's open descriptor (DOOR32.SYS), no path
+    int inherited = -1;
+    bool taken = false;       // the inherited descriptor has passed its checks
     LineInput in;
+
+    DeviceLine() = default;
+    explicit DeviceLine(int handle) : handedDown(true), inherited(handle) {}
 
     ~DeviceLine() override {
         Close();
@@ -31,23 +37,31 @@ struct DeviceLine final : SerialDriver {
     // pseudo-terminal sees its end), so a close that is followed by an open,
     // as the idle line's re-open does, keeps the device open in between.
     void LetGo() {
-        if (held >= 0) close(held);
+        if (held >= 0 && !(handedDown && held == inherited)) close(held);
         held = -1;
+    }
+
+    // The device by its path, or the host's descriptor of it.
+    int Acquire(int port) {
+        if (!handedDown)
+            return open(SerialDevicePath(port).c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        if (!taken) taken = LineTakeInherited(inherited);
+        return taken ? inherited : -1;
     }
 
     int Open(int port, int) override {
         Close();
         lost = reported = hungUp = false;  // a re-open starts afresh
         in = LineInput{};
-        if (port < 1 || port > 15) {
+        if (!handedDown && (port < 1 || port > 15)) {
             lost = true;
             return 0;
         }
-        fd = open(SerialDevicePath(port).c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        fd = Acquire(port);
         LetGo();
         ConsoleSeparateFrom(fd);
         if (fd < 0 || tcgetattr(fd, &saved) != 0) {
-            if (fd >= 0) close(fd);
+            if (fd >= 0 && !handedDown) close(fd);
             fd = -1;
             lost = true;  // no line: the session must not go on talking to nothing
             return 0;
@@ -95,7 +109,9 @@ struct DeviceLine final : SerialDriver {
         return lost;
     }
 
-    void DiscardInput() override { LineDiscard(fd, in); }
+    void DiscardInput() override {
+        if (!LineDiscard(fd, in)) lost = true;
+    }
 
     int CountWaiting() override {
         if (!LineFill(fd, in) || CarrierLost()) ReportLoss();
@@ -131,3 +147,4 @@ struct DeviceLine final : SerialDriver {
 }  // namespace
 
 std::unique_ptr<SerialDriver> MakeDeviceLine() { return std::make_unique<DeviceLine>(); }
+std::unique_ptr<SerialDriver> MakeDeviceLineOn(int fd) { return std::make_unique<DeviceLine>(fd); }

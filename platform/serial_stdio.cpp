@@ -97,7 +97,8 @@ struct StdioLine final : SerialDriver {
     }
 
     void DiscardInput() override {
-        if (open) LineDiscard(InFd, in);
+        // A wait that the closed socket wakes would spin otherwise.
+        if (open && !LineDiscard(InFd, in)) lost = true;
     }
 
     int CountWaiting() override {

@@ -132,9 +132,10 @@ void ConsoleOpen(ConsoleChoice choice) {
     RenderInvalidate();
 }
 
-void ConsoleClose() {
+void ConsoleClose(bool keepCursor) {
     if (!Opened) return;
-    if (OutFd >= 0 && Raw) ConsoleWrite("\x1b[0m\x1b[?25h\x1b[25;1H\r\n");
+    if (OutFd >= 0 && Raw)
+        ConsoleWrite(keepCursor ? "\x1b[0m\x1b[?25h" : "\x1b[0m\x1b[?25h\x1b[25;1H\r\n");
     LeaveRaw();
     if (HaveSaved) ModesForget(TermFd);
     ModesSetConsoleOut(-1);

@@ -11,8 +11,10 @@ enum class ConsoleChoice { OwnTerminal, ControllingTerminal };
 // Opens the sysop's terminal in raw mode (or none) and installs the
 // handlers that restore its modes on every way out. Safe to call twice.
 void ConsoleOpen(ConsoleChoice choice);
-// Puts the terminal's modes back (also done at exit and on signals).
-void ConsoleClose();
+// Puts the terminal's modes back (also done at exit and on signals). The
+// cursor goes below the page, or stays where the page has it with
+// `keepCursor` (a program that ends on a cleared or half-filled screen).
+void ConsoleClose(bool keepCursor = false);
 bool ConsolePresent();
 int ConsoleOutputFd();   // -1 when none
 int ConsoleInputFd();    // -1 when none

@@ -1,6 +1,3 @@
-#include <cstdio>
+#include "poster/norvxmsg.h"
 
-int main() {
-    std::puts("NORVXMSG");
-    return 0;
-}
+int main() { return RunPoster(); }

@@ -6,7 +6,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 scripts/setup-deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$(nproc)" --target norvx norvxmsg parlex languages
+cmake --build build -j"$(nproc)" --target norvx norvxmsg parlex msgform languages
 run="$root/demo/run"
 mkdir -p "$run"
 for f in NORVX.CFG GOODUSER.TXT REMIND.DAT; do

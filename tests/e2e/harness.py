@@ -22,6 +22,13 @@ Lines
                    controlling terminal); d.caller is None.
     env={'NORVX_CONSOLE': 'none'} (or any other variable) overrides what the
     harness sets. TERM is xterm unless env gives another.
+    caller_encoding='utf-8'  the caller's terminal decodes (and side.send
+                   encodes) UTF-8 instead of code page 437, still as a BBS
+                   terminal.
+    pass_fds=(fd, ...)  descriptors the program inherits (a host's socket).
+    d.attach(name, fd, incoming=None)  a further terminal read from `fd`
+                   (a socket, say); `incoming(bytes) -> bytes` sees what
+                   arrives before the screen does (a telnet client's part).
 
     Both slaves start in the kernel's default (cooked) modes, as a host leaves
     them; putting them in raw mode is the program's job. Both are 80 x 25
@@ -195,7 +202,8 @@ class _ByteStream(pyte.ByteStream):
 class Side:
     """One terminal: the master of a pty, fed into a pyte screen."""
 
-    def __init__(self, door, name, master, slave, encoding, answer_dsr=True):
+    def __init__(self, door, name, master, slave, encoding, answer_dsr=True, bbs=None,
+                 incoming=None):
         self.door = door
         self.name = name
         self.master = master
@@ -203,13 +211,18 @@ class Side:
         self.bells = 0
         self.answer_dsr = answer_dsr
         self._encoding = encoding
-        self.screen, self._stream, self._decode = _emulator(self, encoding)
+        self._bbs = bbs
+        self._incoming = incoming
+        self.screen, self._stream, self._decode = _emulator(self, encoding, bbs)
         self._raw = bytearray()
         self._cond = threading.Condition(threading.RLock())
-        _set_size(slave)
+        if slave is not None:
+            _set_size(slave)
 
     # --- fed by the reader thread ---
     def _feed(self, data):
+        if self._incoming:
+            data = self._incoming(data)
         with self._cond:
             self._raw += data
             self._stream.feed(self._decode(data))
@@ -239,7 +252,7 @@ class Side:
     # --- typing ---
     def send(self, data):
         if isinstance(data, str):
-            data = data.encode('cp437')
+            data = data.encode(self._encoding)
         self._write(data)
 
     def _write(self, data):
@@ -337,7 +350,7 @@ class Side:
         whether `text` was on it (or on that row) at any point between two
         escape sequences: for screens that were replaced before a wait saw
         them."""
-        screen, stream, decode = _emulator(None, self._encoding)
+        screen, stream, decode = _emulator(None, self._encoding, self._bbs)
         rows = [row] if row else range(1, ROWS + 1)
         for i, chunk in enumerate(self.raw.split(b'\x1b')):
             stream.feed(decode(b'\x1b' + chunk if i else chunk))
@@ -350,8 +363,8 @@ class Side:
         return self.master
 
 
-def _emulator(side, encoding):
-    screen = _PcScreen(side, bbs=(encoding == 'cp437'))
+def _emulator(side, encoding, bbs=None):
+    screen = _PcScreen(side, bbs=(encoding == 'cp437') if bbs is None else bbs)
     if encoding == 'cp437':
         return screen, _Stream(screen), lambda b: b.decode('cp437')
     return screen, _ByteStream(screen), lambda b: b
@@ -397,7 +410,7 @@ def _close_all():
 
 class Door:
     def __init__(self, argv, cwd=None, line='direct', faketime=None, env=None,
-                 timeout=10, answer_dsr=True):
+                 timeout=10, answer_dsr=True, caller_encoding='cp437', pass_fds=()):
         if line not in ('direct', 'fossil', 'none'):
             raise ValueError('line must be direct, fossil or none')
         if isinstance(argv, str):
@@ -418,7 +431,7 @@ class Door:
         self.caller = None
         if line != 'none':
             cm, cs = os.openpty()
-            self.caller = Side(self, 'caller', cm, cs, 'cp437', answer_dsr)
+            self.caller = Side(self, 'caller', cm, cs, caller_encoding, answer_dsr, bbs=True)
 
         child_env = dict(os.environ)
         child_env['TERM'] = 'xterm'
@@ -443,7 +456,7 @@ class Door:
             self._proc = subprocess.Popen(
                 self.argv, cwd=cwd, env=child_env, stdin=tty, stdout=tty, stderr=tty,
                 start_new_session=True, preexec_fn=_take_controlling_terminal,
-                close_fds=True)
+                close_fds=True, pass_fds=tuple(pass_fds))
         except OSError:
             self._exited.set()
             self._closed = True
@@ -479,13 +492,21 @@ class Door:
                 timeout, '\n'.join(s.dump() for s in self._sides())))
         return self.returncode
 
+    def attach(self, name, fd, encoding='cp437', incoming=None, answer_dsr=True):
+        side = Side(self, name, fd, None, encoding, answer_dsr, bbs=True, incoming=incoming)
+        with self._lock:
+            self._reading[fd] = side
+        os.write(self._wake_w, b'x')
+        return side
+
     def hangup(self):
         side = self.caller
         if side is None or side.master is None:
             return
         self._stop_reading(side)
         os.close(side.master)
-        os.close(side.slave)
+        if side.slave is not None:
+            os.close(side.slave)
         side.master = side.slave = None
 
     def close(self):

@@ -113,13 +113,16 @@ class LocalSession(unittest.TestCase):
             self.assertEqual(d.wait_exit(), 0)
             self.assertGreaterEqual(d.sysop.bells, 1)
 
-    def test_drop_file_format_without_its_reader(self):
-        self.write('norvx.cfg', ['%PCBDRIVE%%PCBDIR%\\pcboard.sys', 'BBS', 'Sam', 'Sysop'])
-        with self.start('norvx.cfg', faketime=FAST,
-                        env={'PCBDRIVE': 'C:', 'PCBDIR': '\\PCB'}) as d:
-            d.sysop.wait_for('PCBOARD.SYS drop files are not supported by this version.')
+    def test_path_tokens_and_drive_letter_reach_the_drop_file(self):
+        self.write('norvx.cfg', ['%PCBDRIVE%%PCBDIR%\\dorinfo1.def', 'BBS', 'Sam', 'Sysop'])
+        os.mkdir(os.path.join(self.dir, 'pcb'))
+        self.write('pcb/dorinfo1.def', ['BBS', 'SAM', 'SYSOP', 'COM0', '0 BAUD,N,8,1', '0',
+                                        'Ann', 'Other', 'City', '1', '10', '30'])
+        env = {'PCBDRIVE': 'C:', 'PCBDIR': '\\PCB', 'NORVX_DRIVE_C': self.dir}
+        with self.start('norvx.cfg', faketime=FAST, env=env) as d:
+            d.sysop.wait_for('Hello Ann, ANSI', row=2)
+            d.sysop.send('x')
             self.assertEqual(d.wait_exit(), 0)
-
 
 if __name__ == '__main__':
     unittest.main()

@@ -1,7 +1,9 @@
 // A remote session set up by hand, for the test programs: the caller on
-// NORVX_COM1 (or, given "fossil", on standard input/output), the session
-// shown on the sysop's terminal as well, ANSI and colour on.
+// NORVX_COM1 (or, given "fossil", on standard input/output; given "telnet N",
+// on the inherited telnet socket N), the session shown on the sysop's
+// terminal as well, ANSI and colour on.
 #pragma once
+#include <cstdlib>
 #include <cstring>
 #include "dropfiles/session.h"
 #include "framework/vestra.h"
@@ -19,6 +21,8 @@ inline void OpenRemoteSession(int argc, char** argv) {
     SessionInfo.ColorWanted = -1;
     ConsoleOpen(fossil ? ConsoleChoice::ControllingTerminal : ConsoleChoice::OwnTerminal);
     ScreenSetWindow(1, 23);
+    if (argc > 2 && std::strcmp(argv[1], "telnet") == 0)
+        SerialHandOver(HandedLine::Telnet, std::atoi(argv[2]));
     DoorState.FossilStatus = static_cast<int16_t>(SerialOpen(1, 0, fossil));
     SerialCarrierWatch(true);
 }

@@ -61,6 +61,9 @@ TEST_F(RemindFileTest, MissingEmptyAndCutShort) {
     EXPECT_TRUE(records.empty());
     Write("a\r\nb\r\nc\r\nd\r\ne\r\n");
     EXPECT_EQ(ReadReminderFile(records, error), ReminderFileStatus::CutShort);
+    // The whole records before the cut, which the poster still posts.
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].Message, "d");
     EXPECT_EQ(RewriteReminderFile([](const ReminderRecord&) { return false; }, error),
               ReminderFileStatus::CutShort);
     EXPECT_EQ(DeleteReminders({{"a", "b", "c", "d"}}, error), ReminderFileStatus::CutShort);

@@ -3,6 +3,7 @@
 
 #include "dropfile_fixture.h"
 #include "dropfiles/getsys.h"
+#include "framework/session_internal.h"
 #include "platform/sysop_console.h"
 
 #include <sys/wait.h>
@@ -14,14 +15,14 @@ using DoorSysRead = DropFileTest;
 
 TEST_F(DoorSysRead, FullFileFieldByField) {
     SessionInfo.DropFilePath = WriteFile("DOOR.SYS", FullDoorSys());
-    ReadDoorSys();
+    ReadDoorSys(state);
     const SessionInfoRecord& s = SessionInfo;
     EXPECT_EQ(s.DropFileKind, 3);
     EXPECT_EQ(s.ComPortText, "COM2:");
     EXPECT_EQ(s.ComPort, 2);
     EXPECT_EQ(s.BaudText, "19200");
     EXPECT_EQ(s.ConnectSpeed, "19200");
-    EXPECT_EQ(DoorState.LocalMode, 0);
+    EXPECT_EQ(state.LocalMode, 0);
     EXPECT_EQ(s.DataBits, 8);
     EXPECT_EQ(s.Node, 3);
     EXPECT_EQ(s.PortSpeed, "38400");
@@ -104,11 +105,11 @@ TEST_F(DoorSysRead, ConversionsOfSingleLines) {
     };
     for (const Case& c : cases) {
         SessionInfo = SessionInfoRecord{};
-        DoorState = DoorStateRecord{};
+        state = DropFileState{};
         std::vector<std::string> lines = FullDoorSys();
         lines[c.line - 1] = c.text;
         SessionInfo.DropFilePath = WriteFile("DOOR.SYS", lines);
-        ReadDoorSys();
+        ReadDoorSys(state);
         SCOPED_TRACE("line " + std::to_string(c.line) + " \"" + c.text + "\"");
         c.check(SessionInfo);
     }
@@ -117,17 +118,17 @@ TEST_F(DoorSysRead, ConversionsOfSingleLines) {
 TEST_F(DoorSysRead, LocalLogOn) {
     for (const std::string first : {"LOCAL", "local", "COM0:"}) {
         SessionInfo = SessionInfoRecord{};
-        DoorState = DoorStateRecord{};
+        state = DropFileState{};
         std::vector<std::string> lines = FullDoorSys();
         lines[0] = first;
         lines[1] = "0";
         SessionInfo.DropFilePath = WriteFile("DOOR.SYS", lines);
-        ReadDoorSys();
+        ReadDoorSys(state);
         EXPECT_EQ(SessionInfo.ComPortText, "COM0:") << first;
         EXPECT_EQ(SessionInfo.ComPort, 0) << first;
         EXPECT_EQ(SessionInfo.ConnectSpeed, "LOCAL") << first;
         EXPECT_EQ(SessionInfo.BaudText, "0") << first;
-        EXPECT_EQ(DoorState.LocalMode, 1) << first;
+        EXPECT_EQ(state.LocalMode, 1) << first;
     }
 }
 
@@ -141,7 +142,7 @@ TEST_F(DoorSysRead, ShortLfOnlyFileFromLinuxHost) {
         "12/24/26", "4294967295", "4294967295", "GR"};
     WriteFile("door.sys", lines, "\n", false);
     SessionInfo.DropFilePath = (dir / "DOOR.SYS").string();
-    ReadDoorSys();
+    ReadDoorSys(state);
     const SessionInfoRecord& s = SessionInfo;
     EXPECT_EQ(s.ComPort, 1);
     EXPECT_EQ(s.ConnectSpeed, "115200");
@@ -169,14 +170,14 @@ TEST_F(DoorSysRead, CrLfAndLfMixedReadAlike) {
     for (size_t i = 0; i < lines.size(); ++i) text += lines[i] + (i % 2 ? "\n" : "\r\n");
     std::ofstream(dir / "DOOR.SYS", std::ios::binary) << text;
     SessionInfo.DropFilePath = (dir / "DOOR.SYS").string();
-    ReadDoorSys();
+    ReadDoorSys(state);
     EXPECT_EQ(SessionInfo.FullName, "JOHN Q PUBLIC");
     EXPECT_EQ(SessionInfo.MessagesLeft, 12);
 }
 
 TEST_F(DoorSysRead, CrOnlyLineEndsReadAsLines) {
     SessionInfo.DropFilePath = WriteFile("DOOR.SYS", FullDoorSys(), "\r");
-    ReadDoorSys();
+    ReadDoorSys(state);
     EXPECT_EQ(SessionInfo.ComPort, 2);
     EXPECT_EQ(SessionInfo.ConnectSpeed, "19200");
     EXPECT_EQ(SessionInfo.FullName, "JOHN Q PUBLIC");
@@ -213,10 +214,10 @@ TEST_F(DoorSysRead, HostileFilesGiveARecord) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SessionInfo = SessionInfoRecord{};
-        DoorState = DoorStateRecord{};
+        state = DropFileState{};
         std::ofstream(dir / "DOOR.SYS", std::ios::binary) << c.bytes;
         SessionInfo.DropFilePath = (dir / "DOOR.SYS").string();
-        ReadDoorSys();
+        ReadDoorSys(state);
         EXPECT_EQ(SessionInfo.DropFileKind, 3);
         EXPECT_EQ(SessionInfo.LogonTime.empty(), false);
     }
@@ -227,7 +228,7 @@ TEST_F(DoorSysRead, HostileFilesGiveARecord) {
 
 TEST_F(DoorSysRead, AtAnotherPathLeavesDropFilePath) {
     SessionInfo.DropFilePath = "/NOWHERE/USERINFO.DAT";
-    ReadDoorSysAt(WriteFile("DOOR.SYS", FullDoorSys()));
+    ReadDoorSysAt(WriteFile("DOOR.SYS", FullDoorSys()), state);
     EXPECT_EQ(SessionInfo.DropFilePath, "/NOWHERE/USERINFO.DAT");
     EXPECT_EQ(SessionInfo.FullName, "JOHN Q PUBLIC");
 }
@@ -252,8 +253,9 @@ TEST_F(DoorSysRead, MissingFileEndsInErrorReport) {
             if (chdir(dir.c_str()) != 0) std::exit(99);
             ConsoleInjectKeys("xx");  // end both waits at once
             SessionInfo.DropFilePath = missing;
-            ReadDoorSys();
-            std::exit(98);
+            const DropFileResult result = ReadDoorSys(state);
+            if (result.end != DropFileEnd::CannotOpen) std::exit(97);
+            EndOnDropFileFailure(result);
         },
         [](int status) { return WIFEXITED(status) && WEXITSTATUS(status) < 98; }, "");
     const std::string errors = ReadAll(dir / "VESTRA.ERR");

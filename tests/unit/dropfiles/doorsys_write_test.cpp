@@ -20,9 +20,9 @@ TEST_F(DoorSysWrite, RoundTripKeepsTheFormItWasReadIn) {
         DoorSysAsRead = DoorSysReadRecord{};
         const std::vector<std::string> lines = FirstLines(count);
         SessionInfo.DropFilePath = WriteFile("DOOR.SYS", lines);
-        ReadDoorSys();
+        ReadDoorSys(state);
         SessionInfo.MinutesLeft = 45;
-        ASSERT_EQ(WriteDropFile(), WriteBackResult::Written);
+        ASSERT_EQ(WriteDropFile(state), WriteBackResult::Written);
 
         std::vector<std::string> expected = lines;
         expected[18] = "45";
@@ -46,20 +46,20 @@ TEST_F(DoorSysWrite, EmptyDirectoryLinesEndTheFileEarly) {
         lines[32] = c.line33;
         lines[33] = c.line34;
         SessionInfo.DropFilePath = WriteFile("DOOR.SYS", lines);
-        ReadDoorSys();
-        ASSERT_EQ(WriteDropFile(), WriteBackResult::Written);
+        ReadDoorSys(state);
+        ASSERT_EQ(WriteDropFile(state), WriteBackResult::Written);
         EXPECT_EQ(ReadCrLfLines("DOOR.SYS").size(), c.written);
     }
 }
 
 TEST_F(DoorSysWrite, ChangedValuesAreWrittenFromTheRecord) {
     SessionInfo.DropFilePath = WriteFile("DOOR.SYS", FullDoorSys());
-    ReadDoorSys();
+    ReadDoorSys(state);
     SessionInfo.MinutesLeft = 0;
     SessionInfo.PrinterOn = -1;      // F3
     SessionInfo.PageBellOn = 0;      // F4
     SessionInfo.SecurityLevel = 111; // sysop raised it
-    ASSERT_EQ(WriteDropFile(), WriteBackResult::Written);
+    ASSERT_EQ(WriteDropFile(state), WriteBackResult::Written);
     const std::vector<std::string> got = ReadCrLfLines("DOOR.SYS");
     ASSERT_EQ(got.size(), 52u);
     EXPECT_EQ(got[6], "Y");
@@ -72,9 +72,9 @@ TEST_F(DoorSysWrite, LocalLogOnGoesBackAsCom0) {
     std::vector<std::string> lines = FirstLines(32);
     lines[0] = "LOCAL";
     SessionInfo.DropFilePath = WriteFile("DOOR.SYS", lines);
-    ReadDoorSys();
+    ReadDoorSys(state);
     SessionInfo.MinutesLeft = 59;
-    ASSERT_EQ(WriteDropFile(), WriteBackResult::Written);
+    ASSERT_EQ(WriteDropFile(state), WriteBackResult::Written);
     const std::vector<std::string> got = ReadCrLfLines("DOOR.SYS");
     ASSERT_EQ(got.size(), 32u);
     EXPECT_EQ(got[0], "COM0:");
@@ -89,9 +89,9 @@ TEST_F(DoorSysWrite, ShortLinuxFileKeepsItsValues) {
         "12/24/26", "4294967295", "4294967295", "GR"};
     WriteFile("door.sys", lines, "\n", false);
     SessionInfo.DropFilePath = (dir / "DOOR.SYS").string();
-    ReadDoorSys();
+    ReadDoorSys(state);
     SessionInfo.MinutesLeft = 32767;
-    ASSERT_EQ(WriteDropFile(), WriteBackResult::Written);
+    ASSERT_EQ(WriteDropFile(state), WriteBackResult::Written);
     std::vector<std::string> expected = lines;
     expected[18] = "32767";
     expected.resize(32);
@@ -104,9 +104,9 @@ TEST_F(DoorSysWrite, LinesPastFiftyTwoStay) {
     lines.push_back("host line 53");
     lines.push_back("host line 54");
     SessionInfo.DropFilePath = WriteFile("DOOR.SYS", lines);
-    ReadDoorSys();
+    ReadDoorSys(state);
     SessionInfo.MinutesLeft = 59;
-    ASSERT_EQ(WriteDropFile(), WriteBackResult::Written);
+    ASSERT_EQ(WriteDropFile(state), WriteBackResult::Written);
     EXPECT_EQ(ReadCrLfLines("DOOR.SYS"), lines);
 }
 
@@ -121,7 +121,7 @@ TEST_F(DoorSysWrite, FromTheRecordAlone) {
     SessionInfo.MainDirectory = "M";
     SessionInfo.GenDirectory = "G";
     SessionInfo.ErrorCorrected = -1;  // only 1 counts for line 38
-    ASSERT_EQ(WriteDropFile(), WriteBackResult::Written);
+    ASSERT_EQ(WriteDropFile(state), WriteBackResult::Written);
     const std::vector<std::string> got = ReadCrLfLines("DOOR.SYS");
     ASSERT_EQ(got.size(), 52u);
     EXPECT_EQ(got[0], "COM1:");
@@ -133,27 +133,28 @@ TEST_F(DoorSysWrite, FromTheRecordAlone) {
     EXPECT_EQ(got[37], "N");
 }
 
+// Kinds 1 and 2 need the PCBoard host's files: their own tests cover them.
 TEST_F(DoorSysWrite, WriterChoiceByKind) {
     struct Case {
         int16_t kind;
         WriteBackResult result;
     };
     const Case cases[] = {
-        {0, WriteBackResult::NoWriter},   {1, WriteBackResult::NoWriter},
-        {2, WriteBackResult::NoWriter},   {3, WriteBackResult::Written},
-        {4, WriteBackResult::NoWriter},   {5, WriteBackResult::NothingToWrite},
-        {6, WriteBackResult::NoWriter},   {7, WriteBackResult::NoWriter},
-        {8, WriteBackResult::NoWriter},   {9, WriteBackResult::NothingToWrite},
-        {10, WriteBackResult::NoWriter},  {11, WriteBackResult::NoWriter},
-        {-1, WriteBackResult::NoWriter},
+        {0, WriteBackResult::NoWriter},   {3, WriteBackResult::Written},
+        {4, WriteBackResult::Written},    {5, WriteBackResult::NothingToWrite},
+        {6, WriteBackResult::Written},    {7, WriteBackResult::Written},
+        {8, WriteBackResult::Written},    {9, WriteBackResult::NothingToWrite},
+        {10, WriteBackResult::Written},   {11, WriteBackResult::NothingToWrite},  // DOOR32.SYS
+        {-1, WriteBackResult::NoWriter},  {32767, WriteBackResult::NoWriter},
     };
     for (const Case& c : cases) {
-        std::filesystem::remove(dir / "DOOR.SYS");
+        std::filesystem::remove(dir / "DROP.TXT");
         SessionInfo = SessionInfoRecord{};
         SessionInfo.DropFileKind = c.kind;
-        SessionInfo.DropFilePath = (dir / "DOOR.SYS").string();
-        EXPECT_EQ(WriteDropFile(), c.result) << "kind " << c.kind;
-        EXPECT_EQ(std::filesystem::exists(dir / "DOOR.SYS"), c.kind == 3) << "kind " << c.kind;
+        SessionInfo.DropFilePath = (dir / "DROP.TXT").string();
+        EXPECT_EQ(WriteDropFile(state), c.result) << "kind " << c.kind;
+        EXPECT_EQ(std::filesystem::exists(dir / "DROP.TXT"), c.result == WriteBackResult::Written)
+            << "kind " << c.kind;
     }
 }
 
@@ -163,24 +164,16 @@ TEST_F(DoorSysWrite, UserInfoLine16OnLogOff) {
         SessionInfo.DropFileKind = 8;
         SessionInfo.UserInfoLine16 = "N";
         SessionInfo.LoggingOff = loggingOff;
-        WriteDropFile();
+        WriteDropFile(state);
         EXPECT_EQ(SessionInfo.UserInfoLine16, loggingOff == 1 ? "Y" : "N");
     }
-}
-
-TEST_F(DoorSysWrite, CommandLineLocalWritesNothing) {
-    DoorState.CommandLineLocal = 1;
-    SessionInfo.DropFileKind = 3;
-    SessionInfo.DropFilePath = (dir / "DOOR.SYS").string();
-    EXPECT_EQ(WriteDropFile(), WriteBackResult::NothingToWrite);
-    EXPECT_FALSE(std::filesystem::exists(dir / "DOOR.SYS"));
 }
 
 TEST_F(DoorSysWrite, FailureIsReported) {
     SessionInfo.DropFileKind = 3;
     SessionInfo.DropFilePath = (dir / "GONE" / "DOOR.SYS").string();
-    EXPECT_EQ(WriteDropFile(), WriteBackResult::Failed);
-    EXPECT_NE(LastWriteBackError(), 0);
+    EXPECT_EQ(WriteDropFile(state), WriteBackResult::Failed);
+    EXPECT_NE(LastWriteBackFailure().errnoValue, 0);
 }
 
 }  // namespace

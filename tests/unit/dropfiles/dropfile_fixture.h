@@ -10,19 +10,20 @@
 #include <vector>
 
 #include "dropfiles/doorsys.h"
+#include "dropfiles/dropfile.h"
 #include "dropfiles/session.h"
-#include "framework/door_state.h"
 
 class DropFileTest : public ::testing::Test {
 protected:
     std::filesystem::path dir;
+    DropFileState state;  // what the framework lends a reader or writer
 
     void SetUp() override {
         char pattern[] = "/tmp/norvx-drop-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir = pattern;
         SessionInfo = SessionInfoRecord{};
-        DoorState = DoorStateRecord{};
+        state = DropFileState{};
         DoorSysAsRead = DoorSysReadRecord{};
     }
     void TearDown() override { std::filesystem::remove_all(dir); }

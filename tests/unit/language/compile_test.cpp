@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,18 @@ TEST_F(CompileFiles, WorkFileRoundTrip) {
 
     Write(WorkFileName, Read(WorkFileName).substr(0, 300));   // a torn record
     EXPECT_FALSE(ReadWorkFile(Path(WorkFileName), back));
+}
+
+TEST_F(CompileFiles, APairThatCannotBeWrittenWholeLeavesTheOldPair) {
+    ASSERT_EQ(WriteCompiledLanguage({Entry("Old", 3)}, Path("LANG")), 0);
+    const std::string oldCpl = Read("LANG.cpl"), oldIdx = Read("LANG.idx");
+    // The index's temporary cannot be created, after the text file's was.
+    std::filesystem::create_directory(Path("LANG.idx.new"));
+
+    EXPECT_NE(WriteCompiledLanguage({Entry("New text", 8)}, Path("LANG")), 0);
+    EXPECT_EQ(Read("LANG.cpl"), oldCpl);
+    EXPECT_EQ(Read("LANG.idx"), oldIdx);
+    EXPECT_FALSE(std::filesystem::exists(Path("LANG.cpl.new")));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <pty.h>
 #include <sys/socket.h>
@@ -254,6 +255,34 @@ TEST_F(StdioLine, SocketReadSendAndEndOfFile) {
     EXPECT_FALSE(lostBefore);
     EXPECT_TRUE(lostAfter);
     EXPECT_TRUE(event) << "a send on a broken connection raises the event";
+}
+
+// A TCP peer's end of file shows no POLLHUP: discarding what waits (the
+// error screen's wait does) finds it, or that wait would spin.
+TEST_F(StdioLine, TcpEndOfFileFoundWhileDiscarding) {
+    const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), size), 0);
+    ASSERT_EQ(listen(listener, 1), 0);
+    ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size), 0);
+    const int peer = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_EQ(connect(peer, reinterpret_cast<sockaddr*>(&address), size), 0);
+    const int host = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+    close(listener);
+    Put(host, host);
+    close(host);
+    const int answer = SerialOpen(1, 0, true);
+    close(peer);
+    usleep(20000);
+    const bool lostBefore = SerialCarrierLost();
+    SerialDiscardInput();
+    const bool lostAfter = SerialCarrierLost();
+    EXPECT_EQ(answer, FossilPresent);
+    EXPECT_FALSE(lostBefore) << "nothing has read the end of file yet";
+    EXPECT_TRUE(lostAfter);
 }
 
 TEST_F(StdioLine, DroppingDtrShutsASocketDown) {

@@ -65,8 +65,7 @@ TEST_F(CloseDoorTest, TrappedErrorIsRecordedInTheCloseDoorForm) {
     EXPECT_EQ(text.rfind("Vestra: ERROR #  62  AT LINE  14  ON ", 0), 0u) << text;
 }
 
-// Kinds 4 and 8 have no writer yet: the "Error writing System File!!"
-// screen stays 4 seconds, and the log-off code is still theirs.
+// CALLINFO.BBS hosts read 1 as log-off, not 62.
 TEST_F(CloseDoorTest, CallInfoLogOffExitsWithOne) {
     SessionInfo.DropFileKind = 4;
     EXPECT_EXIT(CloseDoor("G"), ::testing::ExitedWithCode(1), "");

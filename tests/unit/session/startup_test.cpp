@@ -163,3 +163,34 @@ TEST_F(StartupTest, PasswordNeverReachesTheErrorFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// What a reader sets in the framework's state reaches DoorState: ANSI from
+// SFDOORS.DAT line 10 and TRIBBS.SYS line 6, and the local log-on.
+TEST_F(StartupTest, ReaderStateReachesTheFramework) {
+    std::vector<std::string> sfDoors(33, "");
+    sfDoors[1] = "Ann Other";
+    sfDoors[4] = "0";
+    sfDoors[9] = "TRUE";
+    std::vector<std::string> triBbs(18, "");
+    triBbs[1] = "Ann Other";
+    triBbs[5] = "Y";
+    triBbs[12] = "0";
+    const std::pair<std::string, std::vector<std::string>> cases[] = {
+        {"SFDOORS.DAT", sfDoors}, {"TRIBBS.SYS", triBbs}};
+    for (const auto& [name, lines] : cases) {
+        SCOPED_TRACE(name);
+        SessionInfo = SessionInfoRecord{};
+        DoorState = DoorStateRecord{};
+        ConfigClose();
+        Write(name, lines);
+        Write("norvx.cfg", {(dir / name).string(), "BBS", "A", "B"});
+        Open({"norvx.cfg"});
+        EXPECT_EQ(DoorState.AnsiEnabled, -1);
+        EXPECT_EQ(DoorState.LocalMode, 1);
+        EXPECT_EQ(SessionInfo.FirstName, "Ann");
+    }
+}
+
+}  // namespace

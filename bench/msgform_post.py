@@ -1,0 +1,87 @@
+#!/usr/bin/python3
+"""Posting 1,000 due reminders into one JAM base, program start included:
+msgform run 1,000 times as a real process, and a NORVXMSG pass over a
+REMIND.DAT of 1,000 reminders due today that runs msgform for each.
+Limit: under 5 ms per reminder, both ways."""
+
+import datetime
+import glob
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'tests', 'e2e'))
+from harness import build_dir  # noqa: E402
+
+LIMIT_MS = 5.0
+COUNT = 1000
+LETTER = ''.join(l + '\r\n' for l in ['NORVEX', 'Your reminder', '', 'Dentist at 10', '---',
+                                      '* NORVEX *'])
+CFG = 'DOOR.SYS\r\nBench BBS\r\nPat\r\nSysop\r\nMAIN\r\nENGLISH\r\nU\r\n100\r\nY\r\nN\r\n'
+
+
+def msgform():
+    return os.path.join(build_dir(), 'msgform', 'msgform')
+
+
+def jam_messages(base):
+    with open(base + '.jdx', 'rb') as f:
+        return len(f.read()) // 8
+
+
+def direct(directory):
+    with open(os.path.join(directory, 'REMINDER.OUT'), 'w', newline='') as f:
+        f.write(LETTER)
+    started = time.perf_counter()
+    for i in range(COUNT):
+        subprocess.run([msgform(), '/LTR:reminder.out', '/MSG:DIRECT', '/PRI', '/NET',
+                        '/TO:Pat', 'Caller', str(i)], cwd=directory, check=True)
+    elapsed = time.perf_counter() - started
+    assert jam_messages(os.path.join(directory, 'DIRECT')) == COUNT
+    return elapsed * 1000 / COUNT
+
+
+def through_poster(directory):
+    for f in glob.glob(os.path.join(build_dir(), 'languages', 'ENGLISH.*')):
+        shutil.copy(f, directory)
+    with open(os.path.join(directory, 'NORVX.CFG'), 'w', newline='') as f:
+        f.write(CFG)
+    bindir = os.path.join(directory, 'bin')
+    os.mkdir(bindir)
+    os.symlink(msgform(), os.path.join(bindir, 'MSGFORM'))
+    today = datetime.date.today().strftime('%m-%d-%Y')
+    with open(os.path.join(directory, 'REMIND.DAT'), 'w', newline='') as f:
+        for i in range(COUNT):
+            f.write('%s\r\nENGLISH\r\nMSGFORM /LTR:reminder.out /MSG:MAIN /PRI /NET /TO:Pat %d\r\n'
+                    'Reminder number %d\r\n' % (today, i, i))
+    env = dict(os.environ, PATH=bindir + ':/usr/bin:/bin', NORVX_CONSOLE='none')
+    started = time.perf_counter()
+    subprocess.run([os.path.join(build_dir(), 'poster', 'norvxmsg')], cwd=directory, env=env,
+                   stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, check=True)
+    elapsed = time.perf_counter() - started
+    posted = jam_messages(os.path.join(directory, 'MAIN'))
+    if posted != COUNT:
+        raise SystemExit('the pass posted %d of %d reminders' % (posted, COUNT))
+    return elapsed * 1000 / COUNT
+
+
+def main():
+    status = 0
+    for name, run in (('msgform run 1,000 times', direct),
+                      ('norvxmsg pass posting 1,000 reminders through msgform', through_poster)):
+        directory = tempfile.mkdtemp(prefix='norvx-bench-')
+        try:
+            per = run(directory)
+        finally:
+            shutil.rmtree(directory, ignore_errors=True)
+        print('%s into one JAM base: %.2f ms per reminder (limit %.0f ms)' % (name, per, LIMIT_MS))
+        if per >= LIMIT_MS:
+            status = 1
+    return status
+
+
+if __name__ == '__main__':
+    sys.exit(main())

@@ -1,0 +1,59 @@
+#include "dropfiles/getsys.h"
+#include "dropfiles/pcboard.h"
+#include "dropfiles/pcboard_dat.h"
+#include "dropfiles/pcboard_fields.h"
+#include "dropfiles/pcboard_file.h"
+#include "dropfiles/pcboard_sys.h"
+#include "dropfiles/pcboard_user.h"
+#include "dropfiles/session.h"
+
+PcboardRecords PcboardKept;
+
+namespace {
+
+constexpr int16_t BadRecordNumber = 63;
+
+}  // namespace
+
+std::string PcboardSysBesideUsersSys(const std::string& usersSysPath) {
+    constexpr size_t NameLength = 9;  // USERS.SYS
+    const size_t keep = usersSysPath.size() > NameLength ? usersSysPath.size() - NameLength : 0;
+    return usersSysPath.substr(0, keep) + "PCBOARD.SYS";
+}
+
+int16_t MinuteNow() {
+    const ClockTime now = ClockNow();
+    return static_cast<int16_t>(now.hour * 60 + now.minute);
+}
+
+DropFileResult ReadCallersUserRecord(int16_t kind, int16_t location) {
+    SessionInfoRecord& s = SessionInfo;
+    const int64_t offset = PcboardUserOffset(s.UserRecord);
+    if (offset < 0) return DropFileError(BadRecordNumber, location);
+    std::string record;
+    if (int err = ReadFileRange(s.UserFilePath, offset, PcboardUserSize, record))
+        return DropFileErrno(err, location);
+    // A record past the end of the file, or cut short, is no caller's.
+    if (record.size() < PcboardUserSize) return DropFileError(RecordPastEnd, location);
+    DecodePcboardUser(record, kind, s);
+    PcboardKept.userRecord = record;
+    return DropFileDone();
+}
+
+DropFileResult ReadPcboardSys(DropFileState&) {
+    SessionInfoRecord& s = SessionInfo;
+    s.DropFileKind = 1;
+    PcboardKept = PcboardRecords{};
+    std::string record;
+    // Hosts that write 144 or 148 bytes put their own fields after the 128.
+    if (int err = ReadFileRange(s.DropFilePath, 0, PcboardSysSize, record))
+        return DropFileCannotOpen(err, PcboardSysLocation);
+    if (record.size() < PcboardSysSize) return DropFileError(RecordPastEnd, PcboardSysLocation);
+    DecodePcboardSys(record, 1, s);
+    HoldLogonMinute(s, MinuteNow());
+    if (s.ConnectSpeed.empty()) return DropFileEndQuietly();
+    PcboardKept.pcboardSys = record;
+    const DropFileResult dat = LookUpPcboardDat(1, PcboardSysLocation);
+    if (!dat.Ok()) return dat;
+    return ReadCallersUserRecord(1, PcboardSysLocation);
+}

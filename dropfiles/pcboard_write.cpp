@@ -1,0 +1,44 @@
+#include "dropfiles/pcboard.h"
+#include "dropfiles/pcboard_callerlog.h"
+#include "dropfiles/pcboard_file.h"
+#include "dropfiles/pcboard_sys.h"
+#include "dropfiles/pcboard_user.h"
+#include "dropfiles/putsys.h"
+#include "dropfiles/session.h"
+
+namespace {
+
+constexpr int16_t BadFileNumber = 52;  // a writer with no record read
+
+DropFileResult Written(int err) { return err == 0 ? DropFileDone() : DropFileErrno(err, 0); }
+
+}  // namespace
+
+DropFileResult UpdatePcboardUser() {
+    const SessionInfoRecord& s = SessionInfo;
+    std::string record = PcboardKept.userRecord;
+    const int64_t offset = PcboardUserOffset(s.UserRecord);
+    if (record.size() != PcboardUserSize || offset < 0) return DropFileError(BadFileNumber, 0);
+    if (int16_t code = PutPcboardUser(record, s)) return DropFileError(code, 0);
+    // A user file gone since the start is not made anew around one record.
+    return Written(WriteFileRange(s.UserFilePath, offset, record, false));
+}
+
+DropFileResult WritePcboardSysBack(const std::string& path, int16_t kind) {
+    const SessionInfoRecord& s = SessionInfo;
+    if (s.LoggingOff == 1) return Written(WriteFileRange(path, 0, FreshPcboardSys(s)));
+    std::string record = PcboardKept.pcboardSys;
+    if (record.size() != PcboardSysSize) return DropFileError(BadFileNumber, 0);
+    if (int16_t code = PutPcboardSys(record, kind, s)) return DropFileError(code, 0);
+    // Only the 128 bytes: what a host keeps after them stays.
+    return Written(WriteFileRange(path, 0, record));
+}
+
+DropFileResult WritePcboardSysAt(const DropFileState& state, const ClockTime& now) {
+    DropFileResult step = UpdatePcboardUser();
+    if (step.Ok()) step = WritePcboardSysBack(SessionInfo.DropFilePath, 1);
+    if (step.Ok() && SessionInfo.LoggingOff == 1) step = AddCallerLogEntry(state.DoorTitle, now);
+    return step;
+}
+
+DropFileResult WritePcboardSys(const DropFileState& state) { return WritePcboardSysAt(state, ClockNow()); }

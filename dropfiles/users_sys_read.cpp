@@ -1,0 +1,44 @@
+#include "dropfiles/getsys.h"
+#include "dropfiles/pcboard.h"
+#include "dropfiles/pcboard_dat.h"
+#include "dropfiles/pcboard_file.h"
+#include "dropfiles/pcboard_fields.h"
+#include "dropfiles/pcboard_sys.h"
+#include "dropfiles/session.h"
+#include "dropfiles/users_sys.h"
+
+namespace {
+
+
+DropFileResult ReadUsersSysRecord() {
+    SessionInfoRecord& s = SessionInfo;
+    std::string bytes;
+    if (int err = ReadFileRange(s.DropFilePath, 0, UsersSysLongSize, bytes))
+        return DropFileCannotOpen(err, UsersSysLocation);
+    const size_t size = bytes.size() < 2 ? 0 : UsersSysRecordSize(FieldInt16(bytes, 0), bytes.size());
+    if (size == 0) return DropFileError(RecordPastEnd, UsersSysLocation);
+    bytes.resize(size);
+    DecodeUsersSys(bytes, s);
+    PcboardKept.usersSys = bytes;
+    return DropFileDone();
+}
+
+}  // namespace
+
+DropFileResult ReadUsersSys(DropFileState&) {
+    SessionInfoRecord& s = SessionInfo;
+    s.DropFileKind = 2;
+    PcboardKept = PcboardRecords{};
+    std::string record;
+    // A missing PCBOARD.SYS is as short as an empty one.
+    const int err = ReadFileRange(PcboardSysBesideUsersSys(s.DropFilePath), 0, PcboardSysSize, record);
+    if (err || record.size() < PcboardSysSize) return DropFileMessage("Error reading PCBOARD.SYS");
+    DecodePcboardSys(record, 2, s);
+    HoldLogonMinute(s, MinuteNow());
+    if (s.ConnectSpeed.empty()) return DropFileEndQuietly();
+    PcboardKept.pcboardSys = record;
+    DropFileResult step = LookUpPcboardDat(2, UsersSysLocation);
+    if (step.Ok()) step = ReadCallersUserRecord(2, UsersSysLocation);
+    if (step.Ok()) step = ReadUsersSysRecord();
+    return step;
+}

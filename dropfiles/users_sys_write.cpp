@@ -1,0 +1,35 @@
+#include "dropfiles/pcboard.h"
+#include "dropfiles/pcboard_callerlog.h"
+#include "dropfiles/pcboard_file.h"
+#include "dropfiles/putsys.h"
+#include "dropfiles/session.h"
+#include "dropfiles/users_sys.h"
+
+namespace {
+
+constexpr int16_t BadFileNumber = 52;  // a writer with no record read
+
+DropFileResult WriteUsersSysRecord(const DropFileState& state, const ClockTime& now) {
+    std::string record = PcboardKept.usersSys;
+    if (record.size() != UsersSysShortSize && record.size() != UsersSysLongSize)
+        return DropFileError(BadFileNumber, 0);
+    if (int16_t code = PutUsersSys(record, SessionInfo, UsersSysUpdate{now, state.TimeAdjust}))
+        return DropFileError(code, 0);
+    const int err = WriteFileRange(SessionInfo.DropFilePath, 0, record);
+    return err == 0 ? DropFileDone() : DropFileErrno(err, 0);
+}
+
+}  // namespace
+
+DropFileResult WriteUsersSysAt(const DropFileState& state, const ClockTime& now) {
+    const SessionInfoRecord& s = SessionInfo;
+    DropFileResult step = UpdatePcboardUser();
+    if (step.Ok()) step = WritePcboardSysBack(PcboardSysBesideUsersSys(s.DropFilePath), 2);
+    // A sysop's local log-on is no call for the host's log.
+    if (step.Ok() && s.LoggingOff == 1 && state.LocalMode == 0)
+        step = AddCallerLogEntry(state.DoorTitle, now);
+    if (step.Ok()) step = WriteUsersSysRecord(state, now);
+    return step;
+}
+
+DropFileResult WriteUsersSys(const DropFileState& state) { return WriteUsersSysAt(state, ClockNow()); }

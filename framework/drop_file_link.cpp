@@ -1,0 +1,87 @@
+// The framework's side of the drop files: the state it lends a reader or
+// writer, and the screens and error report a failed one ends in.
+#include "dropfiles/getsys.h"
+#include "dropfiles/session.h"
+#include "framework/session_internal.h"
+#include "framework/vestra.h"
+
+namespace {
+
+constexpr uint8_t LightRedOnBlack = 0x0C;
+
+[[noreturn]] void FailDropFileName() {
+    LocalBell();
+    LocalPrintLine("");
+    LocalPrintLine("Configuration error!  You must specify the path to one of the following:");
+    LocalPrintLine("USERS.SYS, PCBOARD.SYS, DOOR.SYS, CALLINFO.BBS, USERINFO.DAT,");
+    LocalPrintLine("DORINFOx.DEF, SFDOORS.DAT, GTUSER.BBS or TRIBBS.SYS");
+    WaitSeconds(3);
+    EndProgram(0);
+}
+
+[[noreturn]] void FailReaderMissing(const char* name) {
+    LocalBell();
+    LocalPrintLine("");
+    LocalPrintLine(std::string(name) + " drop files are not supported by this version.");
+    WaitSeconds(3);
+    EndProgram(0);
+}
+
+void ReadGtUserLines() {
+    SessionInfoRecord& s = SessionInfo;
+    if (ConfigHasLine()) s.ComPort = ValueOf16(ConfigTakeLine());
+    if (ConfigHasLine()) s.Node = ValueOf16(ConfigTakeLine());
+    if (s.ComPort < 1) s.ComPort = 1;
+    if (s.Node < 1) s.Node = 1;
+}
+
+int16_t ReportedCode(const DropFileResult& result) {
+    return result.code != 0 ? result.code : ErrorCodeFromErrno(result.errnoValue);
+}
+
+}  // namespace
+
+DropFileState DropFileStateNow() {
+    DropFileState state;
+    state.LocalMode = DoorState.LocalMode;
+    state.AnsiEnabled = DoorState.AnsiEnabled;
+    state.TimeAdjust = DoorState.TimeAdjust;
+    state.DoorTitle = DoorTitle;
+    return state;
+}
+
+// The caller's line is not open yet when a reader fails: the sysop's
+// screen only.
+void EndOnDropFileFailure(const DropFileResult& result) {
+    switch (result.end) {
+        case DropFileEnd::Done:
+        case DropFileEnd::Error:
+            break;
+        case DropFileEnd::CannotOpen:
+            LocalClearAll();
+            LocalBell();
+            LocalPrintAt(19, 20, "Error reading System File!!", LightRedOnBlack);
+            WaitForLocalKey(4);
+            break;
+        case DropFileEnd::Message:
+            LocalBell();
+            LocalPrintLine(result.message);
+            WaitForLocalKey(4);
+            EndProgram(0);
+        case DropFileEnd::Quietly:
+            EndProgram(0);
+    }
+    ReportError(ReportedCode(result), result.location);
+}
+
+void ReadDropFile() {
+    const DropFileChoice choice = ChooseDropFileReader(SessionInfo.DropFilePath);
+    if (choice.what == DropFileChoiceKind::Unknown) FailDropFileName();
+    if (!choice.reader) FailReaderMissing(choice.name);
+    if (choice.what == DropFileChoiceKind::GtUser) ReadGtUserLines();
+    DropFileState state = DropFileStateNow();
+    const DropFileResult result = choice.reader(state);
+    DoorState.LocalMode = state.LocalMode;
+    DoorState.AnsiEnabled = state.AnsiEnabled;
+    if (!result.Ok()) EndOnDropFileFailure(result);
+}

@@ -1,0 +1,63 @@
+#include "langedit/load_source.h"
+
+#include "langedit/banner.h"
+#include "langedit/colours.h"
+#include "langedit/compile_step.h"
+#include "langedit/screen_io.h"
+#include "langedit/work_file.h"
+
+namespace {
+
+constexpr int BoxCol = 21, BoxWidth = 41, TextCol = 22, EnterRow = 17, EnterCol = 61;
+constexpr uint8_t BoxAttr = Attr(Colour::White, Colour::Blue);
+constexpr uint8_t EnterAttr = Attr(Colour::White, Colour::Green);
+
+const char* WhatIsWrong(SourceStatus status) {
+    switch (status) {
+    case SourceStatus::BadMaxLength: return "Its maximum length is not 0 to 127.";
+    case SourceStatus::NoClosingPair: return "It has no \", after its text.";
+    default: return "His size is longer than authorized one.";
+    }
+}
+
+[[noreturn]] void ErrorScreen(const SourceResult& result) {
+    EditorClear(NormalAttr);
+    DrawParlexBanner();
+    EditorPut(9, BoxCol, "                Error !!!                ",
+              Attr(Colour::White, Colour::Red));
+    for (int row = 10; row <= 16; ++row)
+        EditorFill(row, BoxCol, BoxCol + BoxWidth - 1, BoxAttr);
+    const std::string problem =
+        "Problem with text in line #" + std::to_string(result.EntryNumber) + "...";
+    EditorPut(11, TextCol, problem, BoxAttr);
+    EditorPut(13, TextCol, WhatIsWrong(result.Status), BoxAttr);
+    EditorPut(15, TextCol, "Correct this before running PARLEX!", BoxAttr);
+    EditorPut(EnterRow, BoxCol, "                          <Enter> to end ", EnterAttr);
+    do {
+        EditorPut(EnterRow, EnterCol, " ", EnterAttr);
+        EditorCursor(EnterRow, EnterCol);
+    } while (EditorReadKey() != std::string(1, char(KeyEnter)));
+    EditorCursor(EnterRow + 2, 1);   // the shell goes on under the box
+    EndParlex(255);
+}
+
+}  // namespace
+
+void LoadSource(const std::string& sourceName) {
+    EditorClear(NormalAttr);
+    DrawParlexBanner();
+    const SourceResult result = LoadSourceToWorkFile(sourceName, WorkFileName);
+    switch (result.Status) {
+    case SourceStatus::Ok: return;
+    case SourceStatus::CannotOpen:
+        EditorSayLines({"Unable to open file \"" + sourceName + "\"... program halted !"},
+                       NormalAttr);
+        EndParlex(2);
+    case SourceStatus::WriteFailed:
+        EditorSayLines({std::string("Unable to write the work file ") + WorkFileName +
+                        "... program halted !"},
+                       NormalAttr);
+        EndParlex(2);
+    default: ErrorScreen(result);
+    }
+}

@@ -1,0 +1,201 @@
+#include "msgform/jam_reader.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "msgform/jam_bytes.h"
+#include "platform/files.h"
+
+namespace {
+
+bool HasSignature(std::string_view bytes, uint64_t at) {
+    return at <= bytes.size() && bytes.size() - at >= 4 &&
+           std::memcmp(bytes.data() + at, kJamSignature, 4) == 0;
+}
+
+std::string Hex(uint64_t v) {
+    char buffer[24];
+    std::snprintf(buffer, sizeof buffer, "%llXh", static_cast<unsigned long long>(v));
+    return buffer;
+}
+
+bool CheckIndexed(std::string_view jhr, uint64_t jdtSize, uint64_t number,
+                  const JamIndexRecord& record, std::string& error) {
+    const std::string which = "message " + std::to_string(number);
+    if (record.hdrOffset < kJamHeaderInfoSize) {
+        error = which + ": index points into the header block (" + Hex(record.hdrOffset) + ")";
+        return false;
+    }
+    JamMessageHeader header;
+    if (!ParseJamMessageHeader(jhr, record.hdrOffset, header, error)) {
+        error = which + ": " + error;
+        return false;
+    }
+    if (header.messageNumber != number) {
+        error = which + ": its header carries number " + std::to_string(header.messageNumber);
+        return false;
+    }
+    if (uint64_t(header.txtOffset) + header.txtLen > jdtSize) {
+        error = which + ": its text lies past the end of the text file";
+        return false;
+    }
+    return true;
+}
+
+bool CheckSignedBase(const JamBaseImage& base, JamHeaderInfo& info,
+                     std::vector<JamIndexRecord>& index, std::string& error) {
+    if (!ParseJamHeaderInfo(base.jhr, info, error)) return false;
+    if (!ParseJamIndex(base.jdx, index, error)) return false;
+    if (base.jlrSize % kJamLastReadRecordSize != 0) {
+        error = "the last-read file's length is not a whole number of records";
+        return false;
+    }
+    if (uint64_t(info.baseMsgNum) + index.size() > 0xFFFFFFFFu) {
+        error = "message numbers would pass 4294967295";
+        return false;
+    }
+    uint64_t used = 0;
+    for (size_t i = 0; i < index.size(); ++i) {
+        if (index[i].Empty()) continue;
+        ++used;
+        if (!CheckIndexed(base.jhr, base.jdtSize, info.baseMsgNum + i, index[i], error)) return false;
+    }
+    if (info.activeMsgs > used) {
+        error = "the header block counts " + std::to_string(info.activeMsgs) +
+                " active messages, the index holds " + std::to_string(used);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ParseJamHeaderInfo(std::string_view jhr, JamHeaderInfo& info, std::string& error) {
+    if (!HasSignature(jhr, 0)) {
+        error = "no JAM signature at the start of the header file";
+        return false;
+    }
+    if (jhr.size() < kJamHeaderInfoSize) {
+        error = "the header file's 1024-byte block is cut short";
+        return false;
+    }
+    ByteReader in(jhr, 4);
+    info.dateCreated = in.U32();
+    info.modCounter = in.U32();
+    info.activeMsgs = in.U32();
+    info.passwordCrc = in.U32();
+    info.baseMsgNum = in.U32();
+    return in.ok();
+}
+
+bool ParseJamIndex(std::string_view jdx, std::vector<JamIndexRecord>& index, std::string& error) {
+    index.clear();
+    if (jdx.size() % kJamIndexRecordSize != 0) {
+        error = "the index file's length is not a whole number of records";
+        return false;
+    }
+    index.reserve(jdx.size() / kJamIndexRecordSize);
+    ByteReader in(jdx, 0);
+    while (in.Has(kJamIndexRecordSize)) {
+        JamIndexRecord r;
+        r.userCrc = in.U32();
+        r.hdrOffset = in.U32();
+        index.push_back(r);
+    }
+    return true;
+}
+
+bool ParseJamMessageHeader(std::string_view jhr, uint64_t offset, JamMessageHeader& h,
+                           std::string& error) {
+    ByteReader in(jhr, offset);
+    if (!in.Has(kJamFixedHeaderSize)) {
+        error = "header at " + Hex(offset) + " lies past the end of the header file";
+        return false;
+    }
+    if (!HasSignature(jhr, offset)) {
+        error = "no JAM signature on the header at " + Hex(offset);
+        return false;
+    }
+    in.U32();
+    h.revision = in.U16();
+    h.reservedWord = in.U16();
+    h.subfieldLen = in.U32();
+    h.timesRead = in.U32();
+    h.msgIdCrc = in.U32();
+    h.replyCrc = in.U32();
+    h.replyTo = in.U32();
+    h.reply1st = in.U32();
+    h.replyNext = in.U32();
+    h.dateWritten = in.U32();
+    h.dateReceived = in.U32();
+    h.dateProcessed = in.U32();
+    h.messageNumber = in.U32();
+    h.attribute = in.U32();
+    h.attribute2 = in.U32();
+    h.txtOffset = in.U32();
+    h.txtLen = in.U32();
+    h.passwordCrc = in.U32();
+    h.cost = in.U32();
+    if (!in.Has(h.subfieldLen)) {
+        error = "subfields of the header at " + Hex(offset) + " run past the end of the header file";
+        return false;
+    }
+    h.subfields.clear();
+    ByteReader fields(jhr.substr(0, size_t(in.pos() + h.subfieldLen)), in.pos());
+    while (fields.Has(1)) {
+        JamSubfield f;
+        f.loId = fields.U16();
+        f.hiId = fields.U16();
+        uint32_t length = fields.U32();
+        f.data = fields.Take(length);
+        if (!fields.ok()) {
+            error = "a subfield of the header at " + Hex(offset) + " runs past its header";
+            return false;
+        }
+        h.subfields.push_back(std::move(f));
+    }
+    return true;
+}
+
+JamCheck CheckJamBase(const JamBaseImage& base, JamHeaderInfo& info,
+                      std::vector<JamIndexRecord>& index, std::string& error) {
+    if (!HasSignature(base.jhr, 0)) {
+        error = "no JAM signature at the start of the header file";
+        return JamCheck::kNotJam;
+    }
+    return CheckSignedBase(base, info, index, error) ? JamCheck::kSound : JamCheck::kDamaged;
+}
+
+std::string JamSubfieldText(const JamMessageHeader& header, uint16_t loId) {
+    for (const JamSubfield& f : header.subfields)
+        if (f.loId == loId) return f.data;
+    return "";
+}
+
+bool ReadJamBase(const std::string& basePath, JamHeaderInfo& info,
+                 std::vector<JamMessage>& messages, std::string& error) {
+    messages.clear();
+    JamBaseImage base;
+    std::string jdt, jlr;
+    if (!ReadWholeFile(basePath + ".jhr", base.jhr)) {
+        error = "cannot read " + basePath + ".jhr";
+        return false;
+    }
+    ReadWholeFile(basePath + ".jdx", base.jdx);  // missing: an empty base
+    ReadWholeFile(basePath + ".jdt", jdt);
+    ReadWholeFile(basePath + ".jlr", jlr);
+    base.jdtSize = jdt.size();
+    base.jlrSize = jlr.size();
+    std::vector<JamIndexRecord> index;
+    if (CheckJamBase(base, info, index, error) != JamCheck::kSound) return false;
+    for (size_t i = 0; i < index.size(); ++i) {
+        if (index[i].Empty()) continue;
+        JamMessage m;
+        m.number = uint32_t(info.baseMsgNum + i);
+        m.indexCrc = index[i].userCrc;
+        ParseJamMessageHeader(base.jhr, index[i].hdrOffset, m.header, error);  // checked above
+        m.text = jdt.substr(m.header.txtOffset, m.header.txtLen);
+        messages.push_back(std::move(m));
+    }
+    return true;
+}

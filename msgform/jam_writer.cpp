@@ -1,0 +1,235 @@
+#include "msgform/jam_writer.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "msgform/jam_encode.h"
+#include "msgform/jam_lock.h"
+#include "msgform/jam_reader.h"
+#include "platform/files.h"
+
+namespace {
+
+enum FileKind { kJhr, kJdt, kJdx, kJlr, kFileCount };
+constexpr const char* kExtensions[kFileCount] = {".jhr", ".jdt", ".jdx", ".jlr"};
+
+struct BaseFile {
+    std::string path;
+    int fd = -1;
+    bool created = false;
+    uint64_t size = 0;  // before this write
+};
+
+struct Base {
+    BaseFile files[kFileCount];
+    std::string error;
+
+    ~Base() {
+        for (int k = kFileCount - 1; k >= 0; --k)  // .jhr last: its close ends the lock
+            if (files[k].fd >= 0) close(files[k].fd);
+    }
+};
+
+std::string Errno(const std::string& what, const std::string& path) {
+    return what + " " + path + ": " + std::strerror(errno);
+}
+
+// Opens an existing file of the base; a missing one is fd -1 and no error.
+// O_NONBLOCK keeps a FIFO of that name from hanging the open.
+bool OpenExisting(BaseFile& f, std::string& error) {
+    f.fd = open(f.path.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
+    if (f.fd < 0) {
+        if (errno == ENOENT) return true;
+        error = Errno("cannot open", f.path);
+        return false;
+    }
+    struct stat st;
+    if (fstat(f.fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        error = f.path + " is not a plain file";
+        return false;
+    }
+    fcntl(f.fd, F_SETFL, fcntl(f.fd, F_GETFL) & ~O_NONBLOCK);
+    f.size = uint64_t(st.st_size);
+    return true;
+}
+
+bool Create(BaseFile& f, std::string& error) {
+    f.fd = open(f.path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (f.fd < 0) {
+        error = Errno("cannot create", f.path);
+        return false;
+    }
+    f.created = true;
+    return true;
+}
+
+bool ReadAll(int fd, uint64_t size, std::string& bytes) {
+    bytes.resize(size_t(size));
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = pread(fd, bytes.data() + done, bytes.size() - done, off_t(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += size_t(n);
+    }
+    return true;
+}
+
+bool WriteAt(int fd, const std::string& bytes, uint64_t at) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = pwrite(fd, bytes.data() + done, bytes.size() - done, off_t(at + done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = EIO;
+            return false;
+        }
+        done += size_t(n);
+    }
+    return true;
+}
+
+// The .jhr opened and locked. A missing one is created only when nothing
+// else of the base holds data.
+bool OpenAndLockHeaders(Base& base, int lockWaitSeconds) {
+    BaseFile& jhr = base.files[kJhr];
+    if (!OpenExisting(jhr, base.error)) return false;
+    if (jhr.fd < 0) {
+        for (FileKind k : {kJdt, kJdx}) {
+            struct stat st;
+            if (stat(base.files[k].path.c_str(), &st) == 0 && st.st_size > 0) {
+                base.error = "damaged: " + jhr.path + " is missing but " + base.files[k].path +
+                             " holds data";
+                return false;
+            }
+        }
+        if (!Create(jhr, base.error)) return false;
+    }
+    if (!LockJamBase(jhr.fd, lockWaitSeconds, base.error)) return false;
+    struct stat st;
+    if (fstat(jhr.fd, &st) != 0) {
+        base.error = Errno("cannot read", jhr.path);
+        return false;
+    }
+    jhr.size = uint64_t(st.st_size);  // as it is now that the base is ours
+    return true;
+}
+
+bool Fresh(const Base& base) {
+    return base.files[kJhr].size == 0 && base.files[kJdt].size == 0 && base.files[kJdx].size == 0;
+}
+
+// Reads and checks what is there. `block` gets the header block to update.
+bool LoadBase(Base& base, JamHeaderInfo& info, uint32_t& indexCount, std::string& block,
+              uint32_t now) {
+    for (FileKind k : {kJdt, kJdx, kJlr})
+        if (!OpenExisting(base.files[k], base.error)) return false;
+    if (Fresh(base)) {
+        info = JamHeaderInfo{};
+        info.dateCreated = now;
+        block.clear();
+        indexCount = 0;
+        return true;
+    }
+    JamBaseImage image;
+    image.jdtSize = base.files[kJdt].size;
+    image.jlrSize = base.files[kJlr].size;
+    if (!ReadAll(base.files[kJhr].fd, base.files[kJhr].size, image.jhr) ||
+        (base.files[kJdx].fd >= 0 && !ReadAll(base.files[kJdx].fd, base.files[kJdx].size, image.jdx))) {
+        base.error = "cannot read the message base";
+        return false;
+    }
+    std::vector<JamIndexRecord> index;
+    std::string why;
+    JamCheck check = CheckJamBase(image, info, index, why);
+    if (check != JamCheck::kSound) {
+        base.error = (check == JamCheck::kNotJam ? "not a JAM message base: "
+                                                  : "damaged message base: ") + why;
+        return false;
+    }
+    block = image.jhr.substr(0, kJamHeaderInfoSize);
+    indexCount = uint32_t(index.size());
+    return true;
+}
+
+bool Append(Base& base, const std::string& bytes, FileKind kind, uint64_t at) {
+    if (WriteAt(base.files[kind].fd, bytes, at)) return true;
+    base.error = Errno("cannot write", base.files[kind].path);
+    return false;
+}
+
+// Puts every file back as it was before this write.
+void Undo(Base& base, const std::string& oldBlock) {
+    for (BaseFile& f : base.files) {
+        if (f.fd < 0) continue;
+        if (f.created) unlink(f.path.c_str());
+        else if (ftruncate(f.fd, off_t(f.size)) != 0) base.error += "; and could not undo it";
+    }
+    if (!base.files[kJhr].created && oldBlock.size() == kJamHeaderInfoSize)
+        WriteAt(base.files[kJhr].fd, oldBlock, 0);
+}
+
+bool Fits(uint64_t start, uint64_t length) { return start + length <= 0xFFFFFFFFu; }
+
+}  // namespace
+
+JamWriteResult WriteJamMessage(const std::string& basePath, const JamMessageHeader& prototype,
+                               const std::string& text, const JamWriteOptions& options) {
+    JamWriteResult result;
+    Base base;
+    for (int k = 0; k < kFileCount; ++k) base.files[k].path = ResolvePath(basePath + kExtensions[k]);
+
+    JamHeaderInfo info;
+    uint32_t indexCount = 0;
+    std::string block;
+    if (!OpenAndLockHeaders(base, options.lockWaitSeconds) ||
+        !LoadBase(base, info, indexCount, block, options.now)) {
+        if (base.files[kJhr].created) unlink(base.files[kJhr].path.c_str());
+        result.error = base.error;
+        return result;
+    }
+    const std::string oldBlock = block;
+
+    JamMessageHeader header = prototype;
+    const uint64_t jdtEnd = base.files[kJdt].size;
+    const uint64_t jhrEnd = base.files[kJhr].size < kJamHeaderInfoSize ? kJamHeaderInfoSize
+                                                                       : base.files[kJhr].size;
+    header.messageNumber = uint32_t(info.baseMsgNum + indexCount);
+    header.txtOffset = uint32_t(jdtEnd);
+    header.txtLen = uint32_t(text.size());
+    const std::string headerBytes = EncodeJamMessageHeader(header);
+    if (!Fits(jdtEnd, text.size()) || !Fits(jhrEnd, headerBytes.size()) ||
+        !Fits(base.files[kJdx].size, kJamIndexRecordSize)) {
+        if (base.files[kJhr].created) unlink(base.files[kJhr].path.c_str());
+        result.error = "the message base is full";
+        return result;
+    }
+    JamIndexRecord record;
+    record.userCrc = JamCrc32(JamSubfieldText(header, kJamReceiverName));
+    record.hdrOffset = uint32_t(jhrEnd);
+    info.activeMsgs += 1;
+    info.modCounter += 1;  // wraps to 0 after FFFFFFFFh, as the format wants
+    EncodeJamHeaderInfo(info, block);
+
+    bool ok = true;
+    for (FileKind k : {kJdt, kJdx, kJlr})
+        if (ok && base.files[k].fd < 0) ok = Create(base.files[k], base.error);
+    // Text, header and index before the header block, so that a reader who
+    // does not lock never finds an index record pointing at nothing.
+    ok = ok && Append(base, text, kJdt, jdtEnd) && Append(base, headerBytes, kJhr, jhrEnd) &&
+         Append(base, EncodeJamIndexRecord(record), kJdx, base.files[kJdx].size) &&
+         Append(base, block, kJhr, 0);
+    if (!ok) {
+        Undo(base, oldBlock);
+        result.error = base.error;
+        return result;
+    }
+    UnlockJamBase(base.files[kJhr].fd);
+    result.ok = true;
+    result.messageNumber = header.messageNumber;
+    return result;
+}

@@ -1,0 +1,48 @@
+// msgform: posts a reminder letter as one message into a JAM message base.
+//   msgform /LTR:letter /MSG:base [/PRI] [/NET] /TO:receiver name
+// Silent when posted; errors go to standard error. Exit codes: 0 posted,
+// 1 not posted (letter or base), 2 bad command line.
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "msgform/base_path.h"
+#include "msgform/command_line.h"
+#include "msgform/jam_writer.h"
+#include "msgform/reminder_message.h"
+#include "platform/files.h"
+
+namespace {
+
+constexpr int kPosted = 0;
+constexpr int kNotPosted = 1;
+constexpr int kUsage = 2;
+
+int Fail(int code, const std::string& message) {
+    std::fprintf(stderr, "msgform: %s\n", message.c_str());
+    return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    MsgformCommand command;
+    std::string error;
+    if (!ParseMsgformCommand(std::vector<std::string>(argv + 1, argv + argc), command, error))
+        return Fail(kUsage, error + "\nusage: msgform /LTR:letter /MSG:base [/PRI] [/NET] /TO:name");
+
+    std::vector<std::string> lines;
+    if (!ReadTextLines(command.letter, lines))
+        return Fail(kNotPosted, "cannot read the letter " + command.letter);
+
+    const std::time_t now = std::time(nullptr);
+    const std::string base = JamBasePath(command.base, std::getenv(kBaseDirVariable));
+    JamWriteOptions options;
+    options.now = JamLocalTime(now);
+    JamWriteResult result = WriteJamMessage(
+        base, ReminderHeader(command.receiver, command.isPrivate, now), JamText(lines), options);
+    if (!result.ok) return Fail(kNotPosted, base + ": " + result.error + "; nothing posted");
+    return kPosted;  // quiet, as the poster's screen is its own
+}

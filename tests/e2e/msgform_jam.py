@@ -1,0 +1,51 @@
+"""msgform run as a real process, and JAM bases read back by an independent
+reader: the npm package fidonet-jam under Node.js (tests/jam-reader,
+installed by scripts/setup-deps.sh). Shared by the test_msgform*.py scripts."""
+
+import datetime
+import json
+import os
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(__file__))
+from harness import build_dir  # noqa: E402
+
+REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+READER = os.path.join(REPO, 'tests', 'jam-reader', 'read-jam.js')
+
+
+def msgform():
+    return os.path.join(build_dir(), 'msgform', 'msgform')
+
+
+def read_base(base):
+    """The base at `base` (path without extension) as the reader sees it:
+    {'fixed': {...}, 'messages': [{'from', 'to', 'subj', 'private', 'text', ...}]}."""
+    if not os.path.isdir(os.path.join(REPO, 'tests', 'jam-reader', 'node_modules')):
+        raise AssertionError('the JAM reader is not installed: run scripts/setup-deps.sh')
+    out = subprocess.run(['node', READER, base], capture_output=True, check=True, timeout=60)
+    return json.loads(out.stdout.decode('utf-8'))
+
+
+def written(message):
+    """DateWritten as the local date and time it stands for."""
+    return datetime.datetime.fromtimestamp(message['dateWritten'], datetime.timezone.utc) \
+        .strftime('%Y-%m-%d %H:%M:%S')
+
+
+def files_of(base):
+    """The four files' bytes (None when missing), to show a base untouched."""
+    found = {}
+    for ext in ('.jhr', '.jdt', '.jdx', '.jlr'):
+        path = base + ext
+        found[ext] = None
+        if os.path.exists(path):
+            with open(path, 'rb') as f:
+                found[ext] = f.read()
+    return found
+
+
+def link_as_msgform(directory):
+    """Puts msgform on a PATH directory under the name MSGFORM, as a sysop does."""
+    os.symlink(msgform(), os.path.join(directory, 'MSGFORM'))

@@ -1,0 +1,100 @@
+"""msgform run as the poster runs it (a real process, arguments split at
+blanks), its messages read back by an independent JAM reader."""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.dirname(__file__))
+from msgform_jam import files_of, msgform, read_base, written  # noqa: E402
+
+LETTER_LINES = ['NORVEX', 'A reminder for you \u2554\u2550\u2557', '', 'Dentist at 10', '---',
+                '* NORVEX *']
+
+
+class Msgform(unittest.TestCase):
+    def setUp(self):
+        self.dir = tempfile.mkdtemp(prefix='norvx-msgform-')
+        self.addCleanup(shutil.rmtree, self.dir, True)
+        # The poster writes REMINDER.OUT; the stored line names reminder.out.
+        with open(os.path.join(self.dir, 'REMINDER.OUT'), 'wb') as f:
+            f.write(''.join(l + '\r\n' for l in LETTER_LINES).encode('cp437'))
+
+    def run_msgform(self, line, env=None, faketime=None):
+        full_env = dict(os.environ)
+        full_env.update(env or {})
+        argv = [msgform()] + line.split()
+        if faketime:
+            argv = ['faketime', faketime] + argv
+        return subprocess.run(argv, cwd=self.dir, env=full_env, capture_output=True, timeout=30)
+
+    def test_private_and_public_messages_read_back(self):
+        r = self.run_msgform('/LTR:reminder.out /MSG:MAIN /PRI /NET /TO:Pat  Q  Caller',
+                             faketime='2026-03-05 02:00:00')
+        self.assertEqual(r.returncode, 0, r.stderr)
+        r = self.run_msgform('/LTR:reminder.out /MSG:MAIN /NET /TO:ALL')
+        self.assertEqual(r.returncode, 0, r.stderr)
+        for ext in ('.jhr', '.jdt', '.jdx', '.jlr'):
+            self.assertTrue(os.path.exists(os.path.join(self.dir, 'MAIN' + ext)), ext)
+
+        base = read_base(os.path.join(self.dir, 'MAIN'))
+        self.assertEqual(base['fixed']['signature'], 'JAM\0')
+        self.assertEqual(base['fixed']['activemsgs'], 2)
+        self.assertEqual(base['fixed']['basemsgnum'], 1)
+        self.assertEqual(base['fixed']['modcounter'], 2)
+        first, second = base['messages']
+        text = ''.join(l + '\n' for l in LETTER_LINES)  # the reader turns CR into LF
+        self.assertEqual((first['number'], first['from'], first['to'], first['subj'],
+                          first['private'], first['text']),
+                         (1, 'Norvex Reminders', 'Pat Q Caller', 'Reminder', True, text))
+        self.assertEqual((second['number'], second['to'], second['private'], second['text']),
+                         (2, 'ALL', False, text))
+        for m in base['messages']:
+            self.assertEqual(m['toCrc'], m['crcOfTo'])  # the index keys on the receiver
+            self.assertEqual(m['kludges'], ['CHRS: CP437 2'])
+            self.assertEqual(m['dateProcessed'], m['dateWritten'])
+        self.assertEqual(written(first), '2026-03-05 02:00:00')
+
+    def test_where_a_base_name_lies(self):
+        bases = os.path.join(self.dir, 'Msgs')
+        os.makedirs(os.path.join(bases, 'Echo'))
+        # A bare name: in MSGFORM_BASEDIR.
+        r = self.run_msgform('/LTR:REMINDER.OUT /MSG:LOCAL /NET /TO:ALL',
+                             env={'MSGFORM_BASEDIR': bases})
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertEqual(len(read_base(os.path.join(bases, 'LOCAL'))['messages']), 1)
+        # A DOS path, its drive mapped and its directories matched blind to case.
+        r = self.run_msgform('/LTR:reminder.out /MSG:C:\\MSGS\\ECHO\\Sysop /PRI /NET /TO:Sam',
+                             env={'NORVX_DRIVE_C': self.dir, 'MSGFORM_BASEDIR': '/nonexistent'})
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertEqual(read_base(os.path.join(bases, 'Echo', 'Sysop'))['messages'][0]['to'], 'Sam')
+
+    def test_a_base_that_is_no_jam_base_is_refused_untouched(self):
+        base = os.path.join(self.dir, 'MAIN')
+        with open(base + '.jhr', 'wb') as f:
+            f.write(b'\x00' * 2048)
+        with open(base + '.jdt', 'wb') as f:
+            f.write(b'someone else\'s data')
+        before = files_of(base)
+        r = self.run_msgform('/LTR:reminder.out /MSG:MAIN /PRI /NET /TO:Pat')
+        self.assertEqual(r.returncode, 1)
+        self.assertIn(b'not a JAM message base', r.stderr)
+        self.assertIn(b'nothing posted', r.stderr)
+        self.assertEqual(files_of(base), before)
+
+    def test_a_missing_letter_or_a_broken_line_posts_nothing(self):
+        os.remove(os.path.join(self.dir, 'REMINDER.OUT'))
+        r = self.run_msgform('/LTR:reminder.out /MSG:MAIN /PRI /NET /TO:Pat')
+        self.assertEqual(r.returncode, 1)
+        self.assertIn(b'cannot read the letter reminder.out', r.stderr)
+        r = self.run_msgform('/LTR:reminder.out /MSG:MAIN /PRI /NET')
+        self.assertEqual(r.returncode, 2)
+        self.assertIn(b'no receiver given', r.stderr)
+        self.assertEqual(os.listdir(self.dir), [])
+
+
+if __name__ == '__main__':
+    unittest.main()

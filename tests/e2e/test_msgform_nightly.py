@@ -1,0 +1,86 @@
+"""A sysop's nightly run: NORVXMSG under faketime posts the reminders due
+today through their stored MSGFORM lines, which run our msgform (on PATH
+as MSGFORM); the messages are then read out of the JAM base by an
+independent reader."""
+
+import os
+import shutil
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.dirname(__file__))
+from door_session import Scratch, command, record  # noqa: E402
+from harness import Door  # noqa: E402
+from msgform_jam import link_as_msgform, read_base, written  # noqa: E402
+from test_poster import letter, norvxmsg  # noqa: E402
+
+TODAY = '@2026-03-05 02:00:00'
+
+
+class NightlyRun(unittest.TestCase):
+    def setUp(self):
+        self.s = Scratch()
+        self.addCleanup(self.s.remove)
+        self.bin = tempfile.mkdtemp(prefix='norvx-bin-')
+        self.addCleanup(shutil.rmtree, self.bin, True)
+        link_as_msgform(self.bin)
+        self.bases = os.path.join(self.s.dir, 'msgs')
+        os.mkdir(self.bases)
+        self.s.configure(base='GENERAL')
+
+    def run_poster(self):
+        env = {'PATH': self.bin + ':/usr/bin:/bin', 'MSGFORM_BASEDIR': self.bases}
+        with Door([norvxmsg()], cwd=self.s.dir, line='none', faketime=TODAY, env=env) as d:
+            d.sysop.wait_for("posting today's reminders")
+            self.assertEqual(d.wait_exit(), 0)
+            return [l.rstrip() for l in d.sysop.lines()]
+
+    def messages(self):
+        return read_base(os.path.join(self.bases, 'GENERAL'))['messages']
+
+    def test_due_reminders_become_messages_in_the_jam_base(self):
+        base = 'GENERAL'
+        kept = [record('03-06-2026', command('Pat Caller', base), 'tomorrow'),
+                record('03-04-2026', command('Pat Caller', base), 'yesterday'),
+                record('ALL-05-1996', command('ALL', base), 'monthly today', 'GERMAN')]
+        due = [record('03-05-2026', command('Pat Caller', base), 'Dentist at 10'),
+               record('05.03.2026', command('JOHN SMITH', base), 'dotted today', 'FRENCH')]
+        with open(self.s.path('REMIND.DAT'), 'wb') as f:
+            f.write(''.join([kept[0], due[0], kept[1], kept[2], due[1]]).encode('cp437'))
+        screen = self.run_poster()
+        self.assertEqual(screen[1:], [''] * 24)  # msgform says nothing when it posts
+
+        got = self.messages()
+        self.assertEqual([(m['number'], m['from'], m['to'], m['subj'], m['private']) for m in got], [
+            (1, 'Norvex Reminders', 'Pat Caller', 'Reminder', True),
+            (2, 'Norvex Reminders', 'ALL', 'Reminder', False),
+            (3, 'Norvex Reminders', 'JOHN SMITH', 'Reminder', True),
+        ])
+        # The letter's text in the reminder's own language, lines as the reader gives them.
+        for m, (language, message) in zip(got, [('ENGLISH', 'Dentist at 10'),
+                                                ('GERMAN', 'monthly today'),
+                                                ('FRENCH', 'dotted today')]):
+            self.assertEqual(m['text'], letter(language, message).replace('\r\n', '\n'))
+            self.assertTrue(written(m).startswith('2026-03-05 02:00'), written(m))
+        self.assertEqual(self.s.read('REMIND.DAT'), ''.join(kept))
+
+        # Later the same night only the monthly reminder is due again: it joins the same base.
+        self.run_poster()
+        got = self.messages()
+        self.assertEqual([(m['number'], m['to']) for m in got][3:], [(4, 'ALL')])
+        self.assertEqual(read_base(os.path.join(self.bases, 'GENERAL'))['fixed']['activemsgs'], 4)
+
+    def test_a_name_a_caller_typed_is_only_ever_a_name(self):
+        names = ['X; touch pwned1', '$(touch pwned2)', '`touch pwned3`', 'A && touch pwned4']
+        with open(self.s.path('REMIND.DAT'), 'wb') as f:
+            f.write(''.join(record('03-05-2026', command(n, 'GENERAL'), 'm') for n in names)
+                    .encode('cp437'))
+        self.run_poster()
+        self.assertEqual([m['to'] for m in self.messages()], names)
+        for d in (self.s.dir, self.bases, self.bin):
+            self.assertEqual([n for n in os.listdir(d) if n.startswith('pwned')], [], d)
+
+
+if __name__ == '__main__':
+    unittest.main()

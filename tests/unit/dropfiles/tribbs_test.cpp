@@ -1,0 +1,96 @@
+#include "dropfile_fixture.h"
+#include "dropfiles/getsys.h"
+#include "dropfiles/putsys.h"
+
+namespace {
+
+using TriBbs = DropFileTest;
+
+std::vector<std::string> FullTriBbs() {
+    return {
+        "17", "JOHN Q PUBLIC", "SECRET99", "110", " Y ", "Y", "59", "217-555-0100",
+        " SPRINGFIELD, IL", "04/01/70", "3", "2", "2400", "38400", "line 15", "Y ",
+        "NIGHT OWL BBS", " Pat Sysop ",
+    };
+}
+
+TEST_F(TriBbs, FullFileFieldByField) {
+    SessionInfo.SysopFirstName = "Sam";
+    SessionInfo.SysopLastName = "Config";
+    SessionInfo.DropFilePath = WriteFile("TRIBBS.SYS", FullTriBbs());
+    ASSERT_TRUE(ReadTriBbsSys(state).Ok());
+    const SessionInfoRecord& s = SessionInfo;
+    EXPECT_EQ(s.DropFileKind, 10);
+    EXPECT_EQ(s.UserRecord, 17);
+    EXPECT_EQ(s.FullName, "JOHN Q PUBLIC");
+    EXPECT_EQ(s.FirstName, "JOHN");
+    EXPECT_EQ(s.Password, "SECRET99");
+    EXPECT_EQ(s.SecurityLevel, 110);
+    EXPECT_EQ(s.ExpertMode, "Y");
+    EXPECT_EQ(state.AnsiEnabled, -1);
+    EXPECT_EQ(s.ColorWanted, 0);  // this format leaves it alone
+    EXPECT_EQ(s.MinutesAtEntry, 59);
+    EXPECT_EQ(s.VoicePhone, "217-555-0100");
+    EXPECT_EQ(s.City, " SPRINGFIELD, IL");  // not trimmed
+    EXPECT_EQ(s.BirthDate, "04/01/70");
+    EXPECT_EQ(s.Node, 3);
+    EXPECT_EQ(s.ComPort, 2);
+    EXPECT_EQ(s.ConnectSpeed, "2400");
+    EXPECT_EQ(s.PortSpeed, "38400");
+    EXPECT_EQ(s.TriBbsLine15, "line 15");
+    EXPECT_EQ(s.ErrorCorrected, -1);
+    EXPECT_EQ(s.SystemName, "NIGHT OWL BBS");
+    EXPECT_EQ(s.SysopName, "Pat Sysop");
+    EXPECT_EQ(s.SysopFirstName, "Pat");
+    EXPECT_EQ(s.SysopLastName, "Sysop");
+    EXPECT_EQ(s.LocalDisplay, -1);
+    EXPECT_EQ(s.TimesOn, 1);
+    EXPECT_EQ(s.LastCallDate, "01-01-80");
+    EXPECT_EQ(s.LogonTime.size(), 5u);
+}
+
+TEST_F(TriBbs, LocalSpeedsAndOneWordNames) {
+    std::vector<std::string> lines = FullTriBbs();
+    lines[1] = "JOHN";
+    lines[5] = "n";
+    lines[12] = "0";
+    lines[13] = "0";
+    lines[17] = "Sysop";
+    SessionInfo.SysopFirstName = "Sam";
+    SessionInfo.SysopLastName = "Config";
+    SessionInfo.DropFilePath = WriteFile("TRIBBS.SYS", lines);
+    ASSERT_TRUE(ReadTriBbsSys(state).Ok());
+    const SessionInfoRecord& s = SessionInfo;
+    EXPECT_EQ(s.FirstName, "");
+    EXPECT_EQ(state.AnsiEnabled, 0);
+    EXPECT_EQ(s.ConnectSpeed, "LOCAL");
+    EXPECT_EQ(s.PortSpeed, "LOCAL");
+    EXPECT_EQ(s.SysopName, "Sysop");
+    EXPECT_EQ(s.SysopFirstName, "Sam");
+    EXPECT_EQ(s.SysopLastName, "Config");
+    ASSERT_EQ(WriteDropFile(state), WriteBackResult::Written);
+    const std::vector<std::string> got = ReadCrLfLines("TRIBBS.SYS");
+    ASSERT_EQ(got.size(), 18u);
+    EXPECT_EQ(got[5], "N");
+    EXPECT_EQ(got[12], "0");
+    EXPECT_EQ(got[13], "0");
+}
+
+TEST_F(TriBbs, RoundTrip) {
+    SessionInfo.DropFilePath = WriteFile("TRIBBS.SYS", FullTriBbs(), "\n");
+    ASSERT_TRUE(ReadTriBbsSys(state).Ok());
+    SessionInfo.MinutesLeft = 45;
+    SessionInfo.SecurityLevel = 111;
+    ASSERT_EQ(WriteDropFile(state), WriteBackResult::Written);
+    std::vector<std::string> expected = FullTriBbs();
+    expected[3] = "111";
+    expected[4] = "Y";
+    expected[6] = "45";
+    expected[15] = "Y";
+    expected[17] = "Pat Sysop";
+    std::string bytes;
+    for (const std::string& line : expected) bytes += line + "\r\n";
+    EXPECT_EQ(ReadBytes("TRIBBS.SYS"), bytes);
+}
+
+}  // namespace

@@ -1,0 +1,233 @@
+// The pass over REMIND.DAT in a scratch directory, with a stand-in for the
+// program runner that records each command and the letter as it then was.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "language/compiled.h"
+#include "poster/norvxmsg.h"
+
+namespace {
+
+const std::string Today = "03-05-2026";
+
+struct Posting {
+    std::string Command, Letter;
+};
+
+class PassTest : public ::testing::Test {
+protected:
+    std::filesystem::path dir, previous;
+    std::vector<Posting> postings;
+    int runResult = 0;
+    std::function<void()> duringRun = [] {};
+
+    void SetUp() override {
+        char pattern[] = "/tmp/norvx-pass-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+        previous = std::filesystem::current_path();
+        std::filesystem::current_path(dir);
+        WriteLanguage("ENGLISH", "en");
+        WriteLanguage("GERMAN", "de");
+    }
+    void TearDown() override {
+        std::filesystem::current_path(previous);
+        std::filesystem::remove_all(dir);
+    }
+
+    // Texts 1-60 read "<n>:<tag>".
+    static void WriteLanguage(const std::string& name, const std::string& tag) {
+        std::vector<EntryRecord> entries(PosterTextCount);
+        for (int n = 1; n <= PosterTextCount; ++n) {
+            const std::string text = std::to_string(n) + ":" + tag;
+            EntryRecord& e = entries[n - 1];
+            e = {};
+            e.TextLength = static_cast<uint8_t>(text.size());
+            text.copy(e.Text, text.size());
+            e.MaxLength = 40;
+        }
+        ASSERT_EQ(WriteCompiledLanguage(entries, name), 0);
+    }
+
+    static void Write(const std::string& name, const std::string& bytes) {
+        std::ofstream(name, std::ios::binary) << bytes;
+    }
+    static std::string Read(const std::string& name) {
+        std::ifstream in(name, std::ios::binary);
+        std::stringstream all;
+        all << in.rdbuf();
+        return all.str();
+    }
+    static bool Exists(const std::string& name) { return std::filesystem::exists(name); }
+
+    PassResult Run(bool logging = false) {
+        PassOptions options;
+        options.Today = Today;
+        options.Logging = logging;
+        options.Run = [this](const std::string& command) {
+            postings.push_back({command, Read(LetterFileName)});
+            duringRun();
+            return runResult;
+        };
+        return RunPostingPass(options);
+    }
+};
+
+ReminderRecord Record(const std::string& date, const std::string& tag,
+                      const std::string& language = "ENGLISH") {
+    return {date, language, PostingCommand("MAIN", "USER " + tag), "message " + tag};
+}
+
+}  // namespace
+
+TEST_F(PassTest, PostsWhatIsDueAndDropsOnlyTheDatedOnes) {
+    const std::vector<ReminderRecord> all = {
+        Record("03-05-2026", "today"),       Record("03-06-2026", "tomorrow"),
+        Record("03-04-2026", "yesterday"),   Record("ALL-05-1996", "monthly"),
+        Record("ALL-06-1996", "other day"),  Record("05.03.2026", "dotted", "GERMAN"),
+        Record("05.ALL.1996", "dotted monthly", "GERMAN"), Record(" 03-05-2026,x", "list item"),
+    };
+    Write("REMIND.DAT", FormatReminders(all));
+    const PassResult result = Run();
+    EXPECT_EQ(result.Error, "");
+    EXPECT_EQ(result.Posted, 5);
+    ASSERT_EQ(postings.size(), 5u);
+    const char* posted[] = {"today", "monthly", "dotted", "dotted monthly", "list item"};
+    for (size_t i = 0; i < postings.size(); ++i)
+        EXPECT_EQ(postings[i].Command, PostingCommand("MAIN", std::string("USER ") + posted[i]));
+    // Each letter in its reminder's own language.
+    EXPECT_NE(postings[0].Letter.find("\r\n40:en\r\n"), std::string::npos);
+    EXPECT_NE(postings[0].Letter.find("\r\n41:en\r\n"), std::string::npos);
+    EXPECT_NE(postings[2].Letter.find("\r\n40:de\r\n"), std::string::npos);
+    EXPECT_NE(postings[2].Letter.find("\r\n42:de\r\n"), std::string::npos);
+    EXPECT_NE(postings[2].Letter.find("\r\nmessage dotted\r\n"), std::string::npos);
+    EXPECT_EQ(Read("REMIND.DAT"), FormatReminders({all[1], all[2], all[3], all[4], all[6]}));
+    EXPECT_FALSE(Exists(LetterFileName));
+    EXPECT_FALSE(Exists("REMIND.TMP"));
+}
+
+TEST_F(PassTest, ACommandNotRunStaysUncountedAndIsLogged) {
+    const std::vector<ReminderRecord> all = {
+        {Today, "ENGLISH", PostingCommand("MAIN", "A | touch pwned"), "piped"},
+        {Today, "ENGLISH", "COMMAND /C DEL *.*", "not ours"},
+        Record(Today, "not started"),
+    };
+    Write("REMIND.DAT", FormatReminders(all));
+    runResult = -1;
+    const PassResult result = Run(true);
+    EXPECT_EQ(result.Error, "");
+    EXPECT_EQ(result.Posted, 0);
+    ASSERT_EQ(postings.size(), 1u);  // the refused two never reach the runner
+    EXPECT_EQ(postings[0].Command, all[2].Command);
+    EXPECT_EQ(Read("REMIND.DAT"), FormatReminders(all));
+    const std::string log = Read("NORVX.LOG");
+    EXPECT_NE(log.find("  A | touch pwned \r\n" + std::string(22, ' ') + "piped\r\n" +
+                       std::string(22, ' ') + "not posted: the command holds a redirection or pipe"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("not posted: the command is not a MSGFORM posting command"), std::string::npos);
+    EXPECT_NE(log.find("not posted: MSGFORM could not be started"), std::string::npos);
+    EXPECT_FALSE(Exists(LetterFileName));
+}
+
+TEST_F(PassTest, AProgramThatFailsStillCountsAsPosted) {
+    Write("REMIND.DAT", FormatReminders({Record(Today, "a")}));
+    runResult = 3;
+    EXPECT_EQ(Run().Posted, 1);
+    EXPECT_EQ(Read("REMIND.DAT"), "");
+}
+
+TEST_F(PassTest, MissingAndEmptyFiles) {
+    PassResult result = Run();
+    EXPECT_EQ(result.Posted, 0);
+    EXPECT_EQ(result.Error, "");
+    EXPECT_FALSE(Exists("REMIND.DAT"));
+    EXPECT_FALSE(Exists("REMIND.TMP"));
+
+    Write("REMIND.DAT", "");
+    result = Run();
+    EXPECT_EQ(result.Posted, 0);
+    EXPECT_EQ(result.Error, "");
+    EXPECT_EQ(Read("REMIND.DAT"), "");
+    EXPECT_TRUE(postings.empty());
+}
+
+TEST_F(PassTest, ARecordCutShortPostsTheWholeOnesAndLeavesTheFile) {
+    const std::string bytes =
+        FormatReminders({Record(Today, "first"), Record("01-01-2000", "old")}) + Today + "\r\nENGLISH\r\n";
+    Write("REMIND.DAT", bytes);
+    const PassResult result = Run();
+    EXPECT_EQ(result.Posted, 1);
+    EXPECT_EQ(result.Error, "REMIND.DAT ends inside a record");
+    EXPECT_EQ(Read("REMIND.DAT"), bytes);
+    EXPECT_FALSE(Exists("REMIND.TMP"));
+}
+
+// The poster holds no lock while MSGFORM runs (a save here would wait for
+// it for ever), and drops its posted reminders from the file as it is then.
+TEST_F(PassTest, SavesAndDeletionsDuringThePassSurviveIt) {
+    const ReminderRecord due = Record(Today, "due"), kept = Record("01-01-2030", "kept"),
+                         gone = Record("01-01-2031", "deleted by a caller"),
+                         saved = Record(Today, "saved meanwhile");
+    Write("REMIND.DAT", FormatReminders({kept, due, gone}));
+    duringRun = [&] {
+        int error = 0;
+        ASSERT_EQ(AppendReminder(saved), 0);
+        ASSERT_EQ(DeleteReminders({gone}, error), ReminderFileStatus::Ok);
+    };
+    EXPECT_EQ(Run().Posted, 1);
+    EXPECT_EQ(Read("REMIND.DAT"), FormatReminders({kept, saved}));
+}
+
+TEST_F(PassTest, TwoIdenticalDueRecordsArePostedAndDroppedBoth) {
+    const ReminderRecord twice = Record(Today, "twice");
+    Write("REMIND.DAT", FormatReminders({twice, Record("ALL-05-2000", "m"), twice}));
+    EXPECT_EQ(Run().Posted, 3);
+    EXPECT_EQ(Read("REMIND.DAT"), FormatReminders({Record("ALL-05-2000", "m")}));
+}
+
+TEST_F(PassTest, FilesThatCannotBeWrittenEndThePassAndKeepTheFile) {
+    const std::string bytes = FormatReminders({Record(Today, "a"), Record(Today, "b")});
+    for (const char* blocked : {"NORVX.LOG", LetterFileName}) {
+        SCOPED_TRACE(blocked);
+        Write("REMIND.DAT", bytes);
+        std::filesystem::create_directory(blocked);
+        postings.clear();
+        const PassResult result = Run(true);
+        EXPECT_EQ(result.Posted, 0);
+        EXPECT_NE(result.Error.find(std::string(blocked) + " could not be written"), std::string::npos)
+            << result.Error;
+        EXPECT_TRUE(postings.empty());
+        EXPECT_EQ(Read("REMIND.DAT"), bytes);
+        std::filesystem::remove(blocked);
+    }
+}
+
+TEST_F(PassTest, AFailedReplaceKeepsTheFileAndSaysSo) {
+    const std::string bytes = FormatReminders({Record(Today, "a"), Record("01-01-2030", "b")});
+    Write("REMIND.DAT", bytes);
+    std::filesystem::create_directory("REMIND.TMP");
+    const PassResult result = Run();
+    EXPECT_EQ(result.Posted, 1);
+    EXPECT_NE(result.Error.find("REMIND.DAT could not be replaced"), std::string::npos) << result.Error;
+    EXPECT_EQ(Read("REMIND.DAT"), bytes);
+}
+
+// No stale texts from the reminder before: a missing language is empty.
+TEST_F(PassTest, AMissingLanguageStillGetsItsLetterPosted) {
+    Write("REMIND.DAT", FormatReminders({Record(Today, "a", "GERMAN"), Record(Today, "b", "NOSUCH")}));
+    EXPECT_EQ(Run().Posted, 2);
+    ASSERT_EQ(postings.size(), 2u);
+    EXPECT_EQ(postings[1].Letter,
+              "NORVEX\r\n\r\n ________________________\r\n/\\                       \\\r\n\r\n"
+              "  |                       |\r\n\r\n  |   ____________________|_\r\n"
+              "   \\_/_____________________/\r\n\r\n                              -=-=-=-=-=-=-=-=-=-\r\n"
+              "message b\r\n\r\n---\r\n* NORVEX *\r\n");
+}
