@@ -202,8 +202,11 @@ JamWriteResult WriteJamMessage(const std::string& basePath, const JamMessageHead
     header.txtOffset = uint32_t(jdtEnd);
     header.txtLen = uint32_t(text.size());
     const std::string headerBytes = EncodeJamMessageHeader(header);
+    // The base must read back afterwards: the reader wants room for every
+    // number up to the next one.
     if (!Fits(jdtEnd, text.size()) || !Fits(jhrEnd, headerBytes.size()) ||
-        !Fits(base.files[kJdx].size, kJamIndexRecordSize)) {
+        !Fits(base.files[kJdx].size, kJamIndexRecordSize) ||
+        !Fits(info.baseMsgNum, uint64_t(indexCount) + 1)) {
         if (base.files[kJhr].created) unlink(base.files[kJhr].path.c_str());
         result.error = "the message base is full";
         return result;

@@ -1,10 +1,14 @@
-"""A door killed (SIGKILL) at every file call of a REMIND.DAT rewrite: the
-file is always whole, the old one or the new one; what a killed rewrite
-leaves behind in REMIND.TMP hides no reminder from the next session."""
+"""A door or the poster killed (SIGKILL) at every file call of a REMIND.DAT
+rewrite: the file is always whole, the old one or the new one; what a
+killed rewrite leaves behind in REMIND.TMP hides no reminder from the next
+session or pass."""
 
+import glob
 import os
 import random
+import shutil
 import signal
+import subprocess
 import sys
 import tempfile
 import time
@@ -12,7 +16,8 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
 from door_session import Scratch, command, leave, record, to_menu  # noqa: E402
-from faults import calls, traced_door  # noqa: E402
+from faults import calls, strace_argv, traced_door  # noqa: E402
+from harness import build_dir  # noqa: E402
 
 OWN = [record('03-0%d-2030' % i, command('Pat Caller'), 'pat %d' % i) for i in (1, 2)]
 OTHERS = [record('07-0%d-2030' % i, command('LEE'), 'for lee %d' % i) for i in range(1, 40)]
@@ -142,6 +147,69 @@ class KilledRewrite(unittest.TestCase):
             outcomes[text] += 1
         sys.stderr.write('random kills: %d left the old file, %d the new\n' % (
             outcomes[BIG_OLD], outcomes[BIG_NEW]))
+
+
+POSTER_TODAY = '@2030-05-06 02:00:00'
+DUE = [record('05-06-2030', command('Pat Caller'), 'due %d' % i) for i in (1, 2)]
+MONTHLY = record('ALL-06-2030', command('ALL'), 'monthly')
+POSTER_OLD = OTHERS[0] + DUE[0] + MONTHLY + ''.join(OTHERS[1:30]) + DUE[1]
+POSTER_NEW = OTHERS[0] + MONTHLY + ''.join(OTHERS[1:30])
+
+
+class KilledPoster(unittest.TestCase):
+    def setUp(self):
+        self.s = Scratch()
+        self.addCleanup(self.s.remove)
+        self.s.configure()
+        self.bin = tempfile.mkdtemp(prefix='norvx-bin-')
+        self.addCleanup(shutil.rmtree, self.bin, True)
+        with open(os.path.join(self.bin, 'MSGFORM'), 'w') as f:
+            f.write('#!/bin/sh\nexit 0\n')
+        os.chmod(os.path.join(self.bin, 'MSGFORM'), 0o755)
+
+    def fresh(self):
+        with open(self.s.path('REMIND.DAT'), 'w', newline='') as f:
+            f.write(POSTER_OLD)
+        for name in ('REMIND.TMP', 'REMIND.LCK'):
+            if self.s.exists(name):
+                os.remove(self.s.path(name))
+
+    def run_poster(self, inject=None, out='/dev/null', traced=True):
+        faketime = sorted(glob.glob('/usr/lib/*/faketime/libfaketime.so.1'))[:1]
+        env = dict(os.environ, PATH=self.bin + ':/usr/bin:/bin', FAKETIME=POSTER_TODAY,
+                   LD_PRELOAD=' '.join(faketime))
+        argv = [os.path.join(build_dir(), 'poster', 'norvxmsg')]
+        if traced:
+            argv = strace_argv(argv, self.s.dir, FILES, inject, out, follow=False)
+        return subprocess.run(argv, cwd=self.s.dir, env=env, stdin=subprocess.DEVNULL,
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                              timeout=60).returncode
+
+    def test_a_kill_at_any_call_of_its_rewrite_leaves_the_old_or_the_new_file(self):
+        self.fresh()
+        out = tempfile.mktemp(prefix='norvx-strace-')
+        self.addCleanup(lambda: os.path.exists(out) and os.remove(out))
+        self.assertEqual(self.run_poster(out=out), 0)
+        self.assertEqual(self.s.read('REMIND.DAT'), POSTER_NEW)
+        traced = calls(out)
+        start = max(i for i, (name, _, _) in enumerate(traced) if name == 'flock')
+        points = [(name, n) for name, n, _ in traced[start:]]
+        self.assertIn(('rename', 1), points)
+        left_behind = 0
+        for name, n in points:
+            with self.subTest(call=name, number=n):
+                self.fresh()
+                self.assertEqual(self.run_poster('%s:signal=KILL:when=%d' % (name, n)),
+                                 -signal.SIGKILL)
+                self.assertIn(self.s.read('REMIND.DAT'), (POSTER_OLD, POSTER_NEW))
+                if self.s.exists('REMIND.TMP'):
+                    left_behind += 1
+                    # The next pass posts again what the killed one had not
+                    # dropped yet, and its rewrite takes the temporary's place.
+                    self.assertEqual(self.run_poster(traced=False), 0)
+                    self.assertEqual(self.s.read('REMIND.DAT'), POSTER_NEW)
+                    self.assertFalse(self.s.exists('REMIND.TMP'))
+        self.assertGreater(left_behind, 0)
 
 
 if __name__ == '__main__':

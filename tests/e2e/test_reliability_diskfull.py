@@ -1,17 +1,23 @@
-"""A full disk and failing writes on each of the door's files (strace
+"""A full disk and failing writes on each of the door's files, the
+poster's, msgform's JAM base and a language source PARLEX saves (strace
 injects the errors; a file-size limit gives the short write of a disk that
 fills up in the middle): each ends in the error report or its fallback, and
 nothing that was there before is lost."""
 
+import glob
 import os
+import shutil
+import subprocess
 import sys
+import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
 from door_session import (Scratch, command, enter_reminder, leave, norvx, record,  # noqa: E402
                           to_menu)
-from faults import traced_door  # noqa: E402
-from harness import Door  # noqa: E402
+from faults import strace_argv, traced_door  # noqa: E402
+from harness import Door, build_dir  # noqa: E402
+from parlex_session import ENTER, SAVE_QUESTION, ParlexTest, entry, parlex  # noqa: E402
 
 FAST = '+0 x20'  # the error report's wait
 OWN = record('03-01-2030', command('Pat Caller'), 'pat one')
@@ -151,6 +157,133 @@ class DiskFull(unittest.TestCase):
         self.assertRegex(self.errors_after_the_earlier_one(), r'^Vestra: ERROR #  57  in Line 30 ')
         self.assertEqual(self.drop_file(), self.door_sys)
         self.assert_nothing_lost()
+
+
+POSTER_TODAY = '@2030-05-06 02:00:00'
+DUE = record('05-06-2030', command('Pat Caller'), 'due today')
+
+
+def faketime_env(setting):
+    found = sorted(glob.glob('/usr/lib/*/faketime/libfaketime.so.1'))[:1]
+    return {'FAKETIME': setting, 'LD_PRELOAD': ' '.join(found)}
+
+
+def run_traced(argv, cwd, names, inject, env):
+    return subprocess.run(strace_argv(argv, cwd, names, inject, follow=False), cwd=cwd,
+                          env=dict(os.environ, **env), stdin=subprocess.DEVNULL,
+                          stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=60)
+
+
+class PosterDiskFull(unittest.TestCase):
+    """A pass whose file fails ends there: REMIND.DAT stays as it was (what
+    was posted is posted again by a later run), and the program ends with 0."""
+
+    def test_each_file_failing_leaves_the_reminders_as_they_were(self):
+        cases = [('REMIND.TMP', 'write:error=ENOSPC', 1), ('REMIND.TMP', 'fsync:error=EIO', 1),
+                 ('REMIND.TMP', 'rename:error=EIO', 1), ('NORVX.LOG', 'write:error=ENOSPC', 0),
+                 ('REMINDER.OUT', 'write:error=ENOSPC', 0)]
+        for name, inject, posts in cases:
+            with self.subTest(file=name, inject=inject):
+                s = Scratch()
+                self.addCleanup(s.remove)
+                s.configure()
+                bin_dir = tempfile.mkdtemp(prefix='norvx-bin-')
+                self.addCleanup(shutil.rmtree, bin_dir, True)
+                posted = os.path.join(bin_dir, 'posted')
+                with open(os.path.join(bin_dir, 'MSGFORM'), 'w') as f:
+                    f.write('#!/bin/sh\necho "$@" >> %s\n' % posted)
+                os.chmod(os.path.join(bin_dir, 'MSGFORM'), 0o755)
+                with open(s.path('REMIND.DAT'), 'w', newline='') as f:
+                    f.write(OTHER + DUE)
+                with open(s.path('NORVX.LOG'), 'w', newline='') as f:
+                    f.write(EARLIER_LOG)
+                env = dict(faketime_env(POSTER_TODAY), PATH=bin_dir + ':/usr/bin:/bin')
+                done = run_traced([os.path.join(build_dir(), 'poster', 'norvxmsg')], s.dir,
+                                  [name], inject, env)
+                self.assertEqual(done.returncode, 0, done.stderr)
+                self.assertEqual(s.read('REMIND.DAT'), OTHER + DUE)
+                self.assertFalse(s.exists('REMIND.TMP'))
+                self.assertFalse(s.exists('REMINDER.OUT'))
+                self.assertTrue(s.read('NORVX.LOG').startswith(EARLIER_LOG))
+                lines = []
+                if os.path.exists(posted):
+                    with open(posted) as f:
+                        lines = f.read().splitlines()
+                self.assertEqual(len(lines), posts)
+
+
+class JamBaseDiskFull(unittest.TestCase):
+    """msgform posting into a base whose every write in turn fails: the base
+    is left exactly as it was, or the message is in it whole."""
+
+    def msgform(self, cwd, inject=None):
+        argv = [os.path.join(build_dir(), 'msgform', 'msgform'), '/LTR:reminder.out',
+                '/MSG:MAIN', '/PRI', '/NET', '/TO:Pat', 'Caller']
+        names = ['MAIN.jhr', 'MAIN.jdt', 'MAIN.jdx', 'MAIN.jlr']
+        if inject:
+            return run_traced(argv, cwd, names, inject, faketime_env(POSTER_TODAY))
+        return subprocess.run(argv, cwd=cwd, env=dict(os.environ, **faketime_env(POSTER_TODAY)),
+                              capture_output=True, timeout=60)
+
+    def base(self, cwd):
+        files = {}
+        for n in sorted(os.listdir(cwd)):
+            if n.startswith('MAIN.'):
+                with open(os.path.join(cwd, n), 'rb') as f:
+                    files[n] = f.read()
+        return files
+
+    def test_a_failing_write_at_every_point_leaves_the_base_whole(self):
+        dir_ = tempfile.mkdtemp(prefix='norvx-jam-')
+        self.addCleanup(shutil.rmtree, dir_, True)
+        with open(os.path.join(dir_, 'REMINDER.OUT'), 'wb') as f:
+            f.write(b'Dear Pat,\r\nremember the dentist.\r\n')
+        for _ in range(2):
+            self.assertEqual(self.msgform(dir_).returncode, 0)
+        before = self.base(dir_)
+        golden_dir = tempfile.mkdtemp(prefix='norvx-jam-')
+        self.addCleanup(shutil.rmtree, golden_dir, True)
+        for n in list(before) + ['REMINDER.OUT']:
+            shutil.copy(os.path.join(dir_, n), golden_dir)
+        self.assertEqual(self.msgform(golden_dir).returncode, 0)
+        after = self.base(golden_dir)
+        self.assertNotEqual(after, before)
+        failed = 0
+        for call in ('pwrite64', 'write', 'ftruncate', 'fsync'):
+            for n in range(1, 8):
+                with self.subTest(call=call, number=n):
+                    for name, data in before.items():
+                        with open(os.path.join(dir_, name), 'wb') as f:
+                            f.write(data)
+                    done = self.msgform(dir_, '%s:error=ENOSPC:when=%d' % (call, n))
+                    self.assertIn(self.base(dir_), (before, after))
+                    if done.returncode != 0:
+                        failed += 1
+                        self.assertEqual(self.base(dir_), before)
+        self.assertGreater(failed, 0)
+
+
+class SourceDiskFull(ParlexTest):
+    """PARLEX saving a source onto a full disk: the source stays whole."""
+
+    def test_a_full_disk_keeps_the_source(self):
+        for inject in ('write:error=ENOSPC', 'fsync:error=EIO', 'rename:error=EIO'):
+            with self.subTest(inject=inject):
+                self.write('T.lng', [entry(1, 'Yes', 10)])
+                before = self.read('T.lng')
+                argv = strace_argv([parlex(), 'T.lng'], self.dir, ['new.lng'], inject)
+                with Door(argv, cwd=self.dir, line='none') as d:
+                    self.wait_editing(d)
+                    d.sysop.send('N' + ENTER)
+                    self.wait_cursor(d, 6, 7)
+                    self.escape(d)
+                    d.sysop.wait_for(SAVE_QUESTION.rstrip())
+                    d.sysop.send(ENTER)
+                    d.sysop.wait_for('Unable to save "T.lng"')
+                    self.assertEqual(d.wait_exit(), 2)
+                self.assertEqual(self.read('T.lng'), before)
+                self.assertFalse(self.exists('new.lng'))
+                self.assertFalse(self.exists('T.cpl'))
 
 
 if __name__ == '__main__':

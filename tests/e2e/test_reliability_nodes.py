@@ -1,29 +1,56 @@
 """Eight nodes at once on one REMIND.DAT: each on its own line saves
 reminders and reviews and deletes them, one as the sysop deleting
-everybody's, for a fixed number of operations. REMIND.DAT parses whenever
-a reader may look (under the lock); afterwards every reminder saved is
-still there or was deleted by a caller, and NORVX.LOG holds every entry
-whole."""
+everybody's, for a fixed number of operations, while the poster runs its
+passes one after the other. REMIND.DAT parses whenever a reader may look
+(under the lock); afterwards every reminder saved is still there, was
+deleted by a caller, or was posted: exactly once if dated today, in every
+pass from its save on if monthly. NORVX.LOG holds every entry whole."""
 
 import collections
 import fcntl
+import glob
+import json
 import os
 import re
+import shutil
+import subprocess
 import sys
+import tempfile
 import threading
 import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from door_session import Scratch, command  # noqa: E402
+from door_session import Scratch  # noqa: E402
+from harness import build_dir  # noqa: E402
 
 NODES = 8
 ROUNDS = 10         # each: two saves, then a review
 SYSOP_NODE = 0      # reviews all instead of his own
 LOG_LINE = re.compile(r'^(={70}'
-                      r'|\d\d-\d\d-\d{4}  \d\d:\d\d:\d\d  Door entered by Node \d Caller'
+                      r'|\d\d-\d\d-\d{4}  \d\d:\d\d:\d\d  [A-Z][^\r\n]*'
                       r'| {12}\d\d:\d\d:\d\d  [A-Z][^\r\n]*'
-                      r'| {20}[+-] n\d r\d+ s\d)$')
+                      r'| {20}[+-] n\d r\d+ s\d'
+                      r'| {22}n\d r\d+ s\d)$')
+# The poster's day; the nodes save for it, monthly for its day, and for
+# another day. Each kind by the save's number.
+POSTER_TODAY = '@2030-05-06 02:00:00'
+DATED, MONTHLY, NOT_DUE = 0, 1, 2
+DATE_OF = {DATED: ('05', '06', '2030'), MONTHLY: ('99', '06', '2030'),
+           NOT_DUE: ('12', '24', '2030')}
+
+# Records the pass and the message of the letter it is posting.
+STAND_IN = r'''#!/usr/bin/python3
+import json, os
+letter = ''
+for name in os.listdir('.'):
+    if name.lower() == 'reminder.out':
+        with open(name, 'rb') as f:
+            letter = f.read().decode('cp437')
+line = json.dumps({'pass': int(os.environ['PASS']), 'message': letter.split('\r\n')[11]})
+with open(os.environ['POSTED'], 'a') as f:
+    f.write(line + '\n')
+'''
 
 
 def name_of(n):
@@ -45,13 +72,15 @@ class Ledger:
     def __init__(self):
         self.lock = threading.Lock()
         self.saved, self.deleted = [], set()
+        self.kinds = {}
         self.logged = []  # deletions in own reviews; the sysop's are not logged
         self.operations = 0
 
-    def note(self, saved=None, deleted=(), logged=False):
+    def note(self, saved=None, deleted=(), logged=False, kind=None):
         with self.lock:
             if saved:
                 self.saved.append(saved)
+                self.kinds[saved] = kind
             self.deleted.update(deleted)
             if logged:
                 self.logged += deleted
@@ -72,7 +101,7 @@ def read_records(path, lock_path):
     assert len(lines) % 4 == 0, 'cut short: %d lines' % len(lines)
     records = [lines[i:i + 4] for i in range(0, len(lines), 4)]
     for date, language, cmd, text in records:
-        assert re.match(r'^\d\d-\d\d-2030$', date), date
+        assert re.match(r'^(\d\d|ALL)-\d\d-2030$', date), date
         assert language == 'ENGLISH', language
         assert cmd.startswith('MSGFORM /LTR:reminder.out /MSG:MAIN '), cmd
     return records
@@ -100,27 +129,27 @@ class Node(threading.Thread):
         c.send('x')
         for r in range(ROUNDS):
             for k in range(2):
-                self.save(message(self.n, r, k))
+                self.save(message(self.n, r, k), (self.n + r * 2 + k) % 3)
             self.review()
         c.wait_for(') Change language', row=11, timeout=20)
         c.send('5' if self.n == SYSOP_NODE else '4')
         self.test.assertEqual(d.wait_exit(), 0)
 
-    def save(self, text):
+    def save(self, text, kind):
         c = self.door.caller
         c.wait_for(') Change language', row=11, timeout=20)
         c.send('2')
         c.wait_for('Enter a reminder for:', row=6, timeout=20)
         c.send('1')
-        month, day = '%02d' % (self.n + 1), '%02d' % (len(self.test.ledger.saved) % 28 + 1)
-        for typed, row in ((month, 3), (day, 4), ('2030', 5)):
+        month, day, year = DATE_OF[kind]
+        for typed, row in ((month, 3), (day, 4), (year, 5)):
             c.wait_until(lambda: c.text(row)[64:66] == '--', timeout=20)
             c.send(typed)
         c.wait_until(lambda: c.text(11)[8:69] == '-' * 61, timeout=20)
         c.send(text + '\r')
         c.wait_for('1) Save', row=16, timeout=20)
         c.send('1')
-        self.test.ledger.note(saved=text)
+        self.test.ledger.note(saved=text, kind=kind)
 
     def review(self):
         """His own, or everybody's for the sysop: deletes by to_delete()."""
@@ -149,51 +178,122 @@ class Node(threading.Thread):
         return None if len(found) <= seen else (found[seen].decode(), seen + 1)
 
 
+class PosterLoop(threading.Thread):
+    """NORVXMSG's passes, one after the other, until stopped; a stand-in
+    MSGFORM notes what each pass posted."""
+
+    def __init__(self, test):
+        super().__init__(daemon=True)
+        self.test, self.passes, self.error = test, 0, None
+        self.halt = threading.Event()
+        self.bin = tempfile.mkdtemp(prefix='norvx-bin-')
+        test.addCleanup(shutil.rmtree, self.bin, True)
+        self.posted_file = os.path.join(self.bin, 'posted.jsonl')
+        with open(os.path.join(self.bin, 'MSGFORM'), 'w') as f:
+            f.write(STAND_IN)
+        os.chmod(os.path.join(self.bin, 'MSGFORM'), 0o755)
+
+    def run(self):
+        try:
+            while not self.halt.is_set():
+                self.one_pass()
+        except BaseException as e:  # reported by the test
+            self.error = e
+
+    def one_pass(self):
+        self.passes += 1
+        faketime = sorted(glob.glob('/usr/lib/*/faketime/libfaketime.so.1'))
+        env = dict(os.environ, PATH=self.bin + ':/usr/bin:/bin', POSTED=self.posted_file,
+                   PASS=str(self.passes), FAKETIME=POSTER_TODAY, LD_PRELOAD=' '.join(
+                       filter(None, [os.environ.get('LD_PRELOAD')] + faketime[:1])))
+        done = subprocess.run([os.path.join(build_dir(), 'poster', 'norvxmsg')],
+                              cwd=self.test.s.dir, env=env, stdin=subprocess.DEVNULL,
+                              stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=60)
+        assert done.returncode == 0, done.stderr
+
+    def posted(self):
+        """message -> the passes that posted it, in order."""
+        by_message = collections.defaultdict(list)
+        if os.path.exists(self.posted_file):
+            with open(self.posted_file) as f:
+                for line in f:
+                    entry = json.loads(line)
+                    by_message[entry['message']].append(entry['pass'])
+        return by_message
+
+
 class ManyNodes(unittest.TestCase):
     def setUp(self):
         self.s = Scratch()
         self.addCleanup(self.s.remove)
+        self.s.configure()  # NORVX.CFG, the poster's
         self.ledger = Ledger()
 
-    def test_eight_nodes_save_and_delete_and_lose_nothing(self):
+    def test_eight_nodes_and_the_poster_lose_nothing(self):
         remind, lock = self.s.path('REMIND.DAT'), self.s.path('REMIND.LCK')
         nodes = [Node(self, n) for n in range(NODES)]
         for node in nodes:
             self.addCleanup(node.door.close)
+        poster = PosterLoop(self)
         checks = 0
         started = time.monotonic()
         for node in nodes:
             node.start()
+        poster.start()
         while any(node.is_alive() for node in nodes):
             read_records(remind, lock)
             checks += 1
             time.sleep(0.01)
-        for node in nodes:
-            if node.error:
-                raise node.error
+        poster.halt.set()
+        poster.join(60)
+        for worker in nodes + [poster]:
+            if worker.error:
+                raise worker.error
+        poster.one_pass()  # the last: after every save
         took = time.monotonic() - started
 
         left = [text for _, _, _, text in read_records(remind, lock)]
-        saved, deleted = self.ledger.saved, self.ledger.deleted
+        saved, deleted, kinds = self.ledger.saved, self.ledger.deleted, self.ledger.kinds
+        posted = poster.posted()
         self.assertEqual(len(saved), NODES * ROUNDS * 2)
         self.assertEqual(len(set(saved)), len(saved))
-        lost = [t for t in saved if t not in left and t not in deleted]
-        duplicated = [t for t, count in collections.Counter(left).items() if count > 1]
-        resurrected = [t for t in left if t in deleted]
-        self.assertEqual((lost, duplicated, resurrected), ([], [], []))
-        self.assertEqual(sorted(left), sorted(t for t in saved if t not in deleted))
+        self.assertLessEqual(set(posted), set(saved))
+        lost, duplicated, wrong_posts = [], [], []
+        for t in saved:
+            passes, there, gone = posted.get(t, []), left.count(t), t in deleted
+            if there > 1 or (kinds[t] == DATED and len(passes) > 1):
+                duplicated.append(t)
+            if kinds[t] == DATED:
+                # Posted once and dropped, or deleted before its pass came.
+                if there or (not passes and not gone):
+                    wrong_posts.append((t, passes))
+            elif not there and not gone:
+                lost.append(t)
+            if kinds[t] == MONTHLY:
+                # In every pass from its first on: the last one too, unless deleted.
+                every = bool(passes) and passes == list(range(passes[0], passes[-1] + 1))
+                if not gone and not (every and passes[-1] == poster.passes):
+                    wrong_posts.append((t, passes))
+                if gone and passes and not every:
+                    wrong_posts.append((t, passes))
+            if kinds[t] == NOT_DUE and passes:
+                wrong_posts.append((t, passes))
+        self.assertEqual((lost, duplicated, wrong_posts), ([], [], []))
+        self.assertEqual(sorted(left), sorted(t for t in saved if t not in deleted and
+                                              kinds[t] != DATED))
         # Each node's own reminders stay in the order he saved them.
         for n in range(NODES):
             mine = [t for t in left if t.startswith('n%d ' % n)]
             self.assertEqual(mine, sorted(mine))
         self.assertFalse(self.s.exists('REMIND.TMP'))
-        self.check_log(saved, deleted)
-        sys.stderr.write('%d nodes: %d operations (%d saved, %d deleted) in %.1f s, '
-                         'REMIND.DAT read whole %d times; lost 0, duplicated 0\n' % (
-                             NODES, self.ledger.operations, len(saved), len(deleted),
-                             took, checks))
+        posts = sum(len(p) for p in posted.values())
+        self.check_log(saved, posts)
+        sys.stderr.write('%d nodes and %d poster passes: %d operations (%d saved, %d deleted, '
+                         '%d posted) in %.1f s, REMIND.DAT read whole %d times; lost 0, '
+                         'duplicated 0\n' % (NODES, poster.passes, self.ledger.operations,
+                                             len(saved), len(deleted), posts, took, checks))
 
-    def check_log(self, saved, deleted):
+    def check_log(self, saved, posts):
         lines = self.s.read('NORVX.LOG').split('\r\n')
         self.assertEqual(lines.pop(), '')
         for line in lines:
@@ -203,6 +303,8 @@ class ManyNodes(unittest.TestCase):
         removed = [lines[i + 1][22:] for i, line in enumerate(lines) if 'Deleted reminder' in line]
         self.assertEqual(sorted(added), sorted(saved))
         self.assertEqual(sorted(removed), sorted(self.ledger.logged))
+        # The poster's: a recipient line and the message for every posting.
+        self.assertEqual(sum(1 for line in lines if re.match(r' {22}n\d', line)), posts)
 
 
 if __name__ == '__main__':

@@ -1,5 +1,5 @@
-// The configuration file: the door's items read as a list from the lines
-// after the framework's, and the whole file as the poster reads it.
+// The configuration file: the door's items read as a list, and the whole
+// file as the poster reads it.
 #include <string>
 #include <vector>
 
@@ -22,10 +22,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(++items <= size + 1);
     }
 
+    // The door's items (all six checked), and the poster's reading.
     ReminderSettingsRecord settings;
+    if (ParseReminderSettings(lines, settings) == SettingsFault::None)
+        FUZZ_CHECK(DateStyleKnown(settings.DateStyle));
     int error = 0;
-    const SettingsFault fault = ReadSettingsFile("NORVX.CFG", settings, error);
+    ReadSettingsFile("NORVX.CFG", settings, error);
     FUZZ_CHECK(error == 0);
-    if (fault == SettingsFault::None) FUZZ_CHECK(DateStyleKnown(settings.DateStyle));
     return 0;
 }

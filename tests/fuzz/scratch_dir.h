@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 #include <dirent.h>
 #include <unistd.h>
 
@@ -14,14 +15,19 @@ inline std::string& ScratchDirectory() {
     return dir;
 }
 
-inline void RemoveScratchDirectory() {
+// Empties it, so what one input wrote never meets the next.
+inline void ClearScratchDirectory() {
     const std::string& dir = ScratchDirectory();
     if (DIR* d = opendir(dir.c_str())) {
         while (dirent* e = readdir(d))
             if (e->d_name[0] != '.') unlink((dir + "/" + e->d_name).c_str());
         closedir(d);
     }
-    rmdir(dir.c_str());
+}
+
+inline void RemoveScratchDirectory() {
+    ClearScratchDirectory();
+    rmdir(ScratchDirectory().c_str());
 }
 
 inline void EnterScratchDirectory() {
@@ -40,6 +46,27 @@ inline void WriteScratchFile(const char* name, const uint8_t* data, size_t size)
     if (!file) std::abort();
     if (size && std::fwrite(data, 1, size, file) != size) std::abort();
     std::fclose(file);
+}
+
+// The input cut into `count` parts at each Separator; missing parts are empty.
+inline std::vector<std::string> SplitInput(const uint8_t* data, size_t size, size_t count) {
+    static const std::string Separator = "\xfe\xfe" "FILE" "\xfe\xfe";
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (parts.size() + 1 < count) {
+        const size_t at = bytes.find(Separator, start);
+        if (at == std::string::npos) break;
+        parts.push_back(bytes.substr(start, at - start));
+        start = at + Separator.size();
+    }
+    parts.push_back(bytes.substr(start));
+    parts.resize(count);
+    return parts;
+}
+
+inline void WriteScratchFile(const std::string& name, const std::string& bytes) {
+    WriteScratchFile(name.c_str(), reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
 }
 
 // A check that fails is a finding, as a sanitizer report is.

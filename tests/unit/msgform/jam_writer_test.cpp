@@ -335,4 +335,23 @@ TEST_F(JamBase, ANewBaseThatCannotBeWrittenLeavesNoFiles) {
     for (const char* ext : {".jhr", ".jdt", ".jdx", ".jlr"}) EXPECT_FALSE(Exists(ext)) << ext;
 }
 
+TEST_F(JamBase, AMessageThatWouldLeaveNoNextNumberIsRefusedAndTheBaseStillReads) {
+    ASSERT_TRUE(Post("Pat").ok);
+    // Numbering from FFFFFFFEh: the one message has it, the next would be
+    // the last number of all.
+    std::string jhr = Read(".jhr");
+    Set32(jhr, 20, 0xFFFFFFFE);
+    Set32(jhr, U32(Read(".jdx"), 4) + 48, 0xFFFFFFFE);
+    Write(".jhr", jhr);
+    const auto before = Snapshot();
+
+    EXPECT_FALSE(Post("Sam").ok);
+    EXPECT_EQ(Snapshot(), before);
+    JamHeaderInfo info;
+    std::vector<JamMessage> messages;
+    std::string error;
+    ASSERT_TRUE(ReadJamBase(base, info, messages, error)) << error;
+    EXPECT_EQ(messages.size(), 1u);
+}
+
 }  // namespace

@@ -1,0 +1,65 @@
+// A JAM base found on disk, the bytes as its four files (.jhr, .jdt, .jdx,
+// .jlr, cut at the separator of SplitInput): msgform reads it, and posting
+// into it either refuses it and leaves every byte, or adds one message that
+// reads back with the others.
+#include <string>
+#include <vector>
+
+#include "msgform/jam_format.h"
+#include "msgform/jam_reader.h"
+#include "msgform/jam_writer.h"
+#include "platform/files.h"
+#include "tests/fuzz/scratch_dir.h"
+
+namespace {
+
+const char* const Extensions[] = {".jhr", ".jdt", ".jdx", ".jlr"};
+
+std::vector<std::string> BaseFiles() {
+    std::vector<std::string> files;
+    for (const char* extension : Extensions) {
+        std::string bytes;
+        ReadWholeFile(std::string("BASE") + extension, bytes);
+        files.push_back(bytes);
+    }
+    return files;
+}
+
+JamMessageHeader Reminder() {
+    JamMessageHeader header;
+    header.attribute = kJamMsgLocal | kJamMsgPrivate | kJamMsgTypeLocal;
+    header.subfields = {{kJamSenderName, 0, "Norvex"}, {kJamReceiverName, 0, "Pat Caller"},
+                        {kJamSubject, 0, "Reminder"}};
+    return header;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    EnterScratchDirectory();
+    ClearScratchDirectory();
+    const std::vector<std::string> parts = SplitInput(data, size, 4);
+    for (size_t i = 0; i < 4; ++i) WriteScratchFile(std::string("BASE") + Extensions[i], parts[i]);
+
+    JamHeaderInfo info;
+    std::vector<JamMessage> before;
+    std::string error;
+    const bool sound = ReadJamBase("BASE", info, before, error);
+    for (const JamMessage& m : before) {
+        FUZZ_CHECK(m.text.size() <= parts[1].size());
+        JamSubfieldText(m.header, kJamReceiverName);
+    }
+
+    JamWriteOptions options;
+    options.lockWaitSeconds = 1;
+    const JamWriteResult written = WriteJamMessage("BASE", Reminder(), "Do it today.\r", options);
+    std::vector<JamMessage> after;
+    if (!written.ok) {
+        FUZZ_CHECK(BaseFiles() == parts);
+        return 0;
+    }
+    FUZZ_CHECK(ReadJamBase("BASE", info, after, error));
+    if (sound) FUZZ_CHECK(after.size() == before.size() + 1);
+    FUZZ_CHECK(!after.empty() && after.back().text == "Do it today.\r");
+    return 0;
+}
