@@ -3,6 +3,7 @@
 # runs each on its seed corpus from tests/fuzz/corpus.
 #   scripts/fuzz.sh [SECONDS]   the long run: SECONDS per target (default 300)
 #   scripts/fuzz.sh --ci        a few seconds per target, two at a time
+# FUZZ_JOBS=N runs N targets at a time.
 # New inputs go to build-fuzz/fuzz-corpus/<target> (the seeds stay as they
 # are); a crash leaves its input in build-fuzz/fuzz-artifacts and fails the
 # run. Keep a crash's input in tests/fuzz/corpus/<target> once it is fixed.
@@ -16,6 +17,7 @@ if [ "${1:-}" = "--ci" ]; then
 elif [ -n "${1:-}" ]; then
   seconds=$1
 fi
+parallel=${FUZZ_JOBS:-$parallel}
 if ! command -v clang++ >/dev/null; then
   echo "fuzz: clang++ not found, fuzz targets skipped"
   exit 0
