@@ -1,18 +1,32 @@
 """Security kept as tests: files the door creates follow the user's umask
 and are never world-writable; the caller's password is on no screen and in
-no file but DOOR.SYS; a posting command a caller shapes reaches no shell."""
+no file but DOOR.SYS; a posting command a caller shapes is stored as typed
+and reaches MSGFORM as plain words, never through a shell."""
 
+import glob
+import json
 import os
+import shutil
 import stat
+import subprocess
 import sys
+import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
 from door_session import Scratch, command, enter_reminder, leave, record, to_menu  # noqa: E402
 from faults import traced_door  # noqa: E402
+from harness import build_dir  # noqa: E402
 
 PASSWORD = 'SECRET99'  # what door_sys_lines() gives every caller
 FAST = '+0 x20'
+# Records the words it was started with.
+STAND_IN = r'''#!/usr/bin/python3
+import json, os, sys
+with open(os.environ['POSTED'], 'a') as f:
+    f.write(json.dumps([a.encode('utf-8', 'surrogateescape').decode('latin-1')
+                        for a in sys.argv[1:]]) + '\n')
+'''
 
 
 class Umask(unittest.TestCase):
@@ -99,10 +113,10 @@ class Secrets(unittest.TestCase):
             self.assertNotIn(PASSWORD, self.s.read(name), name)
         self.assertIn(PASSWORD, self.s.read('DOOR.SYS'))
 
-    def test_a_posting_command_shaped_by_a_caller_is_stored_as_typed(self):
+    def test_a_posting_command_shaped_by_a_caller_reaches_no_shell(self):
         self.s.configure()
         self.s.caller('Pat Caller', 10)
-        name = "X $(touch made1) `touch made2`;touch made3 && 'q' \"*\""
+        name = "X $(touch made1) `touch made2`;touch made3 && 'q' \"*\" ~"
         d = self.s.start(timeout=20)
         self.addCleanup(d.close)
         to_menu(d)
@@ -110,8 +124,25 @@ class Secrets(unittest.TestCase):
         self.assertEqual(leave(d), 0)
         stored = self.s.read('REMIND.DAT').split('\r\n')
         self.assertEqual(stored[2], command(name.upper()))
-        for made in ('made1', 'made2', 'made3'):
-            self.assertFalse(self.s.exists(made), made)
+
+        # The poster on the reminder's day, with a stand-in MSGFORM.
+        bin_dir = tempfile.mkdtemp(prefix='norvx-bin-')
+        self.addCleanup(shutil.rmtree, bin_dir, True)
+        with open(os.path.join(bin_dir, 'MSGFORM'), 'w') as f:
+            f.write(STAND_IN)
+        os.chmod(os.path.join(bin_dir, 'MSGFORM'), 0o755)
+        posted = os.path.join(bin_dir, 'posted')
+        faketime = sorted(glob.glob('/usr/lib/*/faketime/libfaketime.so.1'))[:1]
+        env = dict(os.environ, PATH=bin_dir + ':/usr/bin:/bin', POSTED=posted,
+                   FAKETIME='@2030-05-06 02:00:00', LD_PRELOAD=' '.join(faketime))
+        done = subprocess.run([os.path.join(build_dir(), 'poster', 'norvxmsg')], cwd=self.s.dir,
+                              env=env, stdin=subprocess.DEVNULL, capture_output=True, timeout=60)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        with open(posted) as f:
+            self.assertEqual([json.loads(line) for line in f], [stored[2].split()[1:]])
+        for where in (self.s.dir, bin_dir, os.getcwd()):
+            self.assertEqual([f for f in os.listdir(where) if f.startswith('MADE')], [], where)
+            self.assertEqual([f for f in os.listdir(where) if f.startswith('made')], [], where)
 
 
 if __name__ == '__main__':
