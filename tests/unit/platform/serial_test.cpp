@@ -16,6 +16,7 @@
 #include "platform/serial.h"
 #include "platform/wait.h"
 #include "read_for.h"
+#include "tcp_pair.h"
 
 namespace {
 
@@ -260,18 +261,9 @@ TEST_F(StdioLine, SocketReadSendAndEndOfFile) {
 // A TCP peer's end of file shows no POLLHUP: discarding what waits (the
 // error screen's wait does) finds it, or that wait would spin.
 TEST_F(StdioLine, TcpEndOfFileFoundWhileDiscarding) {
-    const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), size), 0);
-    ASSERT_EQ(listen(listener, 1), 0);
-    ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size), 0);
-    const int peer = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    ASSERT_EQ(connect(peer, reinterpret_cast<sockaddr*>(&address), size), 0);
-    const int host = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
-    close(listener);
+    TcpPair tcp;
+    ASSERT_NO_FATAL_FAILURE(ConnectTcpPair(tcp, false));
+    const int host = tcp.host, peer = tcp.caller;
     Put(host, host);
     close(host);
     const int answer = SerialOpen(1, 0, true);

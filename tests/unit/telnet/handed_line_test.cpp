@@ -12,6 +12,7 @@
 #include <string>
 
 #include "../platform/read_for.h"
+#include "../platform/tcp_pair.h"
 #include "platform/serial.h"
 #include "platform/wait.h"
 
@@ -100,18 +101,9 @@ TEST_F(HandedSocket, CallerHangingUpIsCarrierLoss) {
 
 // A TCP caller's end of file shows no POLLHUP: discarding what waits finds it.
 TEST(HandedTcp, HangUpSeenWhileInputIsDiscarded) {
-    const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), size), 0);
-    ASSERT_EQ(listen(listener, 1), 0);
-    ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size), 0);
-    const int caller = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    ASSERT_EQ(connect(caller, reinterpret_cast<sockaddr*>(&address), size), 0);
-    const int door = accept(listener, nullptr, nullptr);  // as inherited: no CLOEXEC
-    close(listener);
+    TcpPair tcp;
+    ASSERT_NO_FATAL_FAILURE(ConnectTcpPair(tcp, true));
+    const int door = tcp.host, caller = tcp.caller;
     SerialHandOver(HandedLine::Telnet, door);
     ASSERT_EQ(SerialOpen(1, 0, false), FossilPresent);
     EXPECT_EQ(ReadFor(caller, 200, Greeting.size()), Greeting);
