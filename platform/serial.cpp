@@ -33,6 +33,14 @@ std::unique_ptr<SerialDriver>& Current() {
 
 }  // namespace
 
+void CarrierTrackingDriver::ReportLoss() {
+    lost = true;
+    if (!reported) {
+        reported = true;
+        SerialRaiseCarrierEvent();
+    }
+}
+
 std::unique_ptr<SerialDriver> MakeNoLine() { return std::make_unique<NoLine>(); }
 
 void SerialUse(std::unique_ptr<SerialDriver> driver) {

@@ -23,6 +23,14 @@ struct SerialDriver {
     virtual int Buffered() { return 0; }
 };
 
+// What every real line keeps of its carrier: lost for good once seen, and
+// the carrier-loss event raised only once for it.
+struct CarrierTrackingDriver : SerialDriver {
+    bool lost = false;
+    bool reported = false;
+    void ReportLoss();
+};
+
 std::unique_ptr<SerialDriver> MakeDeviceLine();   // NORVX_COMn or /dev/ttyS<n-1>
 std::unique_ptr<SerialDriver> MakeStdioLine();    // FOSSIL mode
 std::unique_ptr<SerialDriver> MakeNoLine();

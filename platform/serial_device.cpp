@@ -11,13 +11,11 @@
 
 namespace {
 
-struct DeviceLine final : SerialDriver {
+struct DeviceLine final : CarrierTrackingDriver {
     int fd = -1;
     termios saved{};
     int savedModem = 0;
     bool hasModemLines = false;  // false on a pseudo-terminal
-    bool lost = false;
-    bool reported = false;
     bool hungUp = false;  // DTR dropped on a line without modem lines
     int held = -1;        // the closed descriptor, kept until the line opens again
     bool handedDown = false;  // the host's open descriptor (DOOR32.SYS), no path
@@ -87,14 +85,6 @@ struct DeviceLine final : SerialDriver {
         LetGo();
         held = fd;
         fd = -1;
-    }
-
-    void ReportLoss() {
-        lost = true;
-        if (!reported) {
-            reported = true;
-            SerialRaiseCarrierEvent();
-        }
     }
 
     bool DcdDown() {

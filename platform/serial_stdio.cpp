@@ -38,12 +38,10 @@ bool IsSocket(int fd) {
     return fstat(fd, &st) == 0 && S_ISSOCK(st.st_mode);
 }
 
-struct StdioLine final : SerialDriver {
+struct StdioLine final : CarrierTrackingDriver {
     bool open = false;
     termios savedIn{}, savedOut{};
     bool rawIn = false, rawOut = false;
-    bool lost = false;
-    bool reported = false;
     bool hungUp = false;  // DTR dropped: this line has no modem to take commands
     LineInput in;
 
@@ -80,14 +78,6 @@ struct StdioLine final : SerialDriver {
         ModesForget(OutFd);
         rawIn = rawOut = false;
         open = false;
-    }
-
-    void ReportLoss() {
-        lost = true;
-        if (!reported) {
-            reported = true;
-            SerialRaiseCarrierEvent();
-        }
     }
 
     bool CarrierLost() override {

@@ -27,13 +27,11 @@ bool IsStreamSocket(int fd) {
     return getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &size) == 0 && type == SOCK_STREAM;
 }
 
-struct TelnetLine final : SerialDriver {
+struct TelnetLine final : CarrierTrackingDriver {
     int handle;
     bool taken = false;   // passed the checks once; a re-open keeps it
     bool open = false;
     bool greeted = false;
-    bool lost = false;
-    bool reported = false;
     bool hungUp = false;
     TelnetCodec codec;
     LineInput in;
@@ -56,14 +54,6 @@ struct TelnetLine final : SerialDriver {
 
     // The socket stays the host's: the idle re-open closes and opens again.
     void Close() override { open = false; }
-
-    void ReportLoss() {
-        lost = true;
-        if (!reported) {
-            reported = true;
-            SerialRaiseCarrierEvent();
-        }
-    }
 
     bool CarrierLost() override {
         if (!open) return false;
