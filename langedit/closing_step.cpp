@@ -1,22 +1,19 @@
 #include "langedit/closing_step.h"
 
 #include <cerrno>
-#include <cstdio>
-#include <cstring>
 
 #include "langedit/banner.h"
 #include "langedit/colours.h"
 #include "langedit/compile_step.h"
+#include "langedit/file_halt.h"
 #include "langedit/screen_io.h"
 #include "langedit/source_save.h"
 #include "langedit/work_file.h"
-#include "platform/files.h"
 
 namespace {
 
 constexpr uint8_t QuestionAttr = Attr(Colour::White, Colour::Blue);
 constexpr int QuestionRow = 15, WorkingRow = 11, SignRow = 12, SignCol = 40;
-constexpr int HaltRow = 17;
 // *, single vertical line, *, /, *, single horizontal line, *, backslash.
 constexpr char SignCycle[8] = {'*', '\xB3', '*', '/', '*', '\xC4', '*', '\\'};
 
@@ -43,20 +40,11 @@ void ShowWorking() {
 
 }  // namespace
 
-void HaltOnFileError(const std::string& what, const std::string& name, int error) {
-    std::remove(ResolvePath(WorkFileName).c_str());
-    EditorCursor(HaltRow, 1);
-    EditorSayLines({"Unable to " + what + " \"" + name + "\" (" + std::strerror(error) +
-                    ")... program halted !"},
-                   NormalAttr);
-    EndParlex(2);
-}
-
 void SaveAndCompile(const std::string& sourceName, bool modified) {
     DrawParlexBanner();
     if (modified && Ask(26, "Save modifications ? (Y/n) ")) {
         std::vector<EntryRecord> entries;
-        if (!ReadWorkFile(WorkFileName, entries)) HaltOnFileError("read", WorkFileName, EIO);
+        if (!ReadWorkFile(entries)) HaltOnFileError("read", WorkFileName, EIO);
         ShowWorking();
         if (int error = RewriteSource(sourceName, entries, ShowSign))
             HaltOnFileError("save", sourceName, error);
@@ -65,8 +53,8 @@ void SaveAndCompile(const std::string& sourceName, bool modified) {
     EditorClearRows(QuestionRow, QuestionRow, NormalAttr);
     if (Ask(28, "Compil language ? (Y/n) ")) {
         ShowWorking();
-        if (int error = CompileWorkFile(WorkFileName, sourceName, ShowSign))
+        if (int error = CompileWorkFile(sourceName, ShowSign))
             HaltOnFileError("compile", sourceName, error);
     }
-    std::remove(ResolvePath(WorkFileName).c_str());
+    RemoveWorkFile();
 }

@@ -8,6 +8,7 @@
 #include "langedit/colours.h"
 #include "langedit/edit_line.h"
 #include "langedit/edit_page.h"
+#include "langedit/file_halt.h"
 #include "langedit/help_screen.h"
 #include "langedit/screen_io.h"
 #include "langedit/warning_box.h"
@@ -54,25 +55,33 @@ bool HaveLine() { return !Page.empty(); }
 void ReadPage(int first) {
     PageFirst = first;
     errno = 0;
-    if (!ReadWorkRecords(WorkFileName, first, EditPageSize(Entries), Page))
+    if (!ReadWorkRecords(first, EditPageSize(Entries), Page))
         HaltOnFileError("read", WorkFileName, errno ? errno : EIO);
     for (EntryRecord& entry : Page)
         SetEntryText(entry, PaddedText(EntryText(entry), entry.MaxLength));
 }
 
 void WritePageBack() {
-    if (int error = WriteWorkRecords(WorkFileName, PageFirst, Page))
+    if (int error = WriteWorkRecords(PageFirst, Page))
         HaltOnFileError("write", WorkFileName, error);
+}
+
+// "L" and the entry's number in columns 1 to 6. A number with no room after
+// the letter takes the letter's column, and a longer one the first text
+// columns: it is always shown whole.
+void DrawEntryNumber(int line) {
+    const std::string number = std::to_string(PageFirst + line + 1);
+    const bool letter = int(number.size()) <= NumberWidth;
+    EditorFill(Row(line), 1, FirstTextCol - 1, NumberAttr);
+    if (letter) EditorPut(Row(line), 1, "L", LetterAttr);
+    EditorPut(Row(line), letter ? 2 : 1, number, NumberAttr);
 }
 
 void DrawPageRow(int line) {
     const EntryRecord& entry = Page[size_t(line)];
-    EditorFill(Row(line), 1, FirstTextCol - 1, NumberAttr);
-    EditorPut(Row(line), 1, "L", LetterAttr);
-    const std::string number = std::to_string(PageFirst + line + 1);
-    EditorPut(Row(line), 2, number.substr(0, NumberWidth), NumberAttr);
     EditorFill(Row(line), FirstTextCol, LastCol, PageTextAttr);
     EditorPut(Row(line), FirstTextCol, EntryText(entry).substr(0, TextAreaWidth), PageTextAttr);
+    DrawEntryNumber(line);
 }
 
 void DrawPage() {
@@ -95,6 +104,12 @@ void ShowTrailing() {
         EditorPut(StatusRow, TrailingCol, std::to_string(Current().TrailingSpaces), StatusAttr);
 }
 
+// On the buffer's cursor in the current line's field.
+void PlaceCursor() {
+    if (HaveLine()) EditorCursor(Row(Line), FirstTextCol + Buffer.cursor - Buffer.viewFirst);
+    else EditorCursor(FirstPageRow, FirstTextCol);
+}
+
 // The current line as the band, its copy on row 23 and the cursor.
 void DrawCurrentLine() {
     EditorFill(Row(Line), FirstTextCol, LastCol, CurrentBandAttr);
@@ -103,7 +118,8 @@ void DrawCurrentLine() {
     EditorPut(Row(Line), FirstTextCol, visible, CurrentTextAttr);
     EditorClearRows(LineCopyRow, LineCopyRow, NormalAttr);
     EditorPut(LineCopyRow, FirstTextCol, Buffer.text.substr(0, TextAreaWidth), LineCopyAttr);
-    EditorCursor(Row(Line), FirstTextCol + Buffer.cursor - Buffer.viewFirst);
+    DrawEntryNumber(Line);
+    PlaceCursor();
 }
 
 void SelectLine(int line) {
@@ -182,7 +198,7 @@ void Type(char ch) {
 void StartScreen() {
     InsertMode = Modified = false;
     Buffer = EditLine{};
-    Entries = std::max(CountWorkRecords(WorkFileName), 0);
+    Entries = std::max(CountWorkRecords(), 0);
     EditorClearRows(RulerTensRow, LineCopyRow, NormalAttr);
     EditorPut(RulerTensRow, 6, RulerTens, RulerAttr);
     EditorPut(RulerUnitsRow, 6, RulerUnits, RulerAttr);
@@ -190,7 +206,7 @@ void StartScreen() {
     ReadPage(0);
     DrawPage();
     SelectLine(0);
-    if (!HaveLine()) EditorCursor(FirstPageRow, FirstTextCol);
+    PlaceCursor();
 }
 
 void ExtendedKey(int scan) {
@@ -205,6 +221,7 @@ void ExtendedKey(int scan) {
     case Scan::Ins:
         InsertMode = !InsertMode;
         ShowInsertMode();
+        PlaceCursor();
         break;
     case Scan::Down: CursorDown(); break;
     case Scan::Up: CursorUp(); break;

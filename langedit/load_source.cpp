@@ -1,8 +1,9 @@
 #include "langedit/load_source.h"
 
+#include <vector>
+
 #include "langedit/banner.h"
 #include "langedit/colours.h"
-#include "langedit/compile_step.h"
 #include "langedit/screen_io.h"
 #include "langedit/work_file.h"
 
@@ -43,6 +44,24 @@ const char* WhatIsWrong(SourceStatus status) {
 
 }  // namespace
 
+SourceResult LoadSourceToWorkFile(const std::string& sourceName,
+                                  const std::string& workPath) {
+    std::vector<EntryRecord> entries;
+    SourceResult result = ReadSource(sourceName, entries);
+    if (result.Status == SourceStatus::CannotOpen) return result;
+    // Created before the refusal is known, as the refusal removes it: a
+    // left-over work file is gone either way.
+    if (const int error = CreateWorkFile(workPath)) {
+        result.Status = error == WorkFileInUse ? SourceStatus::WorkFileInUse
+                                               : SourceStatus::WriteFailed;
+        return result;
+    }
+    if (result.Status == SourceStatus::Ok && WriteWorkFile(entries) != 0)
+        result.Status = SourceStatus::WriteFailed;
+    if (result.Status != SourceStatus::Ok) RemoveWorkFile();
+    return result;
+}
+
 void LoadSource(const std::string& sourceName) {
     EditorClear(NormalAttr);
     DrawParlexBanner();
@@ -56,6 +75,11 @@ void LoadSource(const std::string& sourceName) {
     case SourceStatus::WriteFailed:
         EditorSayLines({std::string("Unable to write the work file ") + WorkFileName +
                         "... program halted !"},
+                       NormalAttr);
+        EndParlex(2);
+    case SourceStatus::WorkFileInUse:
+        EditorSayLines({std::string("The work file ") + WorkFileName +
+                        " is in use by another PARLEX session... program halted !"},
                        NormalAttr);
         EndParlex(2);
     default: ErrorScreen(result);

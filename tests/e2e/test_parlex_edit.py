@@ -122,7 +122,7 @@ class EditAndSave(ParlexTest):
         self.assertEqual(self.read('NOTES.cpl'), cpl)
         self.assertEqual(self.read('NOTES.idx'), idx)
         self.assertFalse(self.exists('lng.ind'))
-        self.assertFalse(self.exists('new.lng'))
+        self.assertFalse(self.exists('NOTES.lng.new'))
 
     def test_source_elsewhere_is_replaced_in_its_own_directory(self):
         os.mkdir(self.path('langs'))
@@ -143,7 +143,7 @@ class EditAndSave(ParlexTest):
 
     def test_failed_replace_keeps_the_source_whole(self):
         os.mkdir(self.path('langs'))
-        os.mkdir(self.path('langs/new.lng'))   # new.lng cannot be written
+        os.mkdir(self.path('langs/T.lng.new'))   # the temporary cannot be written
         self.write('langs/T.lng', [entry(1, 'Yes', 10)])
         before = self.read('langs/T.lng')
         with self.start('langs/T.lng') as d:
