@@ -20,8 +20,10 @@ namespace {
 
 constexpr int FirstPageRow = 6, FirstTextCol = 7, LastCol = ScreenCols;
 constexpr int RulerTensRow = 21, RulerUnitsRow = 22, LineCopyRow = 23, StatusRow = 24;
+constexpr int RulerCol = 6;      // its "0" under column 6 makes column 7 position 1
 constexpr int InsertCol = 1, ModifiedCol = 14, TrailingCol = 41, TrailingWidth = 4;
-constexpr int NumberWidth = 5;   // columns 2-6
+constexpr int LetterCol = 1, NumberCol = 2;
+constexpr int NumberWidth = FirstTextCol - NumberCol;
 
 constexpr uint8_t RulerAttr = Attr(Colour::Yellow, Colour::Black);
 constexpr uint8_t LineCopyAttr = Attr(Colour::White, Colour::Red);
@@ -72,15 +74,15 @@ void WritePageBack() {
 void DrawEntryNumber(int line) {
     const std::string number = std::to_string(PageFirst + line + 1);
     const bool letter = int(number.size()) <= NumberWidth;
-    EditorFill(Row(line), 1, FirstTextCol - 1, NumberAttr);
-    if (letter) EditorPut(Row(line), 1, "L", LetterAttr);
-    EditorPut(Row(line), letter ? 2 : 1, number, NumberAttr);
+    EditorFill({Row(line), LetterCol}, FirstTextCol - 1, NumberAttr);
+    if (letter) EditorPut({Row(line), LetterCol}, "L", LetterAttr);
+    EditorPut({Row(line), letter ? NumberCol : LetterCol}, number, NumberAttr);
 }
 
 void DrawPageRow(int line) {
     const EntryRecord& entry = Page[size_t(line)];
-    EditorFill(Row(line), FirstTextCol, LastCol, PageTextAttr);
-    EditorPut(Row(line), FirstTextCol, EntryText(entry).substr(0, TextAreaWidth), PageTextAttr);
+    EditorFill({Row(line), FirstTextCol}, LastCol, PageTextAttr);
+    EditorPut({Row(line), FirstTextCol}, EntryText(entry).substr(0, TextAreaWidth), PageTextAttr);
     DrawEntryNumber(line);
 }
 
@@ -90,34 +92,34 @@ void DrawPage() {
 }
 
 void ShowInsertMode() {
-    EditorPut(StatusRow, InsertCol, InsertMode ? "Insert: On " : "Insert: Off", StatusAttr);
+    EditorPut({StatusRow, InsertCol}, InsertMode ? "Insert: On " : "Insert: Off", StatusAttr);
 }
 
 void ShowModified() {
-    EditorPut(StatusRow, ModifiedCol,
+    EditorPut({StatusRow, ModifiedCol},
               Modified || Buffer.modified ? "Modified: True " : "Modified: False", StatusAttr);
 }
 
 void ShowTrailing() {
-    EditorFill(StatusRow, TrailingCol, TrailingCol + TrailingWidth - 1, StatusAttr);
+    EditorFill({StatusRow, TrailingCol}, TrailingCol + TrailingWidth - 1, StatusAttr);
     if (HaveLine())
-        EditorPut(StatusRow, TrailingCol, std::to_string(Current().TrailingSpaces), StatusAttr);
+        EditorPut({StatusRow, TrailingCol}, std::to_string(Current().TrailingSpaces), StatusAttr);
 }
 
 // On the buffer's cursor in the current line's field.
 void PlaceCursor() {
-    if (HaveLine()) EditorCursor(Row(Line), FirstTextCol + Buffer.cursor - Buffer.viewFirst);
-    else EditorCursor(FirstPageRow, FirstTextCol);
+    if (HaveLine()) EditorCursor({Row(Line), FirstTextCol + Buffer.cursor - Buffer.viewFirst});
+    else EditorCursor({FirstPageRow, FirstTextCol});
 }
 
 // The current line as the band, its copy on row 23 and the cursor.
 void DrawCurrentLine() {
-    EditorFill(Row(Line), FirstTextCol, LastCol, CurrentBandAttr);
+    EditorFill({Row(Line), FirstTextCol}, LastCol, CurrentBandAttr);
     const int shown = std::max(Buffer.viewLast - Buffer.viewFirst + 1, 0);
     const std::string visible = Buffer.text.substr(size_t(Buffer.viewFirst - 1), size_t(shown));
-    EditorPut(Row(Line), FirstTextCol, visible, CurrentTextAttr);
+    EditorPut({Row(Line), FirstTextCol}, visible, CurrentTextAttr);
     EditorClearRows(LineCopyRow, LineCopyRow, NormalAttr);
-    EditorPut(LineCopyRow, FirstTextCol, Buffer.text.substr(0, TextAreaWidth), LineCopyAttr);
+    EditorPut({LineCopyRow, FirstTextCol}, Buffer.text.substr(0, TextAreaWidth), LineCopyAttr);
     DrawEntryNumber(Line);
     PlaceCursor();
 }
@@ -200,9 +202,9 @@ void StartScreen() {
     Buffer = EditLine{};
     Entries = std::max(CountWorkRecords(), 0);
     EditorClearRows(RulerTensRow, LineCopyRow, NormalAttr);
-    EditorPut(RulerTensRow, 6, RulerTens, RulerAttr);
-    EditorPut(RulerUnitsRow, 6, RulerUnits, RulerAttr);
-    EditorPut(StatusRow, 1, StatusText, StatusAttr);
+    EditorPut({RulerTensRow, RulerCol}, RulerTens, RulerAttr);
+    EditorPut({RulerUnitsRow, RulerCol}, RulerUnits, RulerAttr);
+    EditorPut({StatusRow, 1}, StatusText, StatusAttr);
     ReadPage(0);
     DrawPage();
     SelectLine(0);

@@ -8,13 +8,13 @@
 
 namespace {
 
-constexpr int HaltRow = 17;
+constexpr ScreenPosition HaltAt{17, 1};   // under the closing step's questions
 
 }  // namespace
 
 void HaltOnFileError(const std::string& what, const std::string& name, int error) {
     RemoveWorkFile();
-    EditorCursor(HaltRow, 1);
+    EditorCursor(HaltAt);
     EditorSayLines({"Unable to " + what + " \"" + name + "\" (" + std::strerror(error) +
                     ")... program halted !"},
                    NormalAttr);

@@ -9,7 +9,13 @@
 
 namespace {
 
-constexpr int BoxCol = 21, BoxWidth = 41, TextCol = 22, EnterRow = 17, EnterCol = 61;
+// The error box: its title row, the blue rows under it, and the Enter row.
+constexpr int BoxLeft = 21, BoxWidth = 41, BoxRight = BoxLeft + BoxWidth - 1;
+constexpr int TitleRow = 9, FirstBlueRow = 10, LastBlueRow = 16, EnterRow = 17;
+constexpr int TextColumn = 22;
+constexpr int ProblemRow = 11, WhatRow = 13, AdviceRow = 15;
+constexpr ScreenPosition EnterMarkAt{EnterRow, 61};
+constexpr ScreenPosition ShellAt{EnterRow + 2, 1};   // the shell goes on under the box
 constexpr uint8_t BoxAttr = Attr(Colour::White, Colour::Blue);
 constexpr uint8_t EnterAttr = Attr(Colour::White, Colour::Green);
 
@@ -24,21 +30,21 @@ const char* WhatIsWrong(SourceStatus status) {
 [[noreturn]] void ErrorScreen(const SourceResult& result) {
     EditorClear(NormalAttr);
     DrawParlexBanner();
-    EditorPut(9, BoxCol, "                Error !!!                ",
+    EditorPut({TitleRow, BoxLeft}, "                Error !!!                ",
               Attr(Colour::White, Colour::Red));
-    for (int row = 10; row <= 16; ++row)
-        EditorFill(row, BoxCol, BoxCol + BoxWidth - 1, BoxAttr);
+    for (int row = FirstBlueRow; row <= LastBlueRow; ++row)
+        EditorFill({row, BoxLeft}, BoxRight, BoxAttr);
     const std::string problem =
         "Problem with text in line #" + std::to_string(result.EntryNumber) + "...";
-    EditorPut(11, TextCol, problem, BoxAttr);
-    EditorPut(13, TextCol, WhatIsWrong(result.Status), BoxAttr);
-    EditorPut(15, TextCol, "Correct this before running PARLEX!", BoxAttr);
-    EditorPut(EnterRow, BoxCol, "                          <Enter> to end ", EnterAttr);
+    EditorPut({ProblemRow, TextColumn}, problem, BoxAttr);
+    EditorPut({WhatRow, TextColumn}, WhatIsWrong(result.Status), BoxAttr);
+    EditorPut({AdviceRow, TextColumn}, "Correct this before running PARLEX!", BoxAttr);
+    EditorPut({EnterRow, BoxLeft}, "                          <Enter> to end ", EnterAttr);
     do {
-        EditorPut(EnterRow, EnterCol, " ", EnterAttr);
-        EditorCursor(EnterRow, EnterCol);
+        EditorPut(EnterMarkAt, " ", EnterAttr);
+        EditorCursor(EnterMarkAt);
     } while (EditorReadKey() != std::string(1, char(KeyEnter)));
-    EditorCursor(EnterRow + 2, 1);   // the shell goes on under the box
+    EditorCursor(ShellAt);
     EndParlex(255);
 }
 
