@@ -36,10 +36,10 @@ void RemoveLeftovers() {
     }
 }
 
-// Cleans up, then does what was done before: the console's handler puts
-// the terminal back and ends the program.
+// Does what was done before (the console's handler puts the terminal back
+// and ends the program) and cleans up when that is the end: the signal
+// then waits, blocked, for this handler to return.
 void OnSignal(int sig, siginfo_t* info, void* context) {
-    RemoveLeftovers();
     const struct sigaction& before = Previous[sig];
     if (before.sa_flags & SA_SIGINFO) {
         before.sa_sigaction(sig, info, context);
@@ -49,6 +49,8 @@ void OnSignal(int sig, siginfo_t* info, void* context) {
     } else if (before.sa_handler != SIG_IGN) {
         before.sa_handler(sig);
     }
+    sigset_t pending;
+    if (sigpending(&pending) == 0 && sigismember(&pending, sig)) RemoveLeftovers();
 }
 
 void Install() {

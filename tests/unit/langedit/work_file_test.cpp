@@ -126,4 +126,24 @@ TEST_F(WorkFile, GoneOnEveryWayOut) {
     }
 }
 
+// A hang-up that the program outlives (started under nohup) leaves the
+// session its work file until the end.
+TEST_F(WorkFile, KeptThroughASignalThatDoesNotEndTheProgram) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        struct sigaction goOn {};
+        goOn.sa_handler = [](int) {};
+        sigaction(SIGHUP, &goOn, nullptr);
+        if (CreateWorkFile(Path("lng.ind")) != 0) _exit(3);
+        raise(SIGHUP);
+        if (access(Path("lng.ind").c_str(), F_OK) != 0) _exit(4);
+        std::exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_FALSE(std::filesystem::exists(Path("lng.ind")));
+}
+
 }  // namespace
