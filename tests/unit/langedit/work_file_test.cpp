@@ -108,7 +108,7 @@ TEST_F(WorkFile, RemovalSparesAFileThatTookItsName) {
 
 // Every way out of a session removes its work file.
 TEST_F(WorkFile, GoneOnEveryWayOut) {
-    const int endings[] = {SIGHUP, SIGTERM, SIGINT, SIGQUIT, SIGSEGV, 0};
+    const int endings[] = {SIGHUP, SIGTERM, SIGINT, SIGQUIT, SIGABRT, 0};
     for (int sig : endings) {
         SCOPED_TRACE(sig);
         const pid_t child = fork();
