@@ -103,10 +103,10 @@ class SaveTemporary(ParlexTest):
             self.wait_editing(d)
             WorkFile.save(self, d, 'Oui')
         self.assertEqual(self.read('T.lng'), b'1---: "Oui",10\r\n2---: "No",10\r\n')
-        self.assertEqual(os.stat(self.path('T.lng')).st_mode & 0o7777, 0o664)
         for name in ('NEW.LNG', 'new.lng'):
             self.assertEqual(self.read(name), b'1---: "Another language",20\r\n')
         self.assertEqual(self.read('victim'), b'precious\r\n')
+        self.assertEqual(os.stat(self.path('T.lng')).st_mode & 0o7777, 0o664)
         self.assertEqual(sorted(os.listdir(self.dir)),
                          ['NEW.LNG', 'T.cpl', 'T.idx', 'T.lng', 'new.lng', 'victim'])
 
