@@ -8,20 +8,23 @@
 
 namespace {
 
-constexpr int BannerLeft = 9, BannerWidth = 68, BannerRows = 4;
+constexpr EditorFrame BannerFrame{.topLeft = {1, 9}, .size = {68, 4}, .doubleLine = true};
+constexpr int NameRow = 2, CreditRow = 3;
+constexpr ScreenPosition AfterBanner{5, 1};
 constexpr uint8_t BannerAttr = Attr(Colour::White, Colour::Cyan);
 
 void Centred(int row, const std::string& text) {
-    const int inside = BannerWidth - 2;
-    EditorPut(row, BannerLeft + 1 + (inside - int(text.size())) / 2, text, BannerAttr);
+    const int inside = BannerFrame.size.width - 2;
+    const int column = BannerFrame.topLeft.column + 1 + (inside - int(text.size())) / 2;
+    EditorPut({row, column}, text, BannerAttr);
 }
 
 }  // namespace
 
 void DrawParlexBanner() {
-    EditorFrameBox({1, BannerLeft, BannerWidth, BannerRows, true}, BannerAttr);
-    Centred(2, ParlexName);
-    Centred(3, std::string(ParlexCredit) + " - Freeware");
+    EditorFrameBox(BannerFrame, BannerAttr);
+    Centred(NameRow, ParlexName);
+    Centred(CreditRow, std::string(ParlexCredit) + " - Freeware");
     ScreenSetAttr(NormalAttr);
-    EditorCursor(5, 1);
+    EditorCursor(AfterBanner);
 }

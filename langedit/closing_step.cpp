@@ -1,28 +1,26 @@
 #include "langedit/closing_step.h"
 
 #include <cerrno>
-#include <cstdio>
-#include <cstring>
 
 #include "langedit/banner.h"
 #include "langedit/colours.h"
 #include "langedit/compile_step.h"
+#include "langedit/file_halt.h"
 #include "langedit/screen_io.h"
 #include "langedit/source_save.h"
 #include "langedit/work_file.h"
-#include "platform/files.h"
 
 namespace {
 
 constexpr uint8_t QuestionAttr = Attr(Colour::White, Colour::Blue);
-constexpr int QuestionRow = 15, WorkingRow = 11, SignRow = 12, SignCol = 40;
-constexpr int HaltRow = 17;
+constexpr ScreenPosition SaveQuestionAt{15, 26}, CompileQuestionAt{15, 28};
+constexpr ScreenPosition WorkingAt{11, 36}, SignAt{12, 40};
 // *, single vertical line, *, /, *, single horizontal line, *, backslash.
 constexpr char SignCycle[8] = {'*', '\xB3', '*', '/', '*', '\xC4', '*', '\\'};
 
 // Y or Enter say yes, N says no; every other key is ignored.
-bool Ask(int col, const char* question) {
-    EditorPut(QuestionRow, col, question, QuestionAttr);
+bool Ask(ScreenPosition at, const char* question) {
+    EditorPut(at, question, QuestionAttr);
     for (;;) {
         const std::string key = EditorReadKey();
         const char c = key.size() == 1 ? key[0] : '\0';
@@ -32,41 +30,32 @@ bool Ask(int col, const char* question) {
 }
 
 void ShowSign(size_t record) {
-    EditorPut(SignRow, SignCol, std::string(1, SignCycle[record % 8]),
+    EditorPut(SignAt, std::string(1, SignCycle[record % 8]),
               Attr(Colour::LightGreen, Colour::Black));
     EditorFlush();
 }
 
 void ShowWorking() {
-    EditorPut(WorkingRow, 36, "Working...", Attr(Colour::LightRed, Colour::Black, true));
+    EditorPut(WorkingAt, "Working...", Attr(Colour::LightRed, Colour::Black, true));
 }
 
 }  // namespace
 
-void HaltOnFileError(const std::string& what, const std::string& name, int error) {
-    std::remove(ResolvePath(WorkFileName).c_str());
-    EditorCursor(HaltRow, 1);
-    EditorSayLines({"Unable to " + what + " \"" + name + "\" (" + std::strerror(error) +
-                    ")... program halted !"},
-                   NormalAttr);
-    EndParlex(2);
-}
-
 void SaveAndCompile(const std::string& sourceName, bool modified) {
     DrawParlexBanner();
-    if (modified && Ask(26, "Save modifications ? (Y/n) ")) {
+    if (modified && Ask(SaveQuestionAt, "Save modifications ? (Y/n) ")) {
         std::vector<EntryRecord> entries;
-        if (!ReadWorkFile(WorkFileName, entries)) HaltOnFileError("read", WorkFileName, EIO);
+        if (!ReadWorkFile(entries)) HaltOnFileError("read", WorkFileName, EIO);
         ShowWorking();
         if (int error = RewriteSource(sourceName, entries, ShowSign))
             HaltOnFileError("save", sourceName, error);
     }
-    EditorClearRows(WorkingRow, SignRow, NormalAttr);
-    EditorClearRows(QuestionRow, QuestionRow, NormalAttr);
-    if (Ask(28, "Compil language ? (Y/n) ")) {
+    EditorClearRows(WorkingAt.row, SignAt.row, NormalAttr);
+    EditorClearRows(SaveQuestionAt.row, SaveQuestionAt.row, NormalAttr);
+    if (Ask(CompileQuestionAt, "Compil language ? (Y/n) ")) {
         ShowWorking();
-        if (int error = CompileWorkFile(WorkFileName, sourceName, ShowSign))
+        if (int error = CompileWorkFile(sourceName, ShowSign))
             HaltOnFileError("compile", sourceName, error);
     }
-    std::remove(ResolvePath(WorkFileName).c_str());
+    RemoveWorkFile();
 }

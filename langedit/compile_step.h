@@ -1,17 +1,9 @@
-// The editor's two file steps around an editing session: the source into
-// the work file before, the work file into the compiled pair after.
+// The work file's entries compiled into the source's .cpl and .idx (same
+// directory and base name).
 #pragma once
 #include <string>
 
-#include "language/lng_source.h"
-#include "langedit/source_save.h"
+#include "langedit/record_progress.h"
 
-// Reads and checks the source and creates the work file from it. When the
-// source is refused no work file is left behind.
-SourceResult LoadSourceToWorkFile(const std::string& sourceName,
-                                  const std::string& workPath);
-
-// Compiles the work file's entries into the source's .cpl and .idx (same
-// directory and base name). Returns 0 or an errno value.
-int CompileWorkFile(const std::string& workPath, const std::string& sourceName,
-                    const RecordProgress& progress = nullptr);
+// Returns 0 or an errno value.
+int CompileWorkFile(const std::string& sourceName, const RecordProgress& progress = nullptr);

@@ -8,6 +8,7 @@
 #include "langedit/colours.h"
 #include "langedit/edit_line.h"
 #include "langedit/edit_page.h"
+#include "langedit/file_halt.h"
 #include "langedit/help_screen.h"
 #include "langedit/screen_io.h"
 #include "langedit/warning_box.h"
@@ -19,8 +20,10 @@ namespace {
 
 constexpr int FirstPageRow = 6, FirstTextCol = 7, LastCol = ScreenCols;
 constexpr int RulerTensRow = 21, RulerUnitsRow = 22, LineCopyRow = 23, StatusRow = 24;
+constexpr int RulerCol = 6;      // its "0" under column 6 makes column 7 position 1
 constexpr int InsertCol = 1, ModifiedCol = 14, TrailingCol = 41, TrailingWidth = 4;
-constexpr int NumberWidth = 5;   // columns 2-6
+constexpr int LetterCol = 1, NumberCol = 2;
+constexpr int NumberWidth = FirstTextCol - NumberCol;
 
 constexpr uint8_t RulerAttr = Attr(Colour::Yellow, Colour::Black);
 constexpr uint8_t LineCopyAttr = Attr(Colour::White, Colour::Red);
@@ -54,25 +57,33 @@ bool HaveLine() { return !Page.empty(); }
 void ReadPage(int first) {
     PageFirst = first;
     errno = 0;
-    if (!ReadWorkRecords(WorkFileName, first, EditPageSize(Entries), Page))
+    if (!ReadWorkRecords(first, EditPageSize(Entries), Page))
         HaltOnFileError("read", WorkFileName, errno ? errno : EIO);
     for (EntryRecord& entry : Page)
         SetEntryText(entry, PaddedText(EntryText(entry), entry.MaxLength));
 }
 
 void WritePageBack() {
-    if (int error = WriteWorkRecords(WorkFileName, PageFirst, Page))
+    if (int error = WriteWorkRecords(PageFirst, Page))
         HaltOnFileError("write", WorkFileName, error);
+}
+
+// "L" and the entry's number in columns 1 to 6. A number with no room after
+// the letter takes the letter's column, and a longer one the first text
+// columns: it is always shown whole.
+void DrawEntryNumber(int line) {
+    const std::string number = std::to_string(PageFirst + line + 1);
+    const bool letter = int(number.size()) <= NumberWidth;
+    EditorFill({Row(line), LetterCol}, FirstTextCol - 1, NumberAttr);
+    if (letter) EditorPut({Row(line), LetterCol}, "L", LetterAttr);
+    EditorPut({Row(line), letter ? NumberCol : LetterCol}, number, NumberAttr);
 }
 
 void DrawPageRow(int line) {
     const EntryRecord& entry = Page[size_t(line)];
-    EditorFill(Row(line), 1, FirstTextCol - 1, NumberAttr);
-    EditorPut(Row(line), 1, "L", LetterAttr);
-    const std::string number = std::to_string(PageFirst + line + 1);
-    EditorPut(Row(line), 2, number.substr(0, NumberWidth), NumberAttr);
-    EditorFill(Row(line), FirstTextCol, LastCol, PageTextAttr);
-    EditorPut(Row(line), FirstTextCol, EntryText(entry).substr(0, TextAreaWidth), PageTextAttr);
+    EditorFill({Row(line), FirstTextCol}, LastCol, PageTextAttr);
+    EditorPut({Row(line), FirstTextCol}, EntryText(entry).substr(0, TextAreaWidth), PageTextAttr);
+    DrawEntryNumber(line);
 }
 
 void DrawPage() {
@@ -81,29 +92,36 @@ void DrawPage() {
 }
 
 void ShowInsertMode() {
-    EditorPut(StatusRow, InsertCol, InsertMode ? "Insert: On " : "Insert: Off", StatusAttr);
+    EditorPut({StatusRow, InsertCol}, InsertMode ? "Insert: On " : "Insert: Off", StatusAttr);
 }
 
 void ShowModified() {
-    EditorPut(StatusRow, ModifiedCol,
+    EditorPut({StatusRow, ModifiedCol},
               Modified || Buffer.modified ? "Modified: True " : "Modified: False", StatusAttr);
 }
 
 void ShowTrailing() {
-    EditorFill(StatusRow, TrailingCol, TrailingCol + TrailingWidth - 1, StatusAttr);
+    EditorFill({StatusRow, TrailingCol}, TrailingCol + TrailingWidth - 1, StatusAttr);
     if (HaveLine())
-        EditorPut(StatusRow, TrailingCol, std::to_string(Current().TrailingSpaces), StatusAttr);
+        EditorPut({StatusRow, TrailingCol}, std::to_string(Current().TrailingSpaces), StatusAttr);
+}
+
+// On the buffer's cursor in the current line's field.
+void PlaceCursor() {
+    if (HaveLine()) EditorCursor({Row(Line), FirstTextCol + Buffer.cursor - Buffer.viewFirst});
+    else EditorCursor({FirstPageRow, FirstTextCol});
 }
 
 // The current line as the band, its copy on row 23 and the cursor.
 void DrawCurrentLine() {
-    EditorFill(Row(Line), FirstTextCol, LastCol, CurrentBandAttr);
+    EditorFill({Row(Line), FirstTextCol}, LastCol, CurrentBandAttr);
     const int shown = std::max(Buffer.viewLast - Buffer.viewFirst + 1, 0);
     const std::string visible = Buffer.text.substr(size_t(Buffer.viewFirst - 1), size_t(shown));
-    EditorPut(Row(Line), FirstTextCol, visible, CurrentTextAttr);
+    EditorPut({Row(Line), FirstTextCol}, visible, CurrentTextAttr);
     EditorClearRows(LineCopyRow, LineCopyRow, NormalAttr);
-    EditorPut(LineCopyRow, FirstTextCol, Buffer.text.substr(0, TextAreaWidth), LineCopyAttr);
-    EditorCursor(Row(Line), FirstTextCol + Buffer.cursor - Buffer.viewFirst);
+    EditorPut({LineCopyRow, FirstTextCol}, Buffer.text.substr(0, TextAreaWidth), LineCopyAttr);
+    DrawEntryNumber(Line);
+    PlaceCursor();
 }
 
 void SelectLine(int line) {
@@ -182,15 +200,15 @@ void Type(char ch) {
 void StartScreen() {
     InsertMode = Modified = false;
     Buffer = EditLine{};
-    Entries = std::max(CountWorkRecords(WorkFileName), 0);
+    Entries = std::max(CountWorkRecords(), 0);
     EditorClearRows(RulerTensRow, LineCopyRow, NormalAttr);
-    EditorPut(RulerTensRow, 6, RulerTens, RulerAttr);
-    EditorPut(RulerUnitsRow, 6, RulerUnits, RulerAttr);
-    EditorPut(StatusRow, 1, StatusText, StatusAttr);
+    EditorPut({RulerTensRow, RulerCol}, RulerTens, RulerAttr);
+    EditorPut({RulerUnitsRow, RulerCol}, RulerUnits, RulerAttr);
+    EditorPut({StatusRow, 1}, StatusText, StatusAttr);
     ReadPage(0);
     DrawPage();
     SelectLine(0);
-    if (!HaveLine()) EditorCursor(FirstPageRow, FirstTextCol);
+    PlaceCursor();
 }
 
 void ExtendedKey(int scan) {
@@ -205,6 +223,7 @@ void ExtendedKey(int scan) {
     case Scan::Ins:
         InsertMode = !InsertMode;
         ShowInsertMode();
+        PlaceCursor();
         break;
     case Scan::Down: CursorDown(); break;
     case Scan::Up: CursorUp(); break;

@@ -8,6 +8,8 @@
 namespace {
 
 constexpr uint8_t HelpBack = Colour::Blue;
+constexpr int HelpFirstRow = 5, HelpLastRow = 24, KeyColumn = 2;
+constexpr ScreenPosition TitleAt{5, 34}, KeysHeadingAt{6, 2};
 
 struct HelpLine {
     int row;
@@ -41,12 +43,12 @@ void ShowParlexHelp() {
     ScreenSave(saved);
     EditorClear(NormalAttr);
     DrawParlexBanner();
-    EditorClearRows(5, 24, Attr(Colour::White, HelpBack));
-    EditorPut(5, 34, "Help Screen", Attr(Colour::LightGreen, HelpBack));
-    EditorPut(6, 2, "Keys usage:", Attr(Colour::LightRed, HelpBack));
+    EditorClearRows(HelpFirstRow, HelpLastRow, Attr(Colour::White, HelpBack));
+    EditorPut(TitleAt, "Help Screen", Attr(Colour::LightGreen, HelpBack));
+    EditorPut(KeysHeadingAt, "Keys usage:", Attr(Colour::LightRed, HelpBack));
     for (const HelpLine& line : HelpLines) {
-        EditorPut(line.row, 2, line.key, Attr(Colour::Yellow, HelpBack));
-        EditorPut(line.row, ScreenCursorCol(), line.meaning, Attr(Colour::White, HelpBack));
+        EditorPut({line.row, KeyColumn}, line.key, Attr(Colour::Yellow, HelpBack));
+        EditorPut({line.row, ScreenCursorCol()}, line.meaning, Attr(Colour::White, HelpBack));
     }
     while (EditorReadKey()[0] != KeyEsc) {
     }

@@ -1,14 +1,21 @@
 #include "langedit/load_source.h"
 
+#include <vector>
+
 #include "langedit/banner.h"
 #include "langedit/colours.h"
-#include "langedit/compile_step.h"
 #include "langedit/screen_io.h"
 #include "langedit/work_file.h"
 
 namespace {
 
-constexpr int BoxCol = 21, BoxWidth = 41, TextCol = 22, EnterRow = 17, EnterCol = 61;
+// The error box: its title row, the blue rows under it, and the Enter row.
+constexpr int BoxLeft = 21, BoxWidth = 41, BoxRight = BoxLeft + BoxWidth - 1;
+constexpr int TitleRow = 9, FirstBlueRow = 10, LastBlueRow = 16, EnterRow = 17;
+constexpr int TextColumn = 22;
+constexpr int ProblemRow = 11, WhatRow = 13, AdviceRow = 15;
+constexpr ScreenPosition EnterMarkAt{EnterRow, 61};
+constexpr ScreenPosition ShellAt{EnterRow + 2, 1};   // the shell goes on under the box
 constexpr uint8_t BoxAttr = Attr(Colour::White, Colour::Blue);
 constexpr uint8_t EnterAttr = Attr(Colour::White, Colour::Green);
 
@@ -23,25 +30,43 @@ const char* WhatIsWrong(SourceStatus status) {
 [[noreturn]] void ErrorScreen(const SourceResult& result) {
     EditorClear(NormalAttr);
     DrawParlexBanner();
-    EditorPut(9, BoxCol, "                Error !!!                ",
+    EditorPut({TitleRow, BoxLeft}, "                Error !!!                ",
               Attr(Colour::White, Colour::Red));
-    for (int row = 10; row <= 16; ++row)
-        EditorFill(row, BoxCol, BoxCol + BoxWidth - 1, BoxAttr);
+    for (int row = FirstBlueRow; row <= LastBlueRow; ++row)
+        EditorFill({row, BoxLeft}, BoxRight, BoxAttr);
     const std::string problem =
         "Problem with text in line #" + std::to_string(result.EntryNumber) + "...";
-    EditorPut(11, TextCol, problem, BoxAttr);
-    EditorPut(13, TextCol, WhatIsWrong(result.Status), BoxAttr);
-    EditorPut(15, TextCol, "Correct this before running PARLEX!", BoxAttr);
-    EditorPut(EnterRow, BoxCol, "                          <Enter> to end ", EnterAttr);
+    EditorPut({ProblemRow, TextColumn}, problem, BoxAttr);
+    EditorPut({WhatRow, TextColumn}, WhatIsWrong(result.Status), BoxAttr);
+    EditorPut({AdviceRow, TextColumn}, "Correct this before running PARLEX!", BoxAttr);
+    EditorPut({EnterRow, BoxLeft}, "                          <Enter> to end ", EnterAttr);
     do {
-        EditorPut(EnterRow, EnterCol, " ", EnterAttr);
-        EditorCursor(EnterRow, EnterCol);
+        EditorPut(EnterMarkAt, " ", EnterAttr);
+        EditorCursor(EnterMarkAt);
     } while (EditorReadKey() != std::string(1, char(KeyEnter)));
-    EditorCursor(EnterRow + 2, 1);   // the shell goes on under the box
+    EditorCursor(ShellAt);
     EndParlex(255);
 }
 
 }  // namespace
+
+SourceResult LoadSourceToWorkFile(const std::string& sourceName,
+                                  const std::string& workPath) {
+    std::vector<EntryRecord> entries;
+    SourceResult result = ReadSource(sourceName, entries);
+    if (result.Status == SourceStatus::CannotOpen) return result;
+    // Created before the refusal is known, as the refusal removes it: a
+    // left-over work file is gone either way.
+    if (const int error = CreateWorkFile(workPath)) {
+        result.Status = error == WorkFileInUse ? SourceStatus::WorkFileInUse
+                                               : SourceStatus::WriteFailed;
+        return result;
+    }
+    if (result.Status == SourceStatus::Ok && WriteWorkFile(entries) != 0)
+        result.Status = SourceStatus::WriteFailed;
+    if (result.Status != SourceStatus::Ok) RemoveWorkFile();
+    return result;
+}
 
 void LoadSource(const std::string& sourceName) {
     EditorClear(NormalAttr);
@@ -56,6 +81,11 @@ void LoadSource(const std::string& sourceName) {
     case SourceStatus::WriteFailed:
         EditorSayLines({std::string("Unable to write the work file ") + WorkFileName +
                         "... program halted !"},
+                       NormalAttr);
+        EndParlex(2);
+    case SourceStatus::WorkFileInUse:
+        EditorSayLines({std::string("The work file ") + WorkFileName +
+                        " is in use by another PARLEX session... program halted !"},
                        NormalAttr);
         EndParlex(2);
     default: ErrorScreen(result);

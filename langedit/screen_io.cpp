@@ -40,20 +40,21 @@ void EndParlex(int code) {
     std::exit(code);
 }
 
-void EditorPut(int row, int col, std::string_view text, uint8_t attr) {
+void EditorPut(ScreenPosition at, std::string_view text, uint8_t attr) {
+    int col = at.column;
     for (char c : text) {
         if (col > ScreenCols) break;
-        ScreenPutCell(row, col++, uint8_t(c), attr);
+        ScreenPutCell(at.row, col++, uint8_t(c), attr);
     }
-    ScreenSetCursor(row, col);
+    ScreenSetCursor(at.row, col);
 }
 
-void EditorFill(int row, int fromCol, int toCol, uint8_t attr) {
-    for (int col = fromCol; col <= toCol; ++col) ScreenPutCell(row, col, ' ', attr);
+void EditorFill(ScreenPosition from, int toColumn, uint8_t attr) {
+    for (int col = from.column; col <= toColumn; ++col) ScreenPutCell(from.row, col, ' ', attr);
 }
 
 void EditorClearRows(int fromRow, int toRow, uint8_t attr) {
-    for (int row = fromRow; row <= toRow; ++row) EditorFill(row, 1, ScreenCols, attr);
+    for (int row = fromRow; row <= toRow; ++row) EditorFill({row, 1}, ScreenCols, attr);
 }
 
 void EditorClear(uint8_t attr) {
@@ -62,23 +63,24 @@ void EditorClear(uint8_t attr) {
     ScreenSetCursor(1, 1);
 }
 
-void EditorCursor(int row, int col) { ScreenSetCursor(row, col); }
+void EditorCursor(ScreenPosition at) { ScreenSetCursor(at.row, at.column); }
 
 void EditorFrameBox(const EditorFrame& frame, uint8_t attr) {
     const FrameChars& c = frame.doubleLine ? DoubleLine : SingleLine;
-    const int bottom = frame.top + frame.height - 1;
-    const int right = frame.left + frame.width - 1;
-    for (int row = frame.top; row <= bottom; ++row) {
-        const bool edge = row == frame.top || row == bottom;
+    const int top = frame.topLeft.row, left = frame.topLeft.column;
+    const int bottom = top + frame.size.height - 1;
+    const int right = left + frame.size.width - 1;
+    for (int row = top; row <= bottom; ++row) {
+        const bool edge = row == top || row == bottom;
         if (edge || frame.fill)
-            for (int col = frame.left + 1; col < right; ++col)
+            for (int col = left + 1; col < right; ++col)
                 ScreenPutCell(row, col, edge ? c.across : ' ', attr);
-        ScreenPutCell(row, frame.left, c.down, attr);
+        ScreenPutCell(row, left, c.down, attr);
         ScreenPutCell(row, right, c.down, attr);
     }
-    ScreenPutCell(frame.top, frame.left, c.topLeft, attr);
-    ScreenPutCell(frame.top, right, c.topRight, attr);
-    ScreenPutCell(bottom, frame.left, c.bottomLeft, attr);
+    ScreenPutCell(top, left, c.topLeft, attr);
+    ScreenPutCell(top, right, c.topRight, attr);
+    ScreenPutCell(bottom, left, c.bottomLeft, attr);
     ScreenPutCell(bottom, right, c.bottomRight, attr);
 }
 

@@ -12,19 +12,28 @@ bool EditorOpen();
 // Brings the terminal up to date, gives it back and ends the program.
 [[noreturn]] void EndParlex(int code);
 
+// A place on the 80 x 25 page, both counted from 1.
+struct ScreenPosition {
+    int row, column;
+};
+struct ScreenSize {
+    int width, height;
+};
+
 // Writes `text` at a place in one colour, without wrapping past column 80;
 // the cursor ends after it.
-void EditorPut(int row, int col, std::string_view text, uint8_t attr);
-// Fills columns `fromCol` to `toCol` of a row with blanks.
-void EditorFill(int row, int fromCol, int toCol, uint8_t attr);
+void EditorPut(ScreenPosition at, std::string_view text, uint8_t attr);
+// Fills a row with blanks from `from` to `toColumn`.
+void EditorFill(ScreenPosition from, int toColumn, uint8_t attr);
 void EditorClearRows(int fromRow, int toRow, uint8_t attr);
 // The whole page blank in `attr`, cursor home.
 void EditorClear(uint8_t attr);
-void EditorCursor(int row, int col);
+void EditorCursor(ScreenPosition at);
 
 // A frame of single (or double) lines; the inside is filled when asked.
 struct EditorFrame {
-    int top, left, width, height;
+    ScreenPosition topLeft;
+    ScreenSize size;
     bool doubleLine = false;
     bool fill = true;
 };

@@ -14,26 +14,28 @@ constexpr char Heading[] =
     "                         Choose .lng file to edit (and compil)              ";
 constexpr int HeadingRow = 6, FirstNameRow = 8, FirstNameCol = 11, NameSpacing = 13;
 constexpr int NameWidth = NameSpacing - 1;   // a longer name is cut on the screen
-constexpr int OverflowRow = 24;
+constexpr ScreenPosition OverflowAt{24, 9};
 constexpr uint8_t SelectedAttr = Attr(Colour::Yellow, Colour::Black);
-constexpr EditorFrame BoxFrame{7, 9, 68, 17};
+constexpr EditorFrame BoxFrame{.topLeft = {7, 9}, .size = {68, 17}};
 
-int RowOf(int n) { return FirstNameRow + (n - 1) / NamesPerRow; }
-int ColOf(int n) { return FirstNameCol + NameSpacing * ((n - 1) % NamesPerRow); }
+ScreenPosition PlaceOf(int n) {
+    return {FirstNameRow + (n - 1) / NamesPerRow,
+            FirstNameCol + NameSpacing * ((n - 1) % NamesPerRow)};
+}
 
 void ShowName(const std::vector<std::string>& names, int n, bool selected) {
-    EditorPut(RowOf(n), ColOf(n), names[n - 1].substr(0, NameWidth),
+    EditorPut(PlaceOf(n), names[n - 1].substr(0, NameWidth),
               selected ? SelectedAttr : NormalAttr);
 }
 
 void DrawBox(const std::vector<std::string>& names, size_t found) {
     EditorClear(NormalAttr);
     DrawParlexBanner();
-    EditorPut(HeadingRow, 1, Heading, NormalAttr);
+    EditorPut({HeadingRow, 1}, Heading, NormalAttr);
     EditorFrameBox(BoxFrame, NormalAttr);
     for (int n = 1; n <= int(names.size()); ++n) ShowName(names, n, n == 1);
     if (found > names.size())
-        EditorPut(OverflowRow, 9,
+        EditorPut(OverflowAt,
                   "First " + std::to_string(names.size()) + " of " + std::to_string(found) +
                       " files shown: give a mask to choose among the others.",
                   NormalAttr);
@@ -59,7 +61,7 @@ std::string RunSelectionBox(const std::vector<std::string>& found) {
     DrawBox(names, found.size());
     int selected = 1;
     for (;;) {
-        EditorCursor(RowOf(selected), ColOf(selected));
+        EditorCursor(PlaceOf(selected));
         const std::string key = EditorReadKey();
         if (key[0] == KeyEnter) return names[selected - 1];
         if (key[0] == KeyEsc) {

@@ -1,8 +1,67 @@
 #include "langedit/source_save.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 
+#include "langedit/leftovers.h"
 #include "platform/files.h"
+
+namespace {
+
+int WriteAll(int fd, const std::string& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n > 0) done += size_t(n);
+        else if (n == 0) return EIO;
+        else if (errno != EINTR) return errno;
+    }
+    return 0;
+}
+
+void SyncDirectoryOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    fsync(fd);
+    close(fd);
+}
+
+// A fresh file of our own under `temp`, or -1 with errno set.
+int CreateFresh(const std::string& temp, mode_t mode) {
+    struct stat st;
+    if (lstat(temp.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) unlink(temp.c_str());
+    return open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+}
+
+// Writes, flushes and renames the temporary; on failure it is gone.
+int ReplaceThrough(const std::string& target, const std::string& contents) {
+    struct stat old;
+    const bool haveOld = stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    const std::string temp = TempSourcePath(target);
+    const int fd = CreateFresh(temp, haveOld ? old.st_mode & 07777 : 0666);
+    if (fd < 0) return errno;
+    RemoveOnWayOut(temp, fd);
+    int error = WriteAll(fd, contents);
+    // The source keeps its mode (the umask narrowed the new file's) and,
+    // where we may give it, its owner.
+    if (haveOld && fchown(fd, old.st_uid, old.st_gid) != 0) {
+    }
+    if (error == 0 && haveOld && fchmod(fd, old.st_mode & 07777) != 0) error = errno;
+    if (error == 0 && fsync(fd) != 0) error = errno;
+    if (error == 0 && rename(temp.c_str(), target.c_str()) != 0) error = errno;
+    if (error != 0) unlink(temp.c_str());
+    KeepOnWayOut(fd);
+    if (close(fd) != 0 && error == 0) error = errno;
+    if (error == 0) SyncDirectoryOf(target);
+    return error;
+}
+
+}  // namespace
 
 std::string RewrittenSource(const std::vector<std::string>& oldLines,
                             const std::vector<EntryRecord>& entries,
@@ -23,11 +82,14 @@ std::string RewrittenSource(const std::vector<std::string>& oldLines,
     return out;
 }
 
+std::string TempSourcePath(const std::string& sourcePath) { return sourcePath + ".new"; }
+
 int RewriteSource(const std::string& sourceName, const std::vector<EntryRecord>& entries,
                   const RecordProgress& progress) {
     std::vector<std::string> oldLines;
     errno = 0;
     if (!ReadTextLines(sourceName, oldLines)) return errno ? errno : EIO;
-    return ReplaceFile(sourceName, TempSourceName,
-                       RewrittenSource(oldLines, entries, progress));
+    const std::string target = ResolvePath(sourceName);
+    if (target.empty()) return ENOENT;
+    return ReplaceThrough(target, RewrittenSource(oldLines, entries, progress));
 }

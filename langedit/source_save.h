@@ -1,15 +1,10 @@
 // Writing edited entries back into their .lng source.
 #pragma once
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "language/lng_entry.h"
-
-constexpr char TempSourceName[] = "new.lng";
-
-// Told the position (from 0) of each entry as it is written.
-using RecordProgress = std::function<void(size_t)>;
+#include "langedit/record_progress.h"
 
 // The new source: every comment line stays before the entry it preceded,
 // entries are renumbered 1, 2, 3, ..., comments after the last entry are
@@ -18,8 +13,13 @@ std::string RewrittenSource(const std::vector<std::string>& oldLines,
                             const std::vector<EntryRecord>& entries,
                             const RecordProgress& progress = nullptr);
 
-// Replaces the source through new.lng written in the source's own
-// directory and renamed over it, so a failed rename leaves the old source.
-// Returns 0 or an errno value.
+// The temporary that takes the source's place: the source's own name with
+// ".new" added, so it is never the source nor a file matched to it.
+std::string TempSourcePath(const std::string& sourcePath);
+
+// Replaces the source through its temporary, written afresh in the source's
+// own directory (a left-over one is removed first, a link there is never
+// followed) with the source's mode, and renamed over it, so a failed
+// rename leaves the old source. Returns 0 or an errno value.
 int RewriteSource(const std::string& sourceName, const std::vector<EntryRecord>& entries,
                   const RecordProgress& progress = nullptr);

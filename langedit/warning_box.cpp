@@ -8,17 +8,20 @@
 
 namespace {
 
-constexpr EditorFrame WarningFrame{9, 9, 62, 5};
+constexpr EditorFrame WarningFrame{.topLeft = {9, 9}, .size = {62, 5}};
 constexpr uint8_t WarningAttr = Attr(Colour::White, Colour::Blue);
 
 void ShowWarning(const char* first, const char* second, const char* third) {
     ScreenPage saved;
     ScreenSave(saved);
     EditorFrameBox(WarningFrame, WarningAttr);
-    int row = WarningFrame.top + 1;
-    for (const char* text : {first, second, third})
-        EditorPut(row++, WarningFrame.left + 1, text, WarningAttr);
-    ScreenSetCursor(saved.cursorRow, saved.cursorCol);
+    // Inside the frame's vertical bars, one text a row.
+    ScreenPosition at{WarningFrame.topLeft.row + 1, WarningFrame.topLeft.column + 1};
+    for (const char* text : {first, second, third}) {
+        EditorPut(at, text, WarningAttr);
+        ++at.row;
+    }
+    EditorCursor({saved.cursorRow, saved.cursorCol});
     EditorReadKey();
     ScreenRestore(saved);
 }

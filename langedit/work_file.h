@@ -1,4 +1,7 @@
 // The editor's work file lng.ind: one 258-byte EntryRecord per entry.
+// A session holds it open and locked from its creation to its removal, so
+// a second session in the same directory is refused instead of sharing it,
+// and every read and write goes to the file this session created.
 #pragma once
 #include <string>
 #include <vector>
@@ -7,18 +10,25 @@
 
 constexpr char WorkFileName[] = "lng.ind";
 
-// Creates or empties the file. Returns 0 or an errno value.
-int WriteWorkFile(const std::string& path, const std::vector<EntryRecord>& entries);
+// Returned by CreateWorkFile while another session holds the work file.
+constexpr int WorkFileInUse = -1;
 
+// Creates the work file afresh under `path` (a left-over one, whose session
+// has ended, is removed first; a link is never followed) and holds it.
+// Returns 0, WorkFileInUse or an errno value.
+int CreateWorkFile(const std::string& path);
+// Deletes the held work file and lets it go; nothing when none is held.
+void RemoveWorkFile();
+
+// The whole file. Returns 0 or an errno value.
+int WriteWorkFile(const std::vector<EntryRecord>& entries);
 // False when the file cannot be read or does not hold whole records.
-bool ReadWorkFile(const std::string& path, std::vector<EntryRecord>& entries);
+bool ReadWorkFile(std::vector<EntryRecord>& entries);
 
 // Records `first` (from 0) onwards, in place. Returns 0 or an errno value.
-int WriteWorkRecords(const std::string& path, int first,
-                     const std::vector<EntryRecord>& records);
+int WriteWorkRecords(int first, const std::vector<EntryRecord>& records);
 // Up to `count` records from `first`; fewer at the end of the file. False
 // when the file cannot be read.
-bool ReadWorkRecords(const std::string& path, int first, int count,
-                     std::vector<EntryRecord>& records);
+bool ReadWorkRecords(int first, int count, std::vector<EntryRecord>& records);
 // Whole records in the file, or -1 when it cannot be read.
-int CountWorkRecords(const std::string& path);
+int CountWorkRecords();

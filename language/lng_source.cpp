@@ -46,6 +46,7 @@ std::string DescribeSourceResult(const std::string& sourceName,
     case SourceStatus::NoClosingPair:
         return entry + "no closing \", after the text";
     case SourceStatus::WriteFailed: return sourceName + ": cannot write the work file";
+    case SourceStatus::WorkFileInUse: return sourceName + ": the work file is in use";
     }
     return entry + "refused";
 }

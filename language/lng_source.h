@@ -13,6 +13,7 @@ enum class SourceStatus {
     BadMaxLength,     // maximum length not a number from 0 to 127
     NoClosingPair,    // an entry line without its closing `",`
     WriteFailed,      // the editor's work file could not be written
+    WorkFileInUse,    // another editing session holds the work file
 };
 
 struct SourceResult {

@@ -122,7 +122,7 @@ class EditAndSave(ParlexTest):
         self.assertEqual(self.read('NOTES.cpl'), cpl)
         self.assertEqual(self.read('NOTES.idx'), idx)
         self.assertFalse(self.exists('lng.ind'))
-        self.assertFalse(self.exists('new.lng'))
+        self.assertFalse(self.exists('NOTES.lng.new'))
 
     def test_source_elsewhere_is_replaced_in_its_own_directory(self):
         os.mkdir(self.path('langs'))
@@ -143,7 +143,7 @@ class EditAndSave(ParlexTest):
 
     def test_failed_replace_keeps_the_source_whole(self):
         os.mkdir(self.path('langs'))
-        os.mkdir(self.path('langs/new.lng'))   # new.lng cannot be written
+        os.mkdir(self.path('langs/T.lng.new'))   # the temporary cannot be written
         self.write('langs/T.lng', [entry(1, 'Yes', 10)])
         before = self.read('langs/T.lng')
         with self.start('langs/T.lng') as d:
@@ -360,6 +360,31 @@ class Moving(ParlexTest):
             s.send('n')
             self.assertEqual(d.wait_exit(), 0)
         self.assertIn(b'1---: "X\x82es",10\r\n', self.read('T.lng'))
+
+    def test_insert_leaves_the_cursor_in_the_field(self):
+        self.write('T.lng', SOURCE)
+        with self.start('T.lng') as d:
+            s = d.sysop
+            self.wait_editing(d)
+            s.send(RIGHT * 2)
+            self.wait_cursor(d, 6, 9)
+            for mode in ('Insert: On ', 'Insert: Off'):
+                s.send(INS)
+                s.wait_for(mode, row=24)
+                self.wait_cursor(d, 6, 9)
+
+    def test_entry_numbers_are_shown_whole(self):
+        self.write('T.lng', [entry(n, 'x', 5) for n in range(1, 100002)])
+        with self.start('T.lng') as d:
+            s = d.sysop
+            s.wait_for('<F1>: Help Screen', row=24, timeout=30)
+            s.send(CTRL_END)
+            self.wait_cursor(d, 18, 7)
+            self.assertEqual(s.text(16)[:8], 'L99999x ')
+            self.assertEqual(s.text(17)[:8], '100000x ')
+            self.assertEqual(s.text(18)[:8], '100001x ')
+            self.assertEqual(s.cell(17, 1), Cell('1', WHITE, BLACK, False))
+            self.assertEqual(s.cell(18, 7), Cell('x', WHITE, GREEN, False))
 
     def test_help_screen_and_back(self):
         self.write('T.lng', SOURCE)

@@ -271,7 +271,7 @@ class SourceDiskFull(ParlexTest):
             with self.subTest(inject=inject):
                 self.write('T.lng', [entry(1, 'Yes', 10)])
                 before = self.read('T.lng')
-                argv = strace_argv([parlex(), 'T.lng'], self.dir, ['new.lng'], inject)
+                argv = strace_argv([parlex(), 'T.lng'], self.dir, ['T.lng.new'], inject)
                 with Door(argv, cwd=self.dir, line='none') as d:
                     self.wait_editing(d)
                     d.sysop.send('N' + ENTER)
@@ -282,7 +282,7 @@ class SourceDiskFull(ParlexTest):
                     d.sysop.wait_for('Unable to save "T.lng"')
                     self.assertEqual(d.wait_exit(), 2)
                 self.assertEqual(self.read('T.lng'), before)
-                self.assertFalse(self.exists('new.lng'))
+                self.assertFalse(self.exists('T.lng.new'))
                 self.assertFalse(self.exists('T.cpl'))
 
 

@@ -88,18 +88,20 @@ TEST_F(CompileFiles, MoreThan63EntriesCompileAllAndLoadTheFirst63) {
 TEST_F(CompileFiles, WorkFileRoundTrip) {
     const std::vector<EntryRecord> entries = {Entry("Yes", 3), Entry("", 0),
                                               Entry("Name:  ", 10)};
-    ASSERT_EQ(WriteWorkFile(Path(WorkFileName), entries), 0);
+    ASSERT_EQ(CreateWorkFile(Path(WorkFileName)), 0);
+    ASSERT_EQ(WriteWorkFile(entries), 0);
     EXPECT_EQ(Read(WorkFileName).size(), 3u * EntryRecordSize);
 
     std::vector<EntryRecord> back;
-    ASSERT_TRUE(ReadWorkFile(Path(WorkFileName), back));
+    ASSERT_TRUE(ReadWorkFile(back));
     ASSERT_EQ(back.size(), 3u);
     EXPECT_EQ(EntryText(back[2]), "Name:  ");
     EXPECT_EQ(back[2].MaxLength, 10);
     EXPECT_EQ(back[2].TrailingSpaces, 2);
 
     Write(WorkFileName, Read(WorkFileName).substr(0, 300));   // a torn record
-    EXPECT_FALSE(ReadWorkFile(Path(WorkFileName), back));
+    EXPECT_FALSE(ReadWorkFile(back));
+    RemoveWorkFile();
 }
 
 TEST_F(CompileFiles, APairThatCannotBeWrittenWholeLeavesTheOldPair) {

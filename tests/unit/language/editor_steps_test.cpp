@@ -1,3 +1,7 @@
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <string>
 #include <vector>
 
@@ -5,13 +9,20 @@
 
 #include "language/language.h"
 #include "langedit/compile_step.h"
+#include "langedit/load_source.h"
 #include "langedit/source_save.h"
 #include "langedit/work_file.h"
 #include "language_fixture.h"
 
 namespace {
 
-using EditorSteps = ScratchDir;
+class EditorSteps : public ScratchDir {
+protected:
+    void TearDown() override {
+        RemoveWorkFile();
+        ScratchDir::TearDown();
+    }
+};
 
 const char Source[] = "; test\r\n1---: \"Yes\",10\r\n2---: \"Name:  \",10\r\n";
 
@@ -21,11 +32,11 @@ TEST_F(EditorSteps, CompileUsesTheEditedWorkFileEvenWhenTheSaveIsDeclined) {
               SourceStatus::Ok);
 
     std::vector<EntryRecord> entries;
-    ASSERT_TRUE(ReadWorkFile(Path(WorkFileName), entries));
+    ASSERT_TRUE(ReadWorkFile(entries));
     SetEntryText(entries[0], "Oui       ");   // edited, padded to its maximum
-    ASSERT_EQ(WriteWorkFile(Path(WorkFileName), entries), 0);
+    ASSERT_EQ(WriteWorkFile(entries), 0);
 
-    ASSERT_EQ(CompileWorkFile(Path(WorkFileName), Path("T.lng")), 0);
+    ASSERT_EQ(CompileWorkFile(Path("T.lng")), 0);
     EXPECT_EQ(Read("T.lng"), Source);
     EXPECT_EQ(Read("T.cpl"), std::string("\x03Oui\x05Name:", 10));
 
@@ -46,6 +57,19 @@ TEST_F(EditorSteps, RefusedSourceLeavesNoWorkFile) {
     EXPECT_EQ(result.EntryNumber, 1);
     EXPECT_FALSE(std::filesystem::exists(Path(WorkFileName)));
     EXPECT_FALSE(std::filesystem::exists(Path("T.cpl")));
+}
+
+TEST_F(EditorSteps, WorkFileOfARunningSessionIsLeftAlone) {
+    Write(WorkFileName, "the other session's");
+    const int other = open(Path(WorkFileName).c_str(), O_RDWR);
+    ASSERT_EQ(flock(other, LOCK_EX), 0);
+    for (const char* source : {"1---: \"Yes\",10\r\n", "1---: \"far too long\",3\r\n"}) {
+        Write("T.lng", source);
+        EXPECT_EQ(LoadSourceToWorkFile(Path("T.lng"), Path(WorkFileName)).Status,
+                  SourceStatus::WorkFileInUse);
+        EXPECT_EQ(Read(WorkFileName), "the other session's");
+    }
+    close(other);
 }
 
 }  // namespace

@@ -1,3 +1,7 @@
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -84,7 +88,43 @@ TEST_F(Source, SaveKeepsCommentsInPlaceAndRenumbers) {
               "; middle\r\n\r\n"
               "2---: \"two \",10\r\n"
               "; tail\r\n");
-    EXPECT_FALSE(std::filesystem::exists(Path(TempSourceName)));
+    EXPECT_FALSE(std::filesystem::exists(TempSourcePath(Path("T.lng"))));
+}
+
+// The temporary is a fresh file of the save's own: never another language
+// whose name matches it blind to case, never a link's target.
+TEST_F(Source, SaveTouchesNoOtherFile) {
+    const std::string other = "1---: \"other language\",20\r\n";
+    Write("NEW.LNG", other);
+    Write("victim", "precious");
+    std::filesystem::create_symlink(Path("victim"), TempSourcePath(Path("T.lng")));
+    Write("T.lng", "1---: \"one\",10\r\n");
+    std::vector<EntryRecord> entries;
+    ASSERT_EQ(ReadSource(Path("T.lng"), entries).Status, SourceStatus::Ok);
+    SetEntryText(entries[0], "uno");
+    ASSERT_EQ(RewriteSource(Path("T.lng"), entries), 0);
+    EXPECT_EQ(Read("T.lng"), "1---: \"uno\",10\r\n");
+    EXPECT_EQ(Read("NEW.LNG"), other);
+    EXPECT_EQ(Read("victim"), "precious");
+    std::vector<std::string> names;
+    for (const auto& file : std::filesystem::directory_iterator(Dir))
+        names.push_back(file.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"NEW.LNG", "T.lng", "victim"}));
+}
+
+TEST_F(Source, SavedSourceKeepsItsMode) {
+    Write("T.lng", "1---: \"one\",10\r\n");
+    ASSERT_EQ(chmod(Path("T.lng").c_str(), 0664), 0);
+    const mode_t umaskBefore = umask(022);
+    std::vector<EntryRecord> entries;
+    ASSERT_EQ(ReadSource(Path("T.lng"), entries).Status, SourceStatus::Ok);
+    const int error = RewriteSource(Path("T.lng"), entries);
+    umask(umaskBefore);
+    ASSERT_EQ(error, 0);
+    struct stat st {};
+    ASSERT_EQ(stat(Path("T.lng").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0664u);
 }
 
 TEST_F(Source, CommentsLongerThan255SurviveASave) {

@@ -1,0 +1,115 @@
+"""The files PARLEX makes: one session's work file lng.ind at a time, gone
+on every way out, and a save whose temporary touches no other file."""
+
+import os
+import signal
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(__file__))
+from parlex_session import (  # noqa: E402
+    COMPILE_QUESTION, ENTER, SAVE_QUESTION, ParlexTest, entry)
+
+IN_USE = 'The work file lng.ind is in use by another PARLEX session... program halted !'
+
+
+class WorkFile(ParlexTest):
+    def save(self, d, text):
+        """Types `text` over the first line, confirms it, saves and compiles."""
+        s = d.sysop
+        s.send(text + ENTER)
+        self.wait_cursor(d, 7, 7)
+        self.escape(d)
+        s.wait_for(SAVE_QUESTION.rstrip(), row=15)
+        s.send('y')
+        s.wait_for(COMPILE_QUESTION.rstrip(), row=15)
+        s.send('y')
+        self.assertEqual(d.wait_exit(), 0)
+
+    def test_second_session_in_the_directory_is_refused(self):
+        self.write('A.lng', [entry(1, 'Alpha', 10), entry(2, 'Two', 10)])
+        self.write('B.lng', [entry(1, 'Bravo', 10), entry(2, 'o', 10)])
+        with self.start('A.lng') as first:
+            self.wait_editing(first)
+            held = self.read('lng.ind')
+            with self.start('B.lng') as second:
+                self.assertEqual(second.wait_exit(), 2)
+                second.sysop.wait_for(IN_USE, row=5)
+            self.assertEqual(self.read('lng.ind'), held)
+            self.save(first, 'Apple')
+        self.assertEqual(self.read('A.lng'),
+                         b'1---: "Apple",10\r\n2---: "Two",10\r\n')
+        self.assertEqual(self.read('A.cpl'), b'\x05Apple\x03Two')
+        self.assertFalse(self.exists('lng.ind'))
+        # Once the first has ended the directory is free again.
+        with self.start('B.lng') as d:
+            self.wait_editing(d)
+            self.save(d, 'Beta')
+        self.assertEqual(self.read('B.cpl'), b'\x05Betao\x01o')
+
+    def test_gone_after_a_hang_up_or_a_signal(self):
+        self.write('T.lng', [entry(1, 'Yes', 10)])
+        for way_out in ('hang-up', signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+            with self.subTest(way_out=way_out):
+                with self.start('T.lng') as d:
+                    self.wait_editing(d)
+                    self.assertTrue(self.exists('lng.ind'))
+                    if way_out == 'hang-up':
+                        self.hang_up(d)
+                    else:
+                        os.killpg(d.pid, way_out)
+                    d.wait_exit()
+                self.assertFalse(self.exists('lng.ind'))
+                self.assertEqual(sorted(os.listdir(self.dir)), ['T.lng'])
+
+    def test_left_over_work_file_is_replaced(self):
+        self.write('T.lng', [entry(1, 'Yes', 10), entry(2, 'No', 10)])
+        self.write('lng.ind', ['left over by a killed session'])
+        with self.start('T.lng') as d:
+            self.wait_editing_row(d, 'L1    Yes')
+            self.assertEqual(len(self.read('lng.ind')), 2 * 258)
+            self.save(d, 'Oui')
+        self.assertFalse(self.exists('lng.ind'))
+
+    def test_planted_link_is_never_followed(self):
+        self.write('T.lng', [entry(1, 'Yes', 10)])
+        self.write('victim', ['precious'])
+        os.symlink(self.path('victim'), self.path('lng.ind'))
+        with self.start('T.lng') as d:
+            self.assertEqual(d.wait_exit(), 2)
+            d.sysop.wait_for('Unable to write the work file lng.ind... program halted !', row=5)
+        self.assertEqual(self.read('victim'), b'precious\r\n')
+        self.assertTrue(os.path.islink(self.path('lng.ind')))
+
+    def hang_up(self, d):
+        """The sysop's terminal goes away, as when his connection drops."""
+        side = d.sysop
+        d._stop_reading(side)
+        os.close(side.master)
+        os.close(side.slave)
+        side.master = side.slave = None
+
+
+class SaveTemporary(ParlexTest):
+    def test_save_touches_no_other_file(self):
+        other = [entry(1, 'Another language', 20)]
+        self.write('NEW.LNG', other)
+        self.write('new.lng', other)
+        self.write('victim', ['precious'])
+        os.symlink(self.path('victim'), self.path('T.lng.new'))
+        self.write('T.lng', [entry(1, 'Yes', 10), entry(2, 'No', 10)])
+        os.chmod(self.path('T.lng'), 0o664)
+        with self.start('T.lng') as d:
+            self.wait_editing(d)
+            WorkFile.save(self, d, 'Oui')
+        self.assertEqual(self.read('T.lng'), b'1---: "Oui",10\r\n2---: "No",10\r\n')
+        for name in ('NEW.LNG', 'new.lng'):
+            self.assertEqual(self.read(name), b'1---: "Another language",20\r\n')
+        self.assertEqual(self.read('victim'), b'precious\r\n')
+        self.assertEqual(os.stat(self.path('T.lng')).st_mode & 0o7777, 0o664)
+        self.assertEqual(sorted(os.listdir(self.dir)),
+                         ['NEW.LNG', 'T.cpl', 'T.idx', 'T.lng', 'new.lng', 'victim'])
+
+
+if __name__ == '__main__':
+    unittest.main()
