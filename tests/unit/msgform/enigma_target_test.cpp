@@ -53,6 +53,18 @@ TEST(EnigmaMessage, TimesAreLocalWithTheirOffset) {
     tzset();
 }
 
+TEST(EnigmaMessage, IdsAreTheOnesEnigmaItselfWouldGive) {
+    // Worked out by ENiGMA½'s own code for the same messages.
+    setenv("TZ", "UTC", 1);
+    tzset();
+    EXPECT_EQ(EnigmaMessageUuid("local_general", 1772676000, "Reminder", "NORVEXBox \xC9\xCD\xBB"),
+              "2cfbacbb-ef50-5d9e-982a-02ba360462eb");
+    EXPECT_EQ(EnigmaMessageUuid("general", 1772676000, " reminder ", "  ab  "),
+              "993bdf0c-5c9e-58ba-85b8-8ebfaaa5cbd8");
+    unsetenv("TZ");
+    tzset();
+}
+
 class EnigmaDatabase : public ::testing::Test {
 public:
     std::string dir, path;
