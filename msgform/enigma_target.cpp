@@ -66,7 +66,8 @@ ToolOptions Oputil(const EnigmaSettings& settings, std::vector<std::string> args
 }
 
 std::string ToolFailure(const ToolResult& run, const EnigmaSettings& settings) {
-    if (!run.started) return "cannot start " + settings.node + " " + settings.oputil;
+    if (!run.started)
+        return "cannot start " + settings.node + " " + settings.oputil + ": " + run.startError;
     std::string said = FirstLine(run.err);
     if (said.empty()) said = FirstLine(run.out);
     return "oputil.js did not post (exit " + std::to_string(run.status) + ")" +

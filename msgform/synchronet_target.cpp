@@ -61,7 +61,7 @@ std::string SubBoardPath(const SynchronetSettings& settings, const std::string& 
 PostResult Judge(const ToolResult& run, const std::string& program) {
     PostResult result;
     if (!run.started) {
-        result.error = "cannot start " + program;
+        result.error = "cannot start " + program + ": " + run.startError;
         return result;
     }
     const std::string said = FirstLine(run.err);

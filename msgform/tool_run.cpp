@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 extern char** environ;
 
@@ -72,6 +73,7 @@ ToolResult RunTool(const ToolOptions& options) {
     ToolResult result;
     Pipe out, err;
     if (!OpenPipe(out) || !OpenPipe(err)) {
+        result.startError = std::strerror(errno);
         Close(out.read), Close(out.write), Close(err.read), Close(err.write);
         return result;
     }
@@ -93,6 +95,7 @@ ToolResult RunTool(const ToolOptions& options) {
     Close(out.write);
     Close(err.write);
     if (error != 0) {
+        result.startError = std::strerror(error);
         Close(out.read), Close(err.read);
         return result;
     }

@@ -12,6 +12,7 @@ struct ToolOptions {
 
 struct ToolResult {
     bool started = false;
+    std::string startError;  // why it did not start
     int status = -1;  // exit status, 128 + signal when killed
     std::string out;
     std::string err;
