@@ -84,10 +84,12 @@ bool Posted(const ToolResult& run) {
 
 PostResult PostPrivate(const EnigmaSettings& settings, const ReminderPost& post) {
     PostResult result;
-    char path[] = "/tmp/msgform-XXXXXX.json";
-    int fd = mkstemps(path, 5);
+    const char* tmp = std::getenv("TMPDIR");
+    // Absolute: the tool runs in its own directory.
+    std::string path = std::string(tmp && *tmp == '/' ? tmp : "/tmp") + "/msgform-XXXXXX.json";
+    int fd = mkstemps(path.data(), 5);  // 0600: the message is private
     if (fd < 0) {
-        result.error = "cannot create the message file in /tmp";
+        result.error = "cannot create the message file " + path;
         return result;
     }
     const std::string json =
@@ -99,9 +101,9 @@ PostResult PostPrivate(const EnigmaSettings& settings, const ReminderPost& post)
         result.ok = Posted(run);
         if (!result.ok) result.error = ToolFailure(run, settings);
     } else {
-        result.error = std::string("cannot write the message file ") + path;
+        result.error = "cannot write the message file " + path;
     }
-    unlink(path);
+    unlink(path.c_str());
     return result;
 }
 

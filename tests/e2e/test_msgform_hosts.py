@@ -78,7 +78,8 @@ class Hosts:
         for d in ('subs', 'user'):
             os.makedirs(os.path.join(self.data, d))
         for base in ('mail', 'subs/general'):
-            open(os.path.join(self.data, base + '.shd'), 'wb').close()
+            with open(os.path.join(self.data, base + '.shd'), 'wb') as f:
+                f.write(b'SMB\x1a' + bytes(28))
         with open(os.path.join(self.data, 'user', 'user.tab'), 'wb') as f:
             f.write(user_line(1, 'Sysop', 'Sam Sysop', 0) + user_line(2, 'Old Pat', 'Pat Caller', 1)
                     + user_line(3, 'Patsy', 'Pat Caller', 0))
@@ -170,6 +171,10 @@ class HostTargets(unittest.TestCase):
                           os.path.join(STANDINS, 'smbutil'), 'synchronet.data = ' + self.h.data])
         r = self.h.msgform('/LTR:reminder.out /MSG:SYNC /NET /TO:ALL')
         self.assertRefused(r, 'smbutil did not post (exit 1)', 'nosuch.shd')
+        # One whose header file was never set up: smbutil says "Empty" and exits 0.
+        open(os.path.join(self.h.data, 'subs', 'nosuch.shd'), 'wb').close()
+        r = self.h.msgform('/LTR:reminder.out /MSG:SYNC /NET /TO:ALL')
+        self.assertRefused(r, 'smbutil did not post (exit 0): Empty')
         self.assertEqual(self.h.posted('mail') + self.h.posted('subs/general'), [])
 
     def test_enigma_private_reminder_through_oputil(self):
