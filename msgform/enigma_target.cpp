@@ -56,10 +56,19 @@ std::string DatabasePath(const EnigmaSettings& settings) {
     return DirectoryOf(settings.oputil) + "/db/message.sqlite3";
 }
 
+// A relative path, from the door's directory, would miss once the tool
+// runs in its own.
+std::string Absolute(const std::string& path) {
+    if (path.empty() || path[0] == '/') return path;
+    char cwd[4096];
+    if (!getcwd(cwd, sizeof cwd)) return path;
+    return std::string(cwd) + "/" + path;
+}
+
 ToolOptions Oputil(const EnigmaSettings& settings, std::vector<std::string> args) {
     ToolOptions tool;
     tool.program = settings.node;
-    tool.args = {settings.oputil};
+    tool.args = {Absolute(settings.oputil)};
     tool.args.insert(tool.args.end(), args.begin(), args.end());
     tool.workDir = DirectoryOf(settings.oputil);  // it finds config/ from there
     return tool;

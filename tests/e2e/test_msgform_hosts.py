@@ -188,6 +188,8 @@ class HostTargets(unittest.TestCase):
         self.assertEqual(self.h.enigma_rows(), [])
 
     def test_enigma_public_reminder_into_its_database(self):
+        # Paths in MSGFORM.CFG may be relative to the door's directory.
+        self.h.configure(['ENIGMA = enigma:general', 'enigma.oputil = ../enigma-bbs/oputil.js'])
         r = self.h.msgform('/LTR:reminder.out /MSG:ENIGMA /NET /TO:ALL', env={'TZ': 'UTC'})
         self.assertEqual(r.returncode, 0, r.stderr)
         [(area, to, sender, subject, body, uuid, when)] = self.h.enigma_rows()
