@@ -189,7 +189,8 @@ class HostTargets(unittest.TestCase):
 
     def test_enigma_public_reminder_into_its_database(self):
         # Paths in MSGFORM.CFG may be relative to the door's directory.
-        self.h.configure(['ENIGMA = enigma:general', 'enigma.oputil = ../enigma-bbs/oputil.js'])
+        os.symlink(self.h.enigma, os.path.join(self.h.door, 'enigma'))
+        self.h.configure(['ENIGMA = enigma:general', 'enigma.oputil = enigma/oputil.js'])
         r = self.h.msgform('/LTR:reminder.out /MSG:ENIGMA /NET /TO:ALL', env={'TZ': 'UTC'})
         self.assertEqual(r.returncode, 0, r.stderr)
         [(area, to, sender, subject, body, uuid, when)] = self.h.enigma_rows()
