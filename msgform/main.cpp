@@ -1,4 +1,5 @@
-// msgform: posts a reminder letter as one message into a JAM message base.
+// msgform: posts a reminder letter as one message into a JAM, ENiGMA½ or
+// Synchronet message base (see targets.h).
 //   msgform /LTR:letter /MSG:base [/PRI] [/NET] /TO:receiver name
 // Silent when posted; errors go to standard error. Exit codes: 0 posted,
 // 1 not posted (letter or base), 2 bad command line.
@@ -11,6 +12,7 @@
 #include "msgform/base_path.h"
 #include "msgform/command_line.h"
 #include "msgform/jam_writer.h"
+#include "msgform/post_target.h"
 #include "msgform/reminder_message.h"
 #include "platform/files.h"
 
@@ -38,7 +40,16 @@ int main(int argc, char** argv) {
         return Fail(kNotPosted, "cannot read the letter " + command.letter);
 
     const std::time_t now = std::time(nullptr);
-    const std::string base = JamBasePath(command.base, std::getenv(kBaseDirVariable));
+    MsgformTargets targets;
+    if (!LoadMsgformTargets(std::getenv(kTargetsVariable), targets, error))
+        return Fail(kNotPosted, error + "; nothing posted");
+    const MessageTarget target = FindMessageTarget(targets, command.base);
+    if (target.kind != TargetKind::Jam) {
+        PostResult posted = PostToHost(targets, target, MakeReminderPost(command, lines, now));
+        return posted.ok ? kPosted : Fail(kNotPosted, command.base + ": " + posted.error + "; nothing posted");
+    }
+    const std::string base =
+        JamBasePath(target.where.empty() ? command.base : target.where, std::getenv(kBaseDirVariable));
     JamWriteOptions options;
     options.now = JamLocalTime(now);
     JamWriteResult result = WriteJamMessage(

@@ -7,6 +7,8 @@ have() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'ok installed';
 for p in cmake g++ make libgtest-dev libbenchmark-dev python3 python3-pyte faketime; do
   have "$p" || need+=("$p")
 done
+# msgform writes ENiGMA½'s message database, which is SQLite.
+have libsqlite3-dev || need+=(libsqlite3-dev)
 # The install test checks the manual pages with groff.
 have groff-base || need+=(groff-base)
 # Fault and fuzz tests: strace injects write errors; clang builds the fuzzers.

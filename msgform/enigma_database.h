@@ -1,0 +1,24 @@
+// A public message written straight into ENiGMA½'s message database
+// (SQLite), in one transaction, as ENiGMA½ itself writes one; its triggers
+// keep the search index.
+#pragma once
+#include <ctime>
+#include <string>
+
+struct EnigmaMessage {
+    std::string areaTag;
+    std::string to;
+    std::string from;
+    std::string subject;
+    std::string body;       // UTF-8
+    std::string cp437Body;  // the same text, for the message's id
+    std::time_t when = 0;
+};
+
+// Waits up to this long for ENiGMA½ to let go of the database.
+inline constexpr int kEnigmaBusyMilliseconds = 30000;
+
+// False with `error` when the file is no ENiGMA½ message database or the
+// insert failed; the database is then as it was.
+bool InsertEnigmaMessage(const std::string& databasePath, const EnigmaMessage& message,
+                         std::string& error, int busyMilliseconds = kEnigmaBusyMilliseconds);

@@ -1,0 +1,223 @@
+#include "msgform/enigma_target.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "msgform/enigma_database.h"
+#include "msgform/reminder_message.h"
+#include "msgform/sha1.h"
+#include "msgform/tool_run.h"
+#include "platform/cp437.h"
+
+namespace {
+
+// ENiGMA½'s namespace for message UUIDs.
+constexpr uint8_t kMessageNamespace[16] = {0x15, 0x45, 0x06, 0xdf, 0x1d, 0xf8, 0x46, 0xb9,
+                                           0x98, 0xf8, 0xeb, 0xb5, 0x81, 0x5b, 0xaa, 0xf8};
+
+std::string JsonString(const std::string& utf8) {
+    std::string out = "\"";
+    for (unsigned char c : utf8) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += char(c);
+        } else if (c < 0x20) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04x", c);
+            out += escape;
+        } else {
+            out += char(c);
+        }
+    }
+    return out + '"';
+}
+
+std::string Upper(std::string s) {
+    for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::string Trim(const std::string& s) {
+    size_t first = s.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) return "";
+    return s.substr(first, s.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+std::string DirectoryOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string DatabasePath(const EnigmaSettings& settings) {
+    if (!settings.database.empty()) return settings.database;
+    return DirectoryOf(settings.oputil) + "/db/message.sqlite3";
+}
+
+// A relative path, from the door's directory, would miss once the tool
+// runs in its own.
+std::string Absolute(const std::string& path) {
+    if (path.empty() || path[0] == '/') return path;
+    char cwd[4096];
+    if (!getcwd(cwd, sizeof cwd)) return path;
+    return std::string(cwd) + "/" + path;
+}
+
+ToolOptions Oputil(const EnigmaSettings& settings, std::vector<std::string> args) {
+    ToolOptions tool;
+    tool.program = settings.node;
+    tool.args = {Absolute(settings.oputil)};
+    tool.args.insert(tool.args.end(), args.begin(), args.end());
+    tool.workDir = DirectoryOf(settings.oputil);  // it finds config/ from there
+    return tool;
+}
+
+std::string ToolFailure(const ToolResult& run, const EnigmaSettings& settings) {
+    if (!run.started)
+        return "cannot start " + settings.node + " " + settings.oputil + ": " + run.startError;
+    std::string said = FirstLine(run.err);
+    if (said.empty()) said = FirstLine(run.out);
+    return "oputil.js did not post (exit " + std::to_string(run.status) + ")" +
+           (said.empty() ? "" : ": " + said);
+}
+
+// oputil.js exits 0 also when it refused; only its report means posted.
+bool Posted(const ToolResult& run) {
+    const std::string report = "Message from " + std::string(kReminderSender) + " to ";
+    return run.started && run.status == 0 &&
+           (run.out.compare(0, report.size(), report) == 0 ||
+            run.out.find("\n" + report) != std::string::npos);
+}
+
+PostResult PostPrivate(const EnigmaSettings& settings, const ReminderPost& post) {
+    PostResult result;
+    const char* tmp = std::getenv("TMPDIR");
+    // Absolute: the tool runs in its own directory.
+    std::string path = std::string(tmp && *tmp == '/' ? tmp : "/tmp") + "/msgform-XXXXXX.json";
+    int fd = mkstemps(path.data(), 5);  // 0600: the message is private
+    if (fd < 0) {
+        result.error = "cannot create the message file " + path;
+        return result;
+    }
+    const std::string json =
+        EnigmaPostJson(post.receiver, settings.privateArea, EnigmaBody(post.lines));
+    bool written = write(fd, json.data(), json.size()) == ssize_t(json.size());
+    close(fd);
+    if (written) {
+        ToolResult run = RunTool(Oputil(settings, {"mb", "post", path}));
+        result.ok = Posted(run);
+        if (!result.ok) result.error = ToolFailure(run, settings);
+    } else {
+        result.error = "cannot write the message file " + path;
+    }
+    unlink(path.c_str());
+    return result;
+}
+
+// The area must be one ENiGMA½ shows, or the reminder would lie unseen.
+bool AreaConfigured(const EnigmaSettings& settings, const std::string& areaTag,
+                    std::string& error) {
+    ToolResult run = RunTool(Oputil(settings, {"mb", "list-confs", "--areas"}));
+    if (!run.started || run.status != 0) {
+        error = ToolFailure(run, settings);
+        return false;
+    }
+    size_t start = 0;
+    while (start < run.out.size()) {
+        size_t end = run.out.find('\n', start);
+        if (end == std::string::npos) end = run.out.size();
+        std::string line = Trim(run.out.substr(start, end - start));
+        if (line.compare(0, areaTag.size() + 3, areaTag + " - ") == 0) return true;
+        start = end + 1;
+    }
+    error = "ENiGMA has no message area \"" + areaTag + "\"";
+    return false;
+}
+
+PostResult PostPublic(const EnigmaSettings& settings, const MessageTarget& target,
+                      const ReminderPost& post) {
+    PostResult result;
+    if (!AreaConfigured(settings, target.where, result.error)) return result;
+    EnigmaMessage message;
+    message.areaTag = target.where;
+    message.to = post.receiver;
+    message.from = kReminderSender;
+    message.subject = kReminderSubject;
+    message.body = EnigmaBody(post.lines);
+    for (const std::string& line : post.lines) message.cp437Body += line;
+    message.when = post.now;
+    result.ok = InsertEnigmaMessage(DatabasePath(settings), message, result.error);
+    return result;
+}
+
+}  // namespace
+
+std::string EnigmaBody(const std::vector<std::string>& lines) {
+    std::string body;
+    for (const std::string& line : lines) {
+        // Below 128 code page 437 is ASCII text; a tab stays a tab.
+        for (char c : line)
+            body += static_cast<uint8_t>(c) < 0x80 ? std::string(1, c)
+                                                   : Cp437ToUtf8(static_cast<uint8_t>(c));
+        body += "\r\n";
+    }
+    return body;
+}
+
+std::string EnigmaPostJson(const std::string& to, const std::string& areaTag,
+                           const std::string& body) {
+    return "{\"to\":" + JsonString(to) + ",\"from\":" + JsonString(kReminderSender) +
+           ",\"subject\":" + JsonString(kReminderSubject) + ",\"areaTag\":" + JsonString(areaTag) +
+           ",\"body\":" + JsonString(body) + "}\n";
+}
+
+std::string EnigmaTimestamp(std::time_t when) {
+    std::tm local{};
+    localtime_r(&when, &local);
+    char text[64];
+    long offset = local.tm_gmtoff / 60 % (24 * 60);
+    char sign = offset < 0 ? '-' : '+';
+    offset = std::labs(offset);
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.000%c%02ld:%02ld",
+                  local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                  local.tm_min, local.tm_sec, sign, offset / 60, offset % 60);
+    return text;
+}
+
+std::string EnigmaMessageUuid(const std::string& areaTag, std::time_t when,
+                              const std::string& subject, const std::string& cp437Body) {
+    static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    std::tm local{};
+    localtime_r(&when, &local);
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%02d %s %02d  %02d:%02d:%02d", local.tm_mday,
+                  kMonths[local.tm_mon], local.tm_year % 100, local.tm_hour, local.tm_min,
+                  local.tm_sec);
+    std::string name(reinterpret_cast<const char*>(kMessageNamespace), sizeof kMessageNamespace);
+    name += Upper(areaTag) + stamp + Upper(Trim(subject)) + Trim(cp437Body);
+    std::array<uint8_t, 20> digest = Sha1(name);
+    digest[6] = uint8_t((digest[6] & 0x0f) | 0x50);
+    digest[8] = uint8_t((digest[8] & 0x3f) | 0x80);
+    std::string uuid;
+    for (int i = 0; i < 16; ++i) {
+        char hex[3];
+        std::snprintf(hex, sizeof hex, "%02x", digest[i]);
+        uuid += hex;
+        if (i == 3 || i == 5 || i == 7 || i == 9) uuid += '-';
+    }
+    return uuid;
+}
+
+PostResult PostToEnigma(const EnigmaSettings& settings, const MessageTarget& target,
+                        const ReminderPost& post) {
+    if (settings.oputil.empty()) {
+        PostResult result;
+        result.error = std::string(kTargetsFileName) +
+                       " does not say where oputil.js lies (enigma.oputil)";
+        return result;
+    }
+    return post.isPrivate ? PostPrivate(settings, post) : PostPublic(settings, target, post);
+}

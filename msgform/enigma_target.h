@@ -1,0 +1,28 @@
+// Posts into ENiGMA½. Private reminders go through its operator tool
+// (oputil.js mb post), which finds the user by user name or real name;
+// the tool refuses messages to "All", so public ones are inserted into its
+// message database the way ENiGMA½ itself stores a message.
+#pragma once
+#include <ctime>
+#include <string>
+
+#include "msgform/reminder_post.h"
+#include "msgform/targets.h"
+
+// The letter's code page 437 lines as one UTF-8 text, lines ending CR LF.
+std::string EnigmaBody(const std::vector<std::string>& lines);
+
+// The message as `oputil.js mb post` reads it: UTF-8 JSON.
+std::string EnigmaPostJson(const std::string& to, const std::string& areaTag,
+                           const std::string& body);
+
+// ENiGMA½'s own id of a message: a name-based UUID over the area tag, the
+// time, the subject and the body without line breaks, in code page 437.
+std::string EnigmaMessageUuid(const std::string& areaTag, std::time_t when,
+                              const std::string& subject, const std::string& cp437Body);
+
+// Time as ENiGMA½ stores it: local time with its offset, "2026-03-05T02:00:00.000+01:00".
+std::string EnigmaTimestamp(std::time_t when);
+
+PostResult PostToEnigma(const EnigmaSettings& settings, const MessageTarget& target,
+                        const ReminderPost& post);

@@ -1,0 +1,151 @@
+#include "msgform/synchronet_target.h"
+
+#include <strings.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "msgform/reminder_message.h"
+#include "msgform/tool_run.h"
+
+namespace {
+
+// user.tab: one line per user, fields split by tabs.
+constexpr size_t kFieldAlias = 1;
+constexpr size_t kFieldName = 2;
+constexpr size_t kFieldMisc = 16;
+constexpr unsigned long kUserDeleted = 0x01;
+constexpr unsigned long kUserInactive = 0x40;
+// Mail from no user of the board: replies have nowhere to go.
+constexpr char kSenderNumber[] = "0";
+
+std::vector<std::string> Fields(const std::string& line) {
+    std::vector<std::string> fields;
+    size_t start = 0;
+    for (;;) {
+        size_t tab = line.find('\t', start);
+        fields.push_back(line.substr(start, tab == std::string::npos ? tab : tab - start));
+        if (tab == std::string::npos) return fields;
+        start = tab + 1;
+    }
+}
+
+std::string Trim(const std::string& s) {
+    size_t first = s.find_first_not_of(" \r\n");
+    if (first == std::string::npos) return "";
+    return s.substr(first, s.find_last_not_of(" \r\n") - first + 1);
+}
+
+bool Live(const std::vector<std::string>& f) {
+    if (f.size() <= kFieldMisc) return false;
+    unsigned long misc = std::strtoul(f[kFieldMisc].c_str(), nullptr, 16);
+    return (misc & (kUserDeleted | kUserInactive)) == 0;
+}
+
+std::string Join(const std::string& dir, const std::string& name) {
+    if (dir.empty() || dir.back() == '/') return dir + name;
+    return dir + '/' + name;
+}
+
+// A sub-board code, or a base given as a path.
+std::string SubBoardPath(const SynchronetSettings& settings, const std::string& where) {
+    if (where.find('/') != std::string::npos) return where;
+    std::string code = where;
+    for (char& c : code) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return Join(Join(settings.data, "subs"), code);
+}
+
+// smbutil keeps quiet when it posted (its report goes to a terminal only).
+// It can fail and still exit 0: a base it found locked ("!Error -202" on
+// standard error) or an empty header file ("Empty" on standard output).
+PostResult Judge(const ToolResult& run, const std::string& program) {
+    PostResult result;
+    if (!run.started) {
+        result.error = "cannot start " + program + ": " + run.startError;
+        return result;
+    }
+    const std::string said = FirstLine(run.err);
+    if (run.status == 0 && said.empty() && FirstLine(run.out) != "Empty") {
+        result.ok = true;
+        return result;
+    }
+    std::string why = said.empty() ? FirstLine(run.out) : said;
+    if (!why.empty() && why[0] == '!') why.erase(0, 1);
+    result.error = "smbutil did not post (exit " + std::to_string(run.status) + ")" +
+                   (why.empty() ? "" : ": " + why);
+    return result;
+}
+
+}  // namespace
+
+bool FindSynchronetUser(const std::string& userTab, const std::string& name, SynchronetUser& user,
+                        std::string& error) {
+    std::ifstream in(userTab, std::ios::binary);
+    if (!in) {
+        error = "cannot read " + userTab;
+        return false;
+    }
+    const std::string wanted = Trim(name);
+    SynchronetUser byName;
+    std::string line;
+    for (unsigned number = 1; std::getline(in, line); ++number) {
+        const std::vector<std::string> f = Fields(line);
+        if (!Live(f)) continue;
+        if (strcasecmp(Trim(f[kFieldAlias]).c_str(), wanted.c_str()) == 0) {
+            user = {number, Trim(f[kFieldAlias])};
+            return true;
+        }
+        if (!byName.number && strcasecmp(Trim(f[kFieldName]).c_str(), wanted.c_str()) == 0)
+            byName = {number, Trim(f[kFieldAlias])};
+    }
+    if (byName.number) {
+        user = byName;
+        return true;
+    }
+    error = "no Synchronet user named \"" + wanted + "\" in " + userTab;
+    return false;
+}
+
+bool SmbutilArguments(const SynchronetSettings& settings, const MessageTarget& target,
+                      const ReminderPost& post, const SynchronetUser& user,
+                      std::vector<std::string>& args, std::string& error) {
+    const std::string base =
+        post.isPrivate ? Join(settings.data, "mail") : SubBoardPath(settings, target.where);
+    const std::string command = std::string(post.isPrivate ? "e" : "i") + post.letterPath;
+    if (command.size() > kSmbutilWordMax || base.size() > kSmbutilWordMax) {
+        error = "path too long for smbutil (" + std::to_string(kSmbutilWordMax) +
+                " characters): " + (base.size() > kSmbutilWordMax ? base : post.letterPath);
+        return false;
+    }
+    args = {"-t" + (post.isPrivate ? user.alias : post.receiver), "-f" + std::string(kReminderSender),
+            "-s" + std::string(kReminderSubject)};
+    if (post.isPrivate) {
+        args.push_back("-u" + std::to_string(user.number));
+        args.push_back("-e" + std::string(kSenderNumber));
+    } else {
+        args.push_back("-i");  // a monthly reminder brings the same text every month
+    }
+    args.push_back(command);
+    args.push_back(base);
+    return true;
+}
+
+PostResult PostToSynchronet(const SynchronetSettings& settings, const MessageTarget& target,
+                            const ReminderPost& post) {
+    PostResult result;
+    if (settings.smbutil.empty() || settings.data.empty()) {
+        result.error = std::string(kTargetsFileName) +
+                       " does not say where smbutil and the data lie (synchronet.smbutil, "
+                       "synchronet.data)";
+        return result;
+    }
+    SynchronetUser user;
+    if (post.isPrivate &&
+        !FindSynchronetUser(Join(Join(settings.data, "user"), "user.tab"), post.receiver, user,
+                            result.error))
+        return result;
+    ToolOptions tool;
+    tool.program = settings.smbutil;
+    if (!SmbutilArguments(settings, target, post, user, tool.args, result.error)) return result;
+    return Judge(RunTool(tool), settings.smbutil);
+}

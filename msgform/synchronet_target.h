@@ -1,0 +1,30 @@
+// Posts through Synchronet's own smbutil: public reminders into a sub-board
+// (data/subs/<code>), private ones into data/mail for the user's number.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "msgform/reminder_post.h"
+#include "msgform/targets.h"
+
+// smbutil copies its command word and the base's path into 128-byte buffers.
+inline constexpr size_t kSmbutilWordMax = 127;
+
+struct SynchronetUser {
+    unsigned number = 0;
+    std::string alias;
+};
+
+// The live user whose alias, else whose real name, is `name` (blind to
+// case), read from data/user/user.tab. False with `error` when there is none.
+bool FindSynchronetUser(const std::string& userTab, const std::string& name, SynchronetUser& user,
+                        std::string& error);
+
+// smbutil's arguments for the post; false with `error` when a word is too
+// long for smbutil. `user` is used for private mail only.
+bool SmbutilArguments(const SynchronetSettings& settings, const MessageTarget& target,
+                      const ReminderPost& post, const SynchronetUser& user,
+                      std::vector<std::string>& args, std::string& error);
+
+PostResult PostToSynchronet(const SynchronetSettings& settings, const MessageTarget& target,
+                            const ReminderPost& post);

@@ -1,0 +1,126 @@
+#include "msgform/tool_run.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+extern char** environ;
+
+namespace {
+
+struct Pipe {
+    int read = -1;
+    int write = -1;
+};
+
+bool OpenPipe(Pipe& p) {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) return false;
+    p.read = fds[0];
+    p.write = fds[1];
+    return true;
+}
+
+void Close(int& fd) {
+    if (fd >= 0) close(fd);
+    fd = -1;
+}
+
+// Reads both pipes until the tool has closed them, blocked in poll.
+void Drain(Pipe& out, Pipe& err, ToolResult& result) {
+    struct Source {
+        int* fd;
+        std::string* text;
+    } sources[] = {{&out.read, &result.out}, {&err.read, &result.err}};
+    for (;;) {
+        pollfd fds[2];
+        Source* which[2];
+        nfds_t count = 0;
+        for (Source& s : sources) {
+            if (*s.fd < 0) continue;
+            fds[count] = {*s.fd, POLLIN, 0};
+            which[count++] = &s;
+        }
+        if (count == 0) return;
+        if (poll(fds, count, -1) < 0) {
+            if (errno == EINTR) continue;
+            return;
+        }
+        for (nfds_t i = 0; i < count; ++i) {
+            if (!fds[i].revents) continue;
+            char buffer[4096];
+            ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
+            if (n > 0) which[i]->text->append(buffer, size_t(n));
+            else if (n == 0 || errno != EINTR) Close(*which[i]->fd);
+        }
+    }
+}
+
+int StatusOf(int status) {
+    if (WIFEXITED(status)) return WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+    return -1;
+}
+
+}  // namespace
+
+ToolResult RunTool(const ToolOptions& options) {
+    ToolResult result;
+    Pipe out, err;
+    if (!OpenPipe(out) || !OpenPipe(err)) {
+        result.startError = std::strerror(errno);
+        Close(out.read), Close(out.write), Close(err.read), Close(err.write);
+        return result;
+    }
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(options.program.c_str()));
+    for (const std::string& a : options.args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, out.write, 1);
+    posix_spawn_file_actions_adddup2(&actions, err.write, 2);
+    if (!options.workDir.empty())
+        posix_spawn_file_actions_addchdir_np(&actions, options.workDir.c_str());
+    pid_t pid = -1;
+    int error = posix_spawnp(&pid, options.program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    Close(out.write);
+    Close(err.write);
+    if (error != 0) {
+        result.startError = std::strerror(error);
+        Close(out.read), Close(err.read);
+        return result;
+    }
+    result.started = true;
+    Drain(out, err, result);
+    int status = 0;
+    pid_t got;
+    while ((got = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
+    }
+    if (got == pid) result.status = StatusOf(status);
+    return result;
+}
+
+std::string FirstLine(const std::string& text) {
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        size_t first = line.find_first_not_of(" \t\r");
+        if (first != std::string::npos) {
+            size_t last = line.find_last_not_of(" \t\r");
+            return line.substr(first, last - first + 1);
+        }
+        start = end + 1;
+    }
+    return "";
+}

@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "msgform/synchronet_target.h"
+
+namespace {
+
+// One user.tab line as Synchronet writes it: tab-separated fields, padded
+// with tabs to 999 characters and ended by LF.
+std::string UserLine(unsigned number, const std::string& alias, const std::string& name,
+                     const char* misc) {
+    std::string line = std::to_string(number) + "\t" + alias + "\t" + name + "\t" + alias;
+    for (int field = 4; field < 16; ++field) line += "\t";
+    line += std::string("\t") + misc + "\t0\t0\t24\t80\t";
+    line.resize(999, '\t');
+    return line + "\n";
+}
+
+class SynchronetUsers : public ::testing::Test {
+public:
+    std::string dir, userTab;
+    void SetUp() override {
+        char tmpl[] = "/tmp/norvx-sbbs-XXXXXX";
+        dir = mkdtemp(tmpl);
+        userTab = dir + "/user.tab";
+        std::ofstream(userTab, std::ios::binary)
+            << UserLine(1, "Sysop", "Sam Sysop", "0") << UserLine(2, "Gone", "Pat Caller", "1")
+            << UserLine(3, "Idle", "Pat Caller", "40") << UserLine(4, "Patsy", "Pat Caller", "0")
+            << UserLine(5, "Pat Caller", "Patricia Other", "4000");
+    }
+    void TearDown() override { ASSERT_EQ(std::system(("rm -rf '" + dir + "'").c_str()), 0); }
+};
+
+TEST_F(SynchronetUsers, AliasFirstThenRealNameSkippingDeletedAndInactiveUsers) {
+    const struct {
+        const char* name;
+        unsigned number;
+        const char* alias;
+    } cases[] = {
+        {"SYSOP", 1, "Sysop"},
+        {"sam sysop", 1, "Sysop"},
+        // users 2 and 3 are deleted and inactive; user 5's alias wins over 4's real name
+        {"PAT CALLER", 5, "Pat Caller"},
+        {"Patricia Other", 5, "Pat Caller"},
+        {"patsy", 4, "Patsy"},
+    };
+    for (const auto& c : cases) {
+        SynchronetUser user;
+        std::string error;
+        ASSERT_TRUE(FindSynchronetUser(userTab, c.name, user, error)) << c.name << ": " << error;
+        EXPECT_EQ(user.number, c.number) << c.name;
+        EXPECT_EQ(user.alias, c.alias) << c.name;
+    }
+    SynchronetUser user;
+    std::string error;
+    EXPECT_FALSE(FindSynchronetUser(userTab, "Gone", user, error));
+    EXPECT_EQ(error, "no Synchronet user named \"Gone\" in " + userTab);
+    EXPECT_FALSE(FindSynchronetUser(dir + "/none.tab", "Sysop", user, error));
+    EXPECT_EQ(error, "cannot read " + dir + "/none.tab");
+}
+
+ReminderPost Post(bool isPrivate, const std::string& receiver, const std::string& letter) {
+    ReminderPost post;
+    post.isPrivate = isPrivate;
+    post.receiver = receiver;
+    post.letterPath = letter;
+    return post;
+}
+
+TEST(SmbutilArguments, PrivateMailByUserNumberPublicIntoTheSubBoard) {
+    SynchronetSettings settings;
+    settings.data = "/sbbs/data/";
+    MessageTarget target{TargetKind::Synchronet, "General"};
+    SynchronetUser user{4, "Patsy"};
+    std::vector<std::string> args;
+    std::string error;
+    ASSERT_TRUE(SmbutilArguments(settings, target, Post(true, "PAT CALLER", "REMINDER.OUT"), user,
+                                 args, error));
+    EXPECT_EQ(args, (std::vector<std::string>{"-tPatsy", "-fNorvex Reminders", "-sReminder", "-u4",
+                                              "-e0", "eREMINDER.OUT", "/sbbs/data/mail"}));
+    ASSERT_TRUE(SmbutilArguments(settings, target, Post(false, "ALL", "REMINDER.OUT"), user, args,
+                                 error));
+    // Sub-board files carry the internal code in lower case; -i lets the
+    // same monthly text in again.
+    EXPECT_EQ(args, (std::vector<std::string>{"-tALL", "-fNorvex Reminders", "-sReminder", "-i",
+                                              "iREMINDER.OUT", "/sbbs/data/subs/general"}));
+    target.where = "/elsewhere/subs/Local";  // a path stays as written
+    ASSERT_TRUE(SmbutilArguments(settings, target, Post(false, "ALL", "r.out"), user, args, error));
+    EXPECT_EQ(args.back(), "/elsewhere/subs/Local");
+}
+
+TEST(SmbutilArguments, WordsSmbutilWouldCutAreRefused) {
+    SynchronetSettings settings;
+    settings.data = "/d";
+    MessageTarget target{TargetKind::Synchronet, "general"};
+    std::vector<std::string> args;
+    std::string error;
+    const std::string fits(kSmbutilWordMax - 1, 'L');  // with the command letter: 127
+    EXPECT_TRUE(SmbutilArguments(settings, target, Post(false, "ALL", fits), {}, args, error));
+    EXPECT_FALSE(SmbutilArguments(settings, target, Post(false, "ALL", fits + "L"), {}, args, error));
+    EXPECT_EQ(error, "path too long for smbutil (127 characters): " + fits + "L");
+    target.where = "/" + std::string(kSmbutilWordMax, 'b');
+    EXPECT_FALSE(SmbutilArguments(settings, target, Post(false, "ALL", "r.out"), {}, args, error));
+}
+
+}  // namespace
