@@ -301,3 +301,22 @@ TEST_F(PassTest, AMissingLanguageStillGetsItsLetterPosted) {
               "   \\_/_____________________/\r\n\r\n                              -=-=-=-=-=-=-=-=-=-\r\n"
               "message b\r\n\r\n---\r\n* NORVEX *\r\n");
 }
+
+TEST_F(PassTest, TheCatchUpDayIsWrittenWholeAndNeverThroughALink) {
+    long day = 0;
+    EXPECT_EQ(ReadLastPass(day), LastPassState::Missing);
+    DayNumberOf("03-05-2026", day);
+    Write("victim", "precious");
+    ASSERT_EQ(symlink("victim", LastPassTempName), 0);
+    ASSERT_EQ(WriteLastPass(day), 0);
+    EXPECT_EQ(Read(LastPassFileName), "03-05-2026\r\n");
+    EXPECT_EQ(Read("victim"), "precious");
+    EXPECT_FALSE(Exists(LastPassTempName));
+    long read = 0;
+    EXPECT_EQ(ReadLastPass(read), LastPassState::Read);
+    EXPECT_EQ(read, day);
+    for (const char* bad : {"", "yesterday\r\n", "02-30-2026\r\n"}) {
+        Write(LastPassFileName, bad);
+        EXPECT_EQ(ReadLastPass(read), LastPassState::Unreadable) << bad;
+    }
+}
