@@ -15,6 +15,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'tests', 'e2e'))
 from harness import build_dir  # noqa: E402
+from msgform_jam import read_base  # noqa: E402
 
 LIMIT_MS = 1.0
 OWN_WORK_MS = 0.4  # the limit above the start alone
@@ -84,6 +85,10 @@ def main():
                 held = len(f.read()) // 8
             if held != size + POSTS * ROUNDS:
                 raise SystemExit('base of %d: %d messages after the posts' % (size, held))
+            # The independent reader still reads every message.
+            messages = read_base(base)['messages']
+            if len(messages) != held or messages[-1]['to'] != 'Pat Caller':
+                raise SystemExit('base of %d: the JAM reader reads %d messages' % (size, len(messages)))
             figures.append(ms)
             print('post into a base of %6d messages: %.2f ms (%.2fx the start alone)'
                   % (size, ms, ms / start))
