@@ -146,7 +146,7 @@ TEST_F(Runner, PastItsTimeOutTheWholeGroupIsKilled) {
     Script("hangs", "sleep 1000 & echo $! > " + pidFile + "\nwait\n");
     struct rusage before {}, after {};
     getrusage(RUSAGE_SELF, &before);
-    const ProgramRun run = RunProgramLimited({"hangs"}, 0.3);
+    const ProgramRun run = RunProgramLimited({"hangs"}, 0.2);
     getrusage(RUSAGE_SELF, &after);
     EXPECT_EQ(run.How, Ending::TimedOut);
     std::ifstream in(pidFile);
@@ -174,7 +174,7 @@ TEST_F(Runner, ASigtermMeanwhileKillsTheProgramAndSaysSo) {
     pid_t self = getpid();
     pid_t sender = fork();
     if (sender == 0) {
-        usleep(200 * 1000);
+        usleep(50 * 1000);
         kill(self, SIGTERM);
         _exit(0);
     }
