@@ -317,17 +317,17 @@ class PosterUnattended(PosterRun):
         child_pid = os.path.join(self.bin, 'child.pid')
         self.stand_in_script('#!/bin/sh\ncase "$*" in *Pat*) sleep 100000 & echo $! > %s; wait;; esac\n'
                              'echo "$@" >> %s\n' % (child_pid, os.path.join(self.bin, 'ran')))
-        # 30 door-seconds pass in well under a second of real time.
-        screen = self.run_poster(args=['--timeout', '30'], faketime=TODAY + ' x100',
-                                 expect='1 reminder(s) not posted', status=1)
-        self.assertIn('MSGFORM did not end within 30 seconds and was killed', ''.join(screen))
+        # The default 120 seconds pass in about one of real time.
+        screen = self.run_poster(faketime=TODAY + ' x100', expect='1 reminder(s) not posted',
+                                 status=1)
+        self.assertIn('MSGFORM did not end within 120 seconds and was killed', ''.join(screen))
         with open(child_pid) as f:
             pid = int(f.read())
         self.assertFalse(alive(pid), "the hung program's child lives on")
         self.assertEqual(self.s.read('REMIND.DAT'), due)
         self.assertFalse(self.s.exists('REMINDER.OUT'))
         log = self.log_lines()
-        self.assertIn(' ' * 22 + 'not posted: MSGFORM did not end within 30 seconds and was killed', log)
+        self.assertIn(' ' * 22 + 'not posted: MSGFORM did not end within 120 seconds and was killed', log)
         self.assertRegex(log[-1], r'1 reminder\(s\) posted, 1 not posted$')
 
     def test_missed_nights_are_caught_up(self):
