@@ -1,5 +1,6 @@
 #include "msgform/jam_reader.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -105,14 +106,17 @@ bool ParseJamIndex(std::string_view jdx, std::vector<JamIndexRecord>& index, std
     return true;
 }
 
-bool ParseJamMessageHeader(std::string_view jhr, uint64_t offset, JamMessageHeader& h,
-                           std::string& error) {
-    ByteReader in(jhr, offset);
+namespace {
+
+// The header at `start` of `jhr`; `offset` is where that lies in the file.
+bool ParseHeader(std::string_view jhr, uint64_t start, uint64_t offset, JamMessageHeader& h,
+                 std::string& error) {
+    ByteReader in(jhr, start);
     if (!in.Has(kJamFixedHeaderSize)) {
         error = "header at " + Hex(offset) + " lies past the end of the header file";
         return false;
     }
-    if (!HasSignature(jhr, offset)) {
+    if (!HasSignature(jhr, start)) {
         error = "no JAM signature on the header at " + Hex(offset);
         return false;
     }
@@ -157,6 +161,18 @@ bool ParseJamMessageHeader(std::string_view jhr, uint64_t offset, JamMessageHead
     return true;
 }
 
+}  // namespace
+
+bool ParseJamMessageHeader(std::string_view jhr, uint64_t offset, JamMessageHeader& h,
+                           std::string& error) {
+    return ParseHeader(jhr, offset, offset, h, error);
+}
+
+bool ParseJamMessageHeaderBytes(std::string_view bytes, uint64_t offset, JamMessageHeader& h,
+                                std::string& error) {
+    return ParseHeader(bytes, 0, offset, h, error);
+}
+
 JamCheck CheckJamBase(const JamBaseImage& base, JamHeaderInfo& info,
                       std::vector<JamIndexRecord>& index, std::string& error) {
     if (!HasSignature(base.jhr, 0)) {
@@ -198,4 +214,117 @@ bool ReadJamBase(const std::string& basePath, JamHeaderInfo& info,
         messages.push_back(std::move(m));
     }
     return true;
+}
+
+namespace {
+
+constexpr uint64_t kEndRecordsLooked = 16;  // index records read at each end
+
+// The header of message `number`, read from the file in two bounded steps.
+bool CheckIndexedAt(const JamAppendImage& base, uint64_t number, const JamIndexRecord& record,
+                    std::string& error) {
+    const std::string which = "message " + std::to_string(number);
+    if (record.hdrOffset < kJamHeaderInfoSize) {
+        error = which + ": index points into the header block (" + Hex(record.hdrOffset) + ")";
+        return false;
+    }
+    std::string bytes = base.readJhr(record.hdrOffset, kJamFixedHeaderSize);
+    if (bytes.size() == kJamFixedHeaderSize) {
+        const uint64_t whole = kJamFixedHeaderSize + ByteReader(bytes, 8).U32();
+        if (record.hdrOffset + whole <= base.jhrSize) bytes = base.readJhr(record.hdrOffset, whole);
+    }
+    JamMessageHeader header;
+    if (!ParseJamMessageHeaderBytes(bytes, record.hdrOffset, header, error)) {
+        error = which + ": " + error;
+        return false;
+    }
+    if (header.messageNumber != number) {
+        error = which + ": its header carries number " + std::to_string(header.messageNumber);
+        return false;
+    }
+    if (uint64_t(header.txtOffset) + header.txtLen > base.jdtSize) {
+        error = which + ": its text lies past the end of the text file";
+        return false;
+    }
+    return true;
+}
+
+// The first used record among `count` records from `first` (backwards when
+// `last` is set), or false when there is none among them.
+bool UsedRecord(const JamAppendImage& base, uint64_t first, uint64_t count, bool last,
+                uint64_t& at, JamIndexRecord& record) {
+    std::vector<JamIndexRecord> records;
+    std::string error;
+    ParseJamIndex(base.readJdx(first * kJamIndexRecordSize, count * kJamIndexRecordSize), records, error);
+    for (size_t k = 0; k < records.size(); ++k) {
+        const size_t i = last ? records.size() - 1 - k : k;
+        if (records[i].Empty()) continue;
+        at = first + i;
+        record = records[i];
+        return true;
+    }
+    return false;
+}
+
+bool CheckAppendable(const JamAppendImage& base, const JamHeaderInfo& info, uint32_t& indexCount,
+                     std::string& error) {
+    if (base.jdxSize % kJamIndexRecordSize != 0) {
+        error = "the index file's length is not a whole number of records";
+        return false;
+    }
+    if (base.jlrSize % kJamLastReadRecordSize != 0) {
+        error = "the last-read file's length is not a whole number of records";
+        return false;
+    }
+    const uint64_t count = base.jdxSize / kJamIndexRecordSize;
+    if (uint64_t(info.baseMsgNum) + count > 0xFFFFFFFFu) {
+        error = "message numbers would pass 4294967295";
+        return false;
+    }
+    if (info.activeMsgs > count) {
+        error = "the header block counts " + std::to_string(info.activeMsgs) +
+                " active messages, the index holds " + std::to_string(count);
+        return false;
+    }
+    const uint64_t looked = std::min(count, kEndRecordsLooked);
+    uint64_t at = 0;
+    JamIndexRecord record;
+    if (UsedRecord(base, 0, looked, false, at, record) &&
+        !CheckIndexedAt(base, info.baseMsgNum + at, record, error))
+        return false;
+    if (UsedRecord(base, count - looked, looked, true, at, record) &&
+        !CheckIndexedAt(base, info.baseMsgNum + at, record, error))
+        return false;
+    indexCount = uint32_t(count);
+    return true;
+}
+
+// Only what a first post cut short leaves: nothing yet, or zeros where the
+// block belongs and a message header after them.
+bool NeverWritten(const JamAppendImage& base) {
+    if (base.jhrSize == 0) return true;
+    return base.block.size() == kJamHeaderInfoSize &&
+           base.block.find_first_not_of('\0') == std::string::npos &&
+           HasSignature(base.readJhr(kJamHeaderInfoSize, 4), 0);
+}
+
+}  // namespace
+
+JamCheck CheckJamAppend(const JamAppendImage& base, JamHeaderInfo& info, uint32_t& indexCount,
+                        bool& blockWritten, std::string& error) {
+    blockWritten = !NeverWritten(base);
+    if (!blockWritten) {
+        // Left by a first post cut short: taken as the base its index makes.
+        info = JamHeaderInfo{};
+        info.activeMsgs = uint32_t(std::min<uint64_t>(base.jdxSize / kJamIndexRecordSize, 0xFFFFFFFFu));
+        if (CheckAppendable(base, info, indexCount, error)) return JamCheck::kSound;
+        error = "no JAM signature at the start of the header file";
+        return JamCheck::kNotJam;
+    }
+    if (!HasSignature(base.block, 0)) {
+        error = "no JAM signature at the start of the header file";
+        return JamCheck::kNotJam;
+    }
+    if (!ParseJamHeaderInfo(base.block, info, error)) return JamCheck::kDamaged;
+    return CheckAppendable(base, info, indexCount, error) ? JamCheck::kSound : JamCheck::kDamaged;
 }

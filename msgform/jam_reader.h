@@ -2,6 +2,7 @@
 // offset is checked against the bytes actually there before it is followed.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,10 @@ bool ParseJamIndex(std::string_view jdx, std::vector<JamIndexRecord>& index, std
 // The message header at `offset` of the .jhr file, with its subfields.
 bool ParseJamMessageHeader(std::string_view jhr, uint64_t offset, JamMessageHeader& header,
                            std::string& error);
+// The same from `bytes` that start at `offset` of the file and run at most
+// to its end.
+bool ParseJamMessageHeaderBytes(std::string_view bytes, uint64_t offset, JamMessageHeader& header,
+                                std::string& error);
 
 // What a base holds, as read from its files (sizes where the content is not needed).
 struct JamBaseImage {
@@ -30,6 +35,25 @@ enum class JamCheck { kSound, kNotJam, kDamaged };
 // inside .jdt). `error` says what is wrong otherwise.
 JamCheck CheckJamBase(const JamBaseImage& base, JamHeaderInfo& info,
                       std::vector<JamIndexRecord>& index, std::string& error);
+
+// A base as an append sees it: the header block, the files' sizes, and
+// reads of a few bytes where they are needed.
+struct JamAppendImage {
+    std::string block;  // the first (up to) 1024 bytes of .jhr
+    uint64_t jhrSize = 0, jdxSize = 0, jdtSize = 0, jlrSize = 0;
+    // Up to `count` bytes at `at` (fewer at the end of the file).
+    std::function<std::string(uint64_t at, uint64_t count)> readJhr, readJdx;
+};
+
+// What a safe append relies on, in a bounded number of bytes whatever the
+// base's size: the header block, whole records in .jdx and .jlr, numbers
+// left, and the first and last indexed headers. `indexCount` is the number
+// of index records. A block never written (an empty file, or zeros before
+// a first message header, as a first post cut short leaves it) over an
+// index that checks from message 1 is taken as that base, with
+// `blockWritten` false.
+JamCheck CheckJamAppend(const JamAppendImage& base, JamHeaderInfo& info, uint32_t& indexCount,
+                        bool& blockWritten, std::string& error);
 
 struct JamMessage {
     uint32_t number = 0;

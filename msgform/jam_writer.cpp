@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -39,12 +40,14 @@ std::string Errno(const std::string& what, const std::string& path) {
 }
 
 // Opens an existing file of the base; a missing one is fd -1 and no error.
-// O_NONBLOCK keeps a FIFO of that name from hanging the open.
+// O_NONBLOCK keeps a FIFO of that name from hanging the open; a link
+// planted in the base's directory is never followed.
 bool OpenExisting(BaseFile& f, std::string& error) {
-    f.fd = open(f.path.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
+    f.fd = open(f.path.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
     if (f.fd < 0) {
         if (errno == ENOENT) return true;
-        error = Errno("cannot open", f.path);
+        error = errno == ELOOP ? f.path + " is a symbolic link; it is not followed"
+                               : Errno("cannot open", f.path);
         return false;
     }
     struct stat st;
@@ -58,7 +61,7 @@ bool OpenExisting(BaseFile& f, std::string& error) {
 }
 
 bool Create(BaseFile& f, std::string& error) {
-    f.fd = open(f.path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    f.fd = open(f.path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (f.fd < 0) {
         error = Errno("cannot create", f.path);
         return false;
@@ -67,16 +70,18 @@ bool Create(BaseFile& f, std::string& error) {
     return true;
 }
 
-bool ReadAll(int fd, uint64_t size, std::string& bytes) {
-    bytes.resize(size_t(size));
+// Up to `count` bytes at `at`; fewer at the end of the file or on an error.
+std::string ReadSome(int fd, uint64_t at, uint64_t count) {
+    std::string bytes(size_t(count), '\0');
     size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = pread(fd, bytes.data() + done, bytes.size() - done, off_t(done));
+    while (fd >= 0 && done < bytes.size()) {
+        ssize_t n = pread(fd, bytes.data() + done, bytes.size() - done, off_t(at + done));
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
+        if (n <= 0) break;
         done += size_t(n);
     }
-    return true;
+    bytes.resize(done);
+    return bytes;
 }
 
 bool WriteAt(int fd, const std::string& bytes, uint64_t at) {
@@ -101,7 +106,7 @@ bool OpenAndLockHeaders(Base& base, int lockWaitSeconds) {
     if (jhr.fd < 0) {
         for (FileKind k : {kJdt, kJdx}) {
             struct stat st;
-            if (stat(base.files[k].path.c_str(), &st) == 0 && st.st_size > 0) {
+            if (lstat(base.files[k].path.c_str(), &st) == 0 && st.st_size > 0) {
                 base.error = "damaged: " + jhr.path + " is missing but " + base.files[k].path +
                              " holds data";
                 return false;
@@ -123,36 +128,53 @@ bool Fresh(const Base& base) {
     return base.files[kJhr].size == 0 && base.files[kJdt].size == 0 && base.files[kJdx].size == 0;
 }
 
-// Reads and checks what is there. `block` gets the header block to update.
-bool LoadBase(Base& base, JamHeaderInfo& info, uint32_t& indexCount, std::string& block,
-              uint32_t now) {
+struct Loaded {
+    JamHeaderInfo info;
+    uint32_t indexCount = 0;
+    std::string block;        // the header block to update
+    std::string oldBlock;     // as it was, for an undo
+    bool blockFirst = false;  // a new base: its block goes in before any message
+};
+
+// Checks what an append needs, in a few reads whatever the base's size.
+bool LoadBase(Base& base, Loaded& loaded, uint32_t now) {
     for (FileKind k : {kJdt, kJdx, kJlr})
         if (!OpenExisting(base.files[k], base.error)) return false;
-    if (Fresh(base)) {
-        info = JamHeaderInfo{};
-        info.dateCreated = now;
-        block.clear();
-        indexCount = 0;
-        return true;
+    if (!Fresh(base)) {
+        JamAppendImage image;
+        const int jhr = base.files[kJhr].fd, jdx = base.files[kJdx].fd;
+        image.jhrSize = base.files[kJhr].size;
+        image.jdxSize = base.files[kJdx].size;
+        image.jdtSize = base.files[kJdt].size;
+        image.jlrSize = base.files[kJlr].size;
+        const uint64_t blockSize = std::min<uint64_t>(image.jhrSize, kJamHeaderInfoSize);
+        image.block = ReadSome(jhr, 0, blockSize);
+        if (image.block.size() != blockSize) {
+            base.error = Errno("cannot read", base.files[kJhr].path);
+            return false;
+        }
+        image.readJhr = [jhr](uint64_t at, uint64_t count) { return ReadSome(jhr, at, count); };
+        image.readJdx = [jdx](uint64_t at, uint64_t count) { return ReadSome(jdx, at, count); };
+        bool blockWritten = true;
+        std::string why;
+        const JamCheck check = CheckJamAppend(image, loaded.info, loaded.indexCount, blockWritten, why);
+        if (check != JamCheck::kSound) {
+            base.error = (check == JamCheck::kNotJam ? "not a JAM message base: "
+                                                      : "damaged message base: ") + why;
+            return false;
+        }
+        loaded.oldBlock = image.block;
+        if (blockWritten) {
+            loaded.block = image.block;
+            return true;
+        }
     }
-    JamBaseImage image;
-    image.jdtSize = base.files[kJdt].size;
-    image.jlrSize = base.files[kJlr].size;
-    if (!ReadAll(base.files[kJhr].fd, base.files[kJhr].size, image.jhr) ||
-        (base.files[kJdx].fd >= 0 && !ReadAll(base.files[kJdx].fd, base.files[kJdx].size, image.jdx))) {
-        base.error = "cannot read the message base";
-        return false;
-    }
-    std::vector<JamIndexRecord> index;
-    std::string why;
-    JamCheck check = CheckJamBase(image, info, index, why);
-    if (check != JamCheck::kSound) {
-        base.error = (check == JamCheck::kNotJam ? "not a JAM message base: "
-                                                  : "damaged message base: ") + why;
-        return false;
-    }
-    block = image.jhr.substr(0, kJamHeaderInfoSize);
-    indexCount = uint32_t(index.size());
+    // New, or left by a first post cut short before its block.
+    const uint32_t active = loaded.info.activeMsgs;
+    loaded.info = JamHeaderInfo{};
+    loaded.info.dateCreated = now;
+    loaded.info.activeMsgs = active;
+    loaded.blockFirst = true;
     return true;
 }
 
@@ -169,8 +191,7 @@ void Undo(Base& base, const std::string& oldBlock) {
         if (f.created) unlink(f.path.c_str());
         else if (ftruncate(f.fd, off_t(f.size)) != 0) base.error += "; and could not undo it";
     }
-    if (!base.files[kJhr].created && oldBlock.size() == kJamHeaderInfoSize)
-        WriteAt(base.files[kJhr].fd, oldBlock, 0);
+    if (!base.files[kJhr].created && !oldBlock.empty()) WriteAt(base.files[kJhr].fd, oldBlock, 0);
 }
 
 bool Fits(uint64_t start, uint64_t length) { return start + length <= 0xFFFFFFFFu; }
@@ -183,22 +204,19 @@ JamWriteResult WriteJamMessage(const std::string& basePath, const JamMessageHead
     Base base;
     for (int k = 0; k < kFileCount; ++k) base.files[k].path = ResolvePath(basePath + kExtensions[k]);
 
-    JamHeaderInfo info;
-    uint32_t indexCount = 0;
-    std::string block;
-    if (!OpenAndLockHeaders(base, options.lockWaitSeconds) ||
-        !LoadBase(base, info, indexCount, block, options.now)) {
+    Loaded loaded;
+    if (!OpenAndLockHeaders(base, options.lockWaitSeconds) || !LoadBase(base, loaded, options.now)) {
         if (base.files[kJhr].created) unlink(base.files[kJhr].path.c_str());
         result.error = base.error;
         return result;
     }
-    const std::string oldBlock = block;
+    JamHeaderInfo& info = loaded.info;
 
     JamMessageHeader header = prototype;
     const uint64_t jdtEnd = base.files[kJdt].size;
     const uint64_t jhrEnd = base.files[kJhr].size < kJamHeaderInfoSize ? kJamHeaderInfoSize
                                                                        : base.files[kJhr].size;
-    header.messageNumber = uint32_t(info.baseMsgNum + indexCount);
+    header.messageNumber = uint32_t(info.baseMsgNum + loaded.indexCount);
     header.txtOffset = uint32_t(jdtEnd);
     header.txtLen = uint32_t(text.size());
     const std::string headerBytes = EncodeJamMessageHeader(header);
@@ -206,7 +224,7 @@ JamWriteResult WriteJamMessage(const std::string& basePath, const JamMessageHead
     // number up to the next one.
     if (!Fits(jdtEnd, text.size()) || !Fits(jhrEnd, headerBytes.size()) ||
         !Fits(base.files[kJdx].size, kJamIndexRecordSize) ||
-        !Fits(info.baseMsgNum, uint64_t(indexCount) + 1)) {
+        !Fits(info.baseMsgNum, uint64_t(loaded.indexCount) + 1)) {
         if (base.files[kJhr].created) unlink(base.files[kJhr].path.c_str());
         result.error = "the message base is full";
         return result;
@@ -214,20 +232,26 @@ JamWriteResult WriteJamMessage(const std::string& basePath, const JamMessageHead
     JamIndexRecord record;
     record.userCrc = JamCrc32(JamSubfieldText(header, kJamReceiverName));
     record.hdrOffset = uint32_t(jhrEnd);
-    info.activeMsgs += 1;
-    info.modCounter += 1;  // wraps to 0 after FFFFFFFFh, as the format wants
-    EncodeJamHeaderInfo(info, block);
 
     bool ok = true;
     for (FileKind k : {kJdt, kJdx, kJlr})
         if (ok && base.files[k].fd < 0) ok = Create(base.files[k], base.error);
+    // A new base is whole before a message goes in, so that a post cut
+    // short anywhere leaves a base every later post can open.
+    if (ok && loaded.blockFirst) {
+        EncodeJamHeaderInfo(info, loaded.block);
+        ok = Append(base, loaded.block, kJhr, 0);
+    }
+    info.activeMsgs += 1;
+    info.modCounter += 1;  // wraps to 0 after FFFFFFFFh, as the format wants
+    EncodeJamHeaderInfo(info, loaded.block);
     // Text, header and index before the header block, so that a reader who
     // does not lock never finds an index record pointing at nothing.
     ok = ok && Append(base, text, kJdt, jdtEnd) && Append(base, headerBytes, kJhr, jhrEnd) &&
          Append(base, EncodeJamIndexRecord(record), kJdx, base.files[kJdx].size) &&
-         Append(base, block, kJhr, 0);
+         Append(base, loaded.block, kJhr, 0);
     if (!ok) {
-        Undo(base, oldBlock);
+        Undo(base, loaded.oldBlock);
         result.error = base.error;
         return result;
     }

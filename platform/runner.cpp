@@ -1,13 +1,19 @@
 #include "platform/runner.h"
 
+#include <dirent.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <strings.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -38,25 +44,51 @@ std::string Lower(std::string s) {
     return s;
 }
 
+std::string Upper(std::string s) {
+    for (char& c : s) c = char(std::toupper(uint8_t(c)));
+    return s;
+}
+
 bool Executable(const std::string& path) {
     struct stat st;
     return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0;
 }
 
-std::string OnPath(const std::string& name) {
-    if (name.find('/') != std::string::npos) return Executable(name) ? name : "";
+std::vector<std::string> PathDirectories() {
     const char* path = std::getenv("PATH");
-    std::string dirs = path && *path ? path : "/usr/local/bin:/usr/bin:/bin";
+    const std::string dirs = path && *path ? path : "/usr/local/bin:/usr/bin:/bin";
+    std::vector<std::string> found;
     size_t start = 0;
     while (start <= dirs.size()) {
         size_t end = dirs.find(':', start);
         if (end == std::string::npos) end = dirs.size();
-        std::string dir = dirs.substr(start, end - start);
-        std::string candidate = (dir.empty() ? "." : dir) + "/" + name;
-        if (Executable(candidate)) return candidate;
+        const std::string dir = dirs.substr(start, end - start);
+        found.push_back(dir.empty() ? "." : dir);
         start = end + 1;
     }
+    return found;
+}
+
+std::string OnPath(const std::string& name) {
+    if (name.find('/') != std::string::npos) return Executable(name) ? name : "";
+    for (const std::string& dir : PathDirectories())
+        if (Executable(dir + "/" + name)) return dir + "/" + name;
     return "";
+}
+
+// An executable of `dir` whose name equals `name` blind to case; the same
+// pick every time when several do.
+std::string MatchBlindToCase(const std::string& dir, const std::string& name) {
+    DIR* d = opendir(dir.c_str());
+    if (!d) return "";
+    std::string best;
+    while (dirent* entry = readdir(d)) {
+        if (strcasecmp(entry->d_name, name.c_str()) != 0) continue;
+        if (!Executable(dir + "/" + entry->d_name)) continue;
+        if (best.empty() || best > entry->d_name) best = entry->d_name;
+    }
+    closedir(d);
+    return best.empty() ? "" : dir + "/" + best;
 }
 
 int StatusOf(int status) {
@@ -128,8 +160,166 @@ int RunSysopShell() {
 int RunProgram(const std::string& commandLine) {
     std::vector<std::string> words = SplitAtBlanks(commandLine);
     if (words.empty()) return -1;
-    std::string program = OnPath(words[0]);
-    if (program.empty()) program = OnPath(Lower(words[0]));
+    const std::string program = FindProgram(words[0]);
     if (program.empty()) return -1;
     return SpawnAndWait(program, words, nullptr);
+}
+
+std::string FindProgram(const std::string& name) {
+    if (name.empty()) return "";
+    for (const std::string& form : {name, Lower(name), Upper(name)}) {
+        const std::string found = OnPath(form);
+        if (!found.empty()) return found;
+    }
+    if (name.find('/') != std::string::npos) return "";
+    for (const std::string& dir : PathDirectories()) {
+        const std::string found = MatchBlindToCase(dir, name);
+        if (!found.empty()) return found;
+    }
+    return "";
+}
+
+namespace {
+
+constexpr int StopSignals[] = {SIGTERM, SIGINT, SIGHUP};
+volatile sig_atomic_t gStopAsked = 0;
+
+void OnStop(int) { gStopAsked = 1; }
+
+struct SavedSignals {
+    struct sigaction child {}, stop[3] {};
+    sigset_t mask;
+};
+
+// SIGCHLD as waitpid needs it (an inherited SIG_IGN would reap the child
+// unseen), the stop signals caught and blocked outside the wait itself.
+void TakeSignals(SavedSignals& saved) {
+    struct sigaction dfl {};
+    dfl.sa_handler = SIG_DFL;
+    sigemptyset(&dfl.sa_mask);
+    sigaction(SIGCHLD, &dfl, &saved.child);
+    struct sigaction stop {};
+    stop.sa_handler = OnStop;
+    sigemptyset(&stop.sa_mask);
+    sigset_t block;
+    sigemptyset(&block);
+    for (int i = 0; i < 3; ++i) {
+        sigaction(StopSignals[i], &stop, &saved.stop[i]);
+        sigaddset(&block, StopSignals[i]);
+    }
+    sigprocmask(SIG_BLOCK, &block, &saved.mask);
+    gStopAsked = 0;
+}
+
+void GiveSignalsBack(const SavedSignals& saved) {
+    sigaction(SIGCHLD, &saved.child, nullptr);
+    for (int i = 0; i < 3; ++i) sigaction(StopSignals[i], &saved.stop[i], nullptr);
+    sigprocmask(SIG_SETMASK, &saved.mask, nullptr);
+}
+
+double MonotonicSeconds() {
+    struct timespec now {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+pid_t SpawnInOwnGroup(const std::string& program, const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    sigset_t defaults, none;
+    sigemptyset(&defaults);
+    for (int sig : {SIGINT, SIGQUIT, SIGPIPE, SIGHUP, SIGTERM, SIGCHLD, SIGALRM})
+        sigaddset(&defaults, sig);
+    sigemptyset(&none);
+    posix_spawnattr_setsigdefault(&attr, &defaults);
+    posix_spawnattr_setsigmask(&attr, &none);
+    posix_spawnattr_setpgroup(&attr, 0);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK |
+                                        POSIX_SPAWN_SETPGROUP);
+    pid_t pid = -1;
+    const int error = posix_spawn(&pid, program.c_str(), nullptr, &attr, argv.data(), environ);
+    posix_spawnattr_destroy(&attr);
+    return error == 0 ? pid : -1;
+}
+
+ProgramRun Ended(int status) {
+    ProgramRun run;
+    if (WIFSIGNALED(status)) {
+        run.How = ProgramRun::Ending::Signalled;
+        run.Status = WTERMSIG(status);
+    } else {
+        run.How = ProgramRun::Ending::Exited;
+        run.Status = WEXITSTATUS(status);
+    }
+    return run;
+}
+
+ProgramRun KillGroup(pid_t pid, ProgramRun::Ending why) {
+    kill(-pid, SIGKILL);
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    ProgramRun run;
+    run.How = why;
+    return run;
+}
+
+// Blocks on the child's pidfd (or, without one, wakes once a second) with
+// the stop signals let in only while it sleeps.
+void SleepUntilChange(int pidFd, double seconds, const sigset_t& open) {
+    const double slice = pidFd >= 0 ? seconds : std::min(seconds, 1.0);
+    struct timespec wait {};
+    wait.tv_sec = time_t(slice);
+    wait.tv_nsec = long((slice - double(wait.tv_sec)) * 1e9);
+    struct pollfd fd {pidFd, POLLIN, 0};
+    ppoll(pidFd >= 0 ? &fd : nullptr, pidFd >= 0 ? 1 : 0, seconds < 0 ? nullptr : &wait, &open);
+}
+
+ProgramRun WaitLimited(pid_t pid, double timeoutSeconds, const sigset_t& open) {
+    const int pidFd = int(syscall(SYS_pidfd_open, pid, 0));
+    const double deadline = MonotonicSeconds() + timeoutSeconds;
+    ProgramRun run;
+    for (;;) {
+        int status = 0;
+        const pid_t got = waitpid(pid, &status, WNOHANG);
+        if (got == pid) {
+            run = Ended(status);
+            break;
+        }
+        if (got < 0 && errno != EINTR) break;  // not ours to wait for: treat as not started
+        if (gStopAsked) {
+            run = KillGroup(pid, ProgramRun::Ending::Interrupted);
+            break;
+        }
+        const double left = deadline - MonotonicSeconds();
+        if (timeoutSeconds > 0 && left <= 0) {
+            run = KillGroup(pid, ProgramRun::Ending::TimedOut);
+            break;
+        }
+        SleepUntilChange(pidFd, timeoutSeconds > 0 ? left : (pidFd >= 0 ? -1 : 1.0), open);
+    }
+    if (pidFd >= 0) close(pidFd);
+    return run;
+}
+
+}  // namespace
+
+ProgramRun RunProgramLimited(const std::vector<std::string>& words, double timeoutSeconds) {
+    ProgramRun run;
+    if (words.empty()) return run;
+    const std::string program = FindProgram(words[0]);
+    if (program.empty()) return run;
+    SavedSignals saved;
+    TakeSignals(saved);
+    const pid_t pid = SpawnInOwnGroup(program, words);
+    if (pid > 0) {
+        sigset_t open = saved.mask;
+        for (int sig : StopSignals) sigdelset(&open, sig);
+        run = WaitLimited(pid, timeoutSeconds, open);
+    }
+    GiveSignalsBack(saved);
+    return run;
 }

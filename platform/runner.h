@@ -2,6 +2,7 @@
 // terminal, and a program started directly (never through a shell).
 #pragma once
 #include <string>
+#include <vector>
 
 // Runs $SHELL (else /bin/sh) on the sysop's terminal in its normal mode and
 // waits for it. Returns its exit status, -1 when it could not start.
@@ -11,3 +12,19 @@ int RunSysopShell();
 // case), the rest are arguments split at blanks. Returns the exit status, or
 // -1 when the program could not be started.
 int RunProgram(const std::string& commandLine);
+
+// The program named by `name`, found on PATH blind to case (a DOS line may
+// name it in any case), or "" when there is none.
+std::string FindProgram(const std::string& name);
+
+struct ProgramRun {
+    enum class Ending { NotStarted, Exited, Signalled, TimedOut, Interrupted };
+    Ending How = Ending::NotStarted;
+    int Status = 0;  // exit status, or the signal's number
+};
+
+// Starts words[0] (FindProgram) with the other words as its arguments, in a
+// process group of its own, and waits for it. Past `timeoutSeconds` (0: no
+// limit), or when this process is asked to end meanwhile (SIGTERM, SIGINT,
+// SIGHUP), the whole group is killed.
+ProgramRun RunProgramLimited(const std::vector<std::string>& words, double timeoutSeconds);

@@ -1,6 +1,8 @@
 // Whether a date line falls due today. The door stores month-day-year or
 // day.month.year by its DateStyle, and the style may have changed since, so
 // every line is judged by its own form.
+#include <cstdio>
+
 #include "poster/norvxmsg.h"
 
 namespace {
@@ -32,5 +34,89 @@ DueKind DueToday(const std::string& dateItem, const std::string& today) {
     if (today.size() < 10) return DueKind::NotDue;
     if (dateItem.find('-') != std::string::npos) return DashedDue(dateItem, today);
     if (dateItem.find('.') != std::string::npos) return DottedDue(dateItem, today);
+    return DueKind::NotDue;
+}
+
+namespace {
+
+constexpr int DateLength = 10;
+
+bool Digits(const std::string& text, size_t at, size_t count, int& value) {
+    value = 0;
+    for (size_t i = at; i < at + count; ++i) {
+        if (text[i] < '0' || text[i] > '9') return false;
+        value = value * 10 + (text[i] - '0');
+    }
+    return true;
+}
+
+// Days from 1970-01-01 of a proleptic Gregorian date (Howard Hinnant's
+// days_from_civil).
+long DaysFromCivil(int y, int m, int d) {
+    y -= m <= 2;
+    const long era = (y >= 0 ? y : y - 399) / 400;
+    const long yoe = y - era * 400;
+    const long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+int DaysInMonth(int y, int m) {
+    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    return m == 2 && leap ? 29 : days[m - 1];
+}
+
+bool Civil(int y, int m, int d, long& day) {
+    if (m < 1 || m > 12 || d < 1 || d > DaysInMonth(y, m)) return false;
+    day = DaysFromCivil(y, m, d);
+    return true;
+}
+
+// A dated line of either stored form as a day number.
+bool StoredDay(const std::string& line, long& day) {
+    if (line.size() != DateLength) return false;
+    int a = 0, b = 0, y = 0;
+    if (!Digits(line, 0, 2, a) || !Digits(line, 3, 2, b) || !Digits(line, 6, 4, y)) return false;
+    if (line[2] == '-' && line[5] == '-') return Civil(y, a, b, day);
+    if (line[2] == '.' && line[5] == '.') return Civil(y, b, a, day);
+    return false;
+}
+
+}  // namespace
+
+bool DayNumberOf(const std::string& mmddyyyy, long& day) {
+    return mmddyyyy.size() == DateLength && mmddyyyy[2] == '-' && StoredDay(mmddyyyy, day);
+}
+
+std::string DateOfDay(long z) {
+    z += 719468;  // civil_from_days
+    const long era = (z >= 0 ? z : z - 146096) / 146097;
+    const long doe = z - era * 146097;
+    const long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const long mp = (5 * doy + 2) / 153;
+    const long d = doy - (153 * mp + 2) / 5 + 1;
+    const long m = mp < 10 ? mp + 3 : mp - 9;
+    const long y = yoe + era * 400 + (m <= 2);
+    char text[64];
+    std::snprintf(text, sizeof text, "%02ld-%02ld-%04ld", m, d, y);
+    return text;
+}
+
+DueWindow WindowOfToday(const std::string& today) {
+    DueWindow window;
+    window.Today = today;
+    DayNumberOf(today, window.LastDay);
+    window.FirstDay = window.LastDay;
+    return window;
+}
+
+DueKind DueWithin(const std::string& dateItem, const DueWindow& window) {
+    const DueKind today = DueToday(dateItem, window.Today);
+    if (today != DueKind::NotDue) return today;
+    long day = 0;
+    if (StoredDay(dateItem, day) && day >= window.FirstDay && day <= window.LastDay)
+        return DueKind::Dated;
     return DueKind::NotDue;
 }

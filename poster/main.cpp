@@ -1,3 +1,3 @@
 #include "poster/norvxmsg.h"
 
-int main() { return RunPoster(); }
+int main(int argc, char** argv) { return RunPoster(std::vector<std::string>(argv + 1, argv + argc)); }

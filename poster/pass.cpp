@@ -27,11 +27,19 @@ PassResult RunPostingPass(const PassOptions& options) {
 
     std::vector<ReminderRecord> used;
     for (const ReminderRecord& record : records) {
-        const DueKind due = DueToday(ListItemOf(record.Date), options.Today);
+        const DueKind due = DueWithin(ListItemOf(record.Date), options.Window);
         if (due == DueKind::NotDue) continue;
-        if (PostReminder(record, options, result.Error) == PostOutcome::Posted) {
+        const PostOutcome outcome = PostReminder(record, options, result.Error);
+        if (outcome == PostOutcome::Posted) {
             ++result.Posted;
             if (due == DueKind::Dated) used.push_back(record);
+        } else {
+            ++result.NotPosted;
+        }
+        // Stopped: what was posted so far is still dropped from the file.
+        if (outcome == PostOutcome::Stopped) {
+            result.Stopped = true;
+            break;
         }
         if (!result.Error.empty()) return result;
     }

@@ -1,5 +1,6 @@
 // Posting one due reminder: its log lines, the letter, the stored command
-// run when it passes the form test, the letter deleted again.
+// run when it passes the form test, the letter deleted again. Only a run
+// that ends with status 0 counts as posted.
 #include <cerrno>
 #include <cstring>
 #include "platform/files.h"
@@ -18,13 +19,31 @@ std::string Failure(const std::string& what, int error) {
     return what + ": " + std::strerror(error);
 }
 
-const char* ReasonNotRun(CommandFault fault) {
-    switch (fault) {
-        case CommandFault::NotPostingCommand: return "the command is not a MSGFORM posting command";
-        case CommandFault::RedirectsOrPipes: return "the command holds a redirection or pipe character";
-        case CommandFault::None: break;
+const char* ReasonRefused(CommandFault fault) {
+    if (fault == CommandFault::NotPostingCommand) return "the command is not a MSGFORM posting command";
+    return "the command holds a redirection or pipe character";
+}
+
+std::string ReasonFailed(const ProgramRun& run, int timeoutSeconds) {
+    switch (run.How) {
+        case ProgramRun::Ending::NotStarted:
+            return "MSGFORM could not be started (not found on PATH, or not executable)";
+        case ProgramRun::Ending::Exited:
+            return "MSGFORM ended with exit status " + std::to_string(run.Status);
+        case ProgramRun::Ending::Signalled:
+            return "MSGFORM was ended by signal " + std::to_string(run.Status) + " (" +
+                   strsignal(run.Status) + ")";
+        case ProgramRun::Ending::TimedOut:
+            return "MSGFORM did not end within " + std::to_string(timeoutSeconds) +
+                   " seconds and was killed";
+        case ProgramRun::Ending::Interrupted:
+            return "the poster was asked to stop while MSGFORM ran; MSGFORM was killed";
     }
-    return "MSGFORM could not be started (not found on PATH, or not executable)";
+    return "";
+}
+
+bool Succeeded(const ProgramRun& run) {
+    return run.How == ProgramRun::Ending::Exited && run.Status == 0;
 }
 
 }  // namespace
@@ -35,28 +54,33 @@ PostOutcome PostReminder(const ReminderRecord& record, const PassOptions& option
     if (options.Logging) {
         if (const int e = AppendLogLines(PostingLogLines(LogTimeNow(), record))) {
             error = Failure("NORVX.LOG could not be written", e);
-            return PostOutcome::NotRun;
+            return PostOutcome::NotPosted;
         }
     }
-    const std::string letter = DosText(LetterLines(LetterTexts, record.Message));
-    if (const int e = WriteWholeFile(LetterFileName, letter)) {
-        RemoveFile(LetterFileName);
-        error = Failure("REMINDER.OUT could not be written", e);
-        return PostOutcome::NotRun;
-    }
+    std::string reason;
+    ProgramRun run;
     const CommandFault fault = CheckPostingCommand(record.Command);
-    const bool ran = fault == CommandFault::None && options.Run(record.Command) >= 0;
-    const int removed = RemoveFile(LetterFileName);
-    if (removed != 0 && removed != ENOENT)
-        error = Failure("REMINDER.OUT could not be deleted", removed);
-    if (ran) return PostOutcome::Posted;
+    if (fault != CommandFault::None) {
+        reason = ReasonRefused(fault);
+    } else {
+        if (const int e = WriteLetterFile(DosText(LetterLines(LetterTexts, record.Message)))) {
+            RemoveFile(LetterFileName);
+            error = Failure("REMINDER.OUT could not be written", e);
+            return PostOutcome::NotPosted;
+        }
+        run = options.Run(record.Command);
+        const int removed = RemoveFile(LetterFileName);
+        if (removed != 0 && removed != ENOENT)
+            error = Failure("REMINDER.OUT could not be deleted", removed);
+        if (Succeeded(run)) return PostOutcome::Posted;
+        reason = ReasonFailed(run, options.TimeoutSeconds);
+    }
 
-    const std::string reason = ReasonNotRun(fault);
     PlainScreenError("NORVXMSG: the reminder for " + RecipientOf(record.Command) +
                      " was not posted: " + reason);
     if (options.Logging && error.empty()) {
         if (const int e = AppendLogLines({NotPostedLogLine(reason)}))
             error = Failure("NORVX.LOG could not be written", e);
     }
-    return PostOutcome::NotRun;
+    return run.How == ProgramRun::Ending::Interrupted ? PostOutcome::Stopped : PostOutcome::NotPosted;
 }

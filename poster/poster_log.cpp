@@ -26,7 +26,10 @@ std::string PassErrorLogLine(const std::string& time, const std::string& what) {
     return LogEventLine(time, what);
 }
 
-std::string SummaryLogLine(const std::string& time, int posted) {
-    return LogEventLine(time, ConfiguredTexts[45] + " " + std::to_string(posted) + " " +
-                                  ConfiguredTexts[46]);
+// The count of those not posted follows only when there are any, so the
+// line of a clean night stays as it always was.
+std::string SummaryLogLine(const std::string& time, int posted, int notPosted) {
+    std::string text = ConfiguredTexts[45] + " " + std::to_string(posted) + " " + ConfiguredTexts[46];
+    if (notPosted > 0) text += ", " + std::to_string(notPosted) + " not posted";
+    return LogEventLine(time, text);
 }

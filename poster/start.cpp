@@ -1,6 +1,15 @@
-// NORVXMSG from start to end: the configuration and its language, the log
-// header, the screen, the pass and the summary. Run by a nightly event, it
-// always ends with exit code 0.
+// NORVXMSG from start to end: the arguments, the configuration and its
+// language, the pass lock, the log header, the screen, the pass, the
+// catch-up state and the summary.
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include "platform/plain_screen.h"
 #include "platform/runner.h"
@@ -39,26 +48,101 @@ void LogOrComplain(bool logging, const std::vector<std::string>& lines) {
         Complain(std::string("NORVX.LOG could not be written: ") + std::strerror(error));
 }
 
+// Files root made here would shut the door's users out of them, so root
+// only works in a directory of its own.
+bool RootInSomeoneElsesDirectory() {
+    struct stat st;
+    if (geteuid() != 0 || stat(".", &st) != 0 || st.st_uid == 0) return false;
+    const passwd* owner = getpwuid(st.st_uid);
+    const std::string name = owner ? owner->pw_name : std::to_string(st.st_uid);
+    Complain("run as root in a directory owned by " + name +
+             "; the files it writes would belong to root and the door could no longer change"
+             " them. Run it as " + name + " (for example: sudo -u " + name + " norvxmsg)");
+    return true;
+}
+
+// The lock lives as long as the process; the file itself stays.
+bool TakePassLock() {
+    const int fd = open(PassLockName, O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0666);
+    struct stat st;
+    if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        Complain(std::string(PassLockName) + " could not be opened: " +
+                 (fd < 0 ? std::strerror(errno) : "not a plain file"));
+        return false;
+    }
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        Complain(errno == EWOULDBLOCK
+                     ? "another pass is running in this directory; this one ends without posting"
+                     : std::string("cannot lock ") + PassLockName + ": " + std::strerror(errno));
+        close(fd);
+        return false;
+    }
+    return true;
+}
+
+DueWindow WindowOfThisPass(const PosterArguments& args, const std::string& today) {
+    if (args.Since) {
+        DueWindow window = WindowOfToday(today);
+        window.FirstDay = std::min(args.SinceDay, window.LastDay);
+        return window;
+    }
+    long last = 0;
+    const LastPassState state = ReadLastPass(last);
+    if (state == LastPassState::Unreadable)
+        Complain(std::string(LastPassFileName) + " holds no date; only today's reminders are due");
+    return CatchUpWindow(today, state, last);
+}
+
+int Finish(bool logging, const DueWindow& window, const PassResult& result) {
+    bool clean = result.Error.empty() && !result.Stopped;
+    if (!result.Error.empty()) {
+        Complain(result.Error + "; REMIND.DAT is left as it was");
+        LogOrComplain(logging, {PassErrorLogLine(LogTimeNow(), result.Error + "; REMIND.DAT left as it was")});
+    }
+    if (clean) {
+        if (const int error = WriteLastPass(NextLastPass(window, result))) {
+            Complain(std::string(LastPassFileName) + " could not be written: " + std::strerror(error));
+            clean = false;
+        }
+    }
+    LogOrComplain(logging, {SummaryLogLine(LogTimeNow(), result.Posted, result.NotPosted)});
+    if (result.NotPosted > 0)
+        Complain(std::to_string(result.NotPosted) + " reminder(s) not posted; they stay in REMIND.DAT");
+    return clean && result.NotPosted == 0 ? ExitAllPosted : ExitNotAllPosted;
+}
+
 }  // namespace
 
-int RunPoster() {
+int RunPoster(const std::vector<std::string>& argv) {
+    PosterArguments args;
+    std::string message;
+    switch (ParsePosterArguments(argv, args, message)) {
+        case ArgumentsOutcome::Help: std::fputs(message.c_str(), stdout); return ExitAllPosted;
+        case ArgumentsOutcome::Bad:
+            Complain(message.substr(0, message.size() - 1));
+            return ExitUsage;
+        case ArgumentsOutcome::Run: break;
+    }
+    if (RootInSomeoneElsesDirectory()) return ExitUsage;
     ReminderSettingsRecord settings;
-    if (!ReadConfiguration(settings)) return 0;
+    if (!ReadConfiguration(settings)) return ExitUsage;
+    if (!TakePassLock()) return ExitNotAllPosted;
     const bool logging = IsYes(settings.LogActivity);
     if (logging) {
         if (const int error = AppendLogLines(PosterHeaderLines(LogDateNow(), LogTimeNow()))) {
             Complain(std::string("NORVX.LOG could not be written: ") + std::strerror(error));
-            return 0;
+            return ExitNotAllPosted;
         }
     }
     PlainScreenClear();
     PlainScreenLine(ConfiguredTexts[43]);
 
-    const PassResult result = RunPostingPass({LogDateNow(), logging, RunProgram});
-    if (!result.Error.empty()) {
-        Complain(result.Error + "; REMIND.DAT is left as it was");
-        LogOrComplain(logging, {PassErrorLogLine(LogTimeNow(), result.Error + "; REMIND.DAT left as it was")});
-    }
-    LogOrComplain(logging, {SummaryLogLine(LogTimeNow(), result.Posted)});
-    return 0;
+    PassOptions options;
+    options.Window = WindowOfThisPass(args, LogDateNow());
+    options.Logging = logging;
+    options.TimeoutSeconds = args.TimeoutSeconds;
+    options.Run = [&args](const std::string& command) {
+        return RunProgramLimited(PostingArguments(command), args.TimeoutSeconds);
+    };
+    return Finish(logging, options.Window, RunPostingPass(options));
 }

@@ -95,6 +95,34 @@ class Msgform(unittest.TestCase):
         self.assertIn(b'no receiver given', r.stderr)
         self.assertEqual(os.listdir(self.dir), [])
 
+    def test_killed_at_each_write_of_a_first_post_the_base_still_takes_posts(self):
+        base = os.path.join(self.dir, 'MAIN')
+        words = '/LTR:reminder.out /MSG:MAIN /PRI /NET /TO:Pat Caller'.split()
+        trace = os.path.join(tempfile.mkdtemp(prefix='norvx-trace-'), 'calls')
+        self.addCleanup(shutil.rmtree, os.path.dirname(trace), True)
+        subprocess.run(['strace', '-qq', '-o', trace, '-e', 'trace=pwrite64', msgform()] + words,
+                       cwd=self.dir, check=True, timeout=30)
+        with open(trace) as f:
+            writes = sum(1 for l in f if l.startswith('pwrite64('))
+        self.assertGreaterEqual(writes, 4)  # text, header, index, header block at least
+        for n in range(1, writes + 1):
+            with self.subTest(killed_at_write=n):
+                for ext in ('.jhr', '.jdt', '.jdx', '.jlr'):
+                    if os.path.exists(base + ext):
+                        os.remove(base + ext)
+                killed = subprocess.run(
+                    ['strace', '-qq', '-o', '/dev/null', '-e', 'trace=pwrite64',
+                     '-e', 'inject=pwrite64:signal=KILL:when=%d' % n, msgform()] + words,
+                    cwd=self.dir, capture_output=True, timeout=30)
+                self.assertNotEqual(killed.returncode, 0)
+                r = self.run_msgform('/LTR:reminder.out /MSG:MAIN /NET /TO:ALL')
+                self.assertEqual(r.returncode, 0, r.stderr)
+                got = read_base(base)
+                self.assertEqual([m['to'] for m in got['messages']][-1], 'ALL')
+                self.assertLessEqual(len(got['messages']), 2)
+                self.assertEqual([m['number'] for m in got['messages']],
+                                 list(range(1, len(got['messages']) + 1)))
+
 
 if __name__ == '__main__':
     unittest.main()

@@ -5,13 +5,15 @@ independent reader."""
 
 import os
 import shutil
+import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
 from door_session import Scratch, command, record  # noqa: E402
-from harness import Door  # noqa: E402
+from harness import Door, _faketime_library  # noqa: E402
 from msgform_jam import link_as_msgform, read_base, written  # noqa: E402
 from test_poster import letter, norvxmsg  # noqa: E402
 
@@ -80,6 +82,75 @@ class NightlyRun(unittest.TestCase):
         self.assertEqual([m['to'] for m in self.messages()], names)
         for d in (self.s.dir, self.bases, self.bin):
             self.assertEqual([n for n in os.listdir(d) if n.startswith('pwned')], [], d)
+
+    def bare_env(self):
+        """A cron job's environment, the clock set to the night of TODAY."""
+        return {'PATH': self.bin + ':/usr/bin:/bin', 'HOME': self.s.dir, 'LOGNAME': 'root',
+                'SHELL': '/bin/sh', 'MSGFORM_BASEDIR': self.bases,
+                'LD_PRELOAD': _faketime_library(), 'FAKETIME': TODAY}
+
+    def test_two_passes_at_once_post_every_reminder_once_to_its_own_addressee(self):
+        count = 200
+        with open(self.s.path('REMIND.DAT'), 'wb') as f:
+            f.write(''.join(record('03-05-2026', command('USER %d' % i, 'GENERAL'),
+                                   'private text of USER %d' % i) for i in range(count))
+                    .encode('cp437'))
+        # The cron line and the BBS event: the second starts while the first posts.
+        first = subprocess.Popen([norvxmsg()], cwd=self.s.dir, env=self.bare_env(),
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        jdx = os.path.join(self.bases, 'GENERAL.jdx')
+        while not (os.path.exists(jdx) and os.path.getsize(jdx) > 0):
+            self.assertIsNone(first.poll(), 'the first pass ended before it posted')
+            time.sleep(0.002)
+        second = subprocess.run([norvxmsg()], cwd=self.s.dir, env=self.bare_env(),
+                                capture_output=True, timeout=30)
+        self.assertIsNone(first.poll(), 'the second pass did not overlap the first')
+        self.assertEqual(second.returncode, 1)
+        self.assertIn(b'another pass is running in this directory', second.stderr)
+        self.assertEqual(first.wait(timeout=60), 0, first.stderr.read())
+        first.stderr.close()
+
+        got = self.messages()
+        self.assertEqual(sorted(m['to'] for m in got), sorted('USER %d' % i for i in range(count)))
+        for m in got:
+            self.assertIn('private text of %s\n' % m['to'], m['text'])
+            self.assertTrue(m['private'])
+        self.assertEqual(self.s.read('REMIND.DAT'), '')
+
+    def test_a_failing_msgform_leaves_the_reminder_for_the_next_run(self):
+        due = record('03-05-2026', command('Pat Caller', 'GENERAL'), 'stays')
+        with open(self.s.path('REMIND.DAT'), 'wb') as f:
+            f.write(due.encode('cp437'))
+        with open(os.path.join(self.bases, 'GENERAL.jhr'), 'wb') as f:
+            f.write(b'a sysop\'s notes, not a base')
+        done = subprocess.run([norvxmsg()], cwd=self.s.dir, env=self.bare_env(),
+                              capture_output=True, timeout=30)
+        self.assertEqual(done.returncode, 1)
+        self.assertIn(b'not a JAM message base', done.stderr)
+        self.assertIn(b'was not posted: MSGFORM ended with exit status 1', done.stderr)
+        self.assertEqual(self.s.read('REMIND.DAT'), due)
+        log = self.s.read('NORVX.LOG')
+        self.assertIn('not posted: MSGFORM ended with exit status 1', log)
+        self.assertIn('Posting done: 0 reminder(s) posted, 1 not posted', log)
+
+        os.remove(os.path.join(self.bases, 'GENERAL.jhr'))
+        done = subprocess.run([norvxmsg()], cwd=self.s.dir, env=self.bare_env(),
+                              capture_output=True, timeout=30)
+        self.assertEqual((done.returncode, done.stderr), (0, b''))
+        self.assertEqual([m['to'] for m in self.messages()], ['Pat Caller'])
+        self.assertEqual(self.s.read('REMIND.DAT'), '')
+
+    def test_the_command_as_stored_reaches_msgform_as_stored(self):
+        # A hand-edited line in lower case, a name with inner blanks; only
+        # the upper-case MSGFORM is installed.
+        lines = [record('03-05-2026', command('Pat  Two  Blanks', 'GENERAL'), 'two blanks'),
+                 record('03-05-2026', 'msgform /ltr:reminder.out /msg:GENERAL /pri /net /to:lee  low',
+                        'lower case')]
+        with open(self.s.path('REMIND.DAT'), 'wb') as f:
+            f.write(''.join(lines).encode('cp437'))
+        self.run_poster()
+        self.assertEqual([m['to'] for m in self.messages()], ['Pat  Two  Blanks', 'lee  low'])
+        self.assertEqual(self.s.read('REMIND.DAT'), '')
 
 
 if __name__ == '__main__':

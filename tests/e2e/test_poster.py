@@ -4,6 +4,7 @@ arguments and a copy of the letter."""
 
 import json
 import os
+import signal
 import subprocess
 import sys
 import tempfile
@@ -12,7 +13,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
 from door_session import Scratch, command, record  # noqa: E402
-from harness import Door, build_dir  # noqa: E402
+from harness import Door, _faketime_library, build_dir  # noqa: E402
 
 TODAY = '@2026-03-05 02:00:00'
 TIME = r'\d\d:\d\d:\d\d'
@@ -64,7 +65,16 @@ def letter(language, message):
     return ''.join(l + '\r\n' for l in lines)
 
 
-class Poster(unittest.TestCase):
+def alive(pid):
+    """Running or sleeping; a killed process may stay a zombie a while."""
+    try:
+        with open('/proc/%d/stat' % pid) as f:
+            return f.read().rsplit(')', 1)[1].split()[0] != 'Z'
+    except FileNotFoundError:
+        return False
+
+
+class PosterRun(unittest.TestCase):
     def setUp(self):
         self.s = Scratch()
         self.addCleanup(self.s.remove)
@@ -81,16 +91,17 @@ class Poster(unittest.TestCase):
         with open(self.s.path('REMIND.DAT'), 'wb') as f:
             f.write(''.join(records).encode('cp437'))
 
-    def run_poster(self, env=None, path=None, expect="posting today's reminders"):
+    def run_poster(self, env=None, path=None, expect="posting today's reminders", status=0,
+                   args=(), faketime=TODAY):
         """Runs the pass on a pseudo-terminal; the screen's lines once
-        `expect` is on it."""
+        `expect` is on it, after it ended with `status`."""
         full_env = {'PATH': (path if path is not None else self.bin) + ':/usr/bin:/bin',
                     'POSTED': self.posted_file}
         full_env.update(env or {})
-        with Door([norvxmsg()], cwd=self.s.dir, line='none', faketime=TODAY,
+        with Door([norvxmsg()] + list(args), cwd=self.s.dir, line='none', faketime=faketime,
                   env=full_env) as d:
             d.sysop.wait_for(expect)
-            self.assertEqual(d.wait_exit(), 0)
+            self.assertEqual(d.wait_exit(), status)
             return [l.rstrip() for l in d.sysop.lines()]
 
     def posted(self):
@@ -110,6 +121,8 @@ class Poster(unittest.TestCase):
         for line, shape in zip(lines, shapes):
             self.assertRegex(line, '^' + shape + '$')
 
+
+class Poster(PosterRun):
     def test_a_nightly_run(self):
         kept = [record('03-06-2026', command('Pat Caller'), 'tomorrow'),
                 record('03-04-2026', command('Pat Caller'), 'yesterday'),
@@ -126,9 +139,9 @@ class Poster(unittest.TestCase):
 
         posted = self.posted()
         self.assertEqual([p['argv'] for p in posted], [
-            ['/LTR:reminder.out', '/MSG:MAIN', '/PRI', '/NET', '/TO:Pat', 'Caller'],
+            ['/LTR:reminder.out', '/MSG:MAIN', '/PRI', '/NET', '/TO:Pat Caller'],
             ['/LTR:reminder.out', '/MSG:MAIN', '/NET', '/TO:ALL'],
-            ['/LTR:reminder.out', '/MSG:MY', 'BASE', '/PRI', '/NET', '/TO:JOHN', 'SMITH'],
+            ['/LTR:reminder.out', '/MSG:MY', 'BASE', '/PRI', '/NET', '/TO:JOHN SMITH'],
             ['/LTR:reminder.out', '/MSG:MAIN', '/NET', '/TO:ALL'],
         ])
         # Byte for byte, each in its own reminder's language.
@@ -183,7 +196,7 @@ class Poster(unittest.TestCase):
         whole = record('03-05-2026', command('ALL'), 'before the cut')
         self.reminders(whole, '03-05-2026\r\nENGLISH\r\n')
         before = self.s.read('REMIND.DAT')
-        screen = self.run_poster(expect='left as it was')
+        screen = self.run_poster(expect='left as it was', status=1)
         self.assertEqual(len(self.posted()), 1)
         self.assertEqual(self.s.read('REMIND.DAT'), before)
         self.assertIn('REMIND.DAT ends inside a record', '\n'.join(screen))
@@ -196,11 +209,9 @@ class Poster(unittest.TestCase):
                  "'; touch pwned7 #"]
         refused = ['A | touch pwned5', 'A > pwned6']
         self.reminders(*[record('03-05-2026', command(n), 'm') for n in plain + refused])
-        screen = self.run_poster(expect='pwned6 was not posted')
+        screen = self.run_poster(expect='pwned6 was not posted', status=1)
         posted = self.posted()
-        self.assertEqual([' '.join(p['argv'][4:]) for p in posted],
-                         ['/TO:' + n for n in plain])
-        self.assertEqual(posted[0]['argv'][4:], ['/TO:X;', 'touch', 'pwned1'])
+        self.assertEqual([p['argv'][4:] for p in posted], [['/TO:' + n] for n in plain])
         for where in (self.s.dir, self.bin, os.getcwd(), '/tmp'):
             self.assertEqual([f for f in os.listdir(where) if f.startswith('pwned')], [], where)
         # The refused two stay, uncounted, and the log says why.
@@ -209,7 +220,7 @@ class Poster(unittest.TestCase):
         log = self.log_lines()
         self.assertEqual(log.count(' ' * 22 + 'not posted: the command holds a redirection or '
                                    'pipe character'), 2)
-        self.assertRegex(log[-1], 'Posting done: 5 reminder')
+        self.assertRegex(log[-1], r'Posting done: 5 reminder\(s\) posted, 2 not posted$')
         self.assertIn('A | touch pwned5 was not posted', '\n'.join(screen))
 
     def test_a_program_that_cannot_be_started_posts_nothing(self):
@@ -218,10 +229,10 @@ class Poster(unittest.TestCase):
             with self.subTest(how):
                 self.reminders(due)
                 if how == 'missing':
-                    self.run_poster(path=self.s.dir, expect='was not posted')
+                    self.run_poster(path=self.s.dir, expect='was not posted', status=1)
                 else:
                     os.chmod(self.stand_in, 0o644)
-                    self.run_poster(expect='was not posted')
+                    self.run_poster(expect='was not posted', status=1)
                 self.assertEqual(self.posted(), [])
                 self.assertEqual(self.s.read('REMIND.DAT'), due)
                 self.assertFalse(self.s.exists('REMINDER.OUT'))
@@ -230,11 +241,22 @@ class Poster(unittest.TestCase):
                                  '(not found on PATH, or not executable)')
                 self.assertRegex(log[-1], 'Posting done: 0 reminder')
 
-    def test_its_exit_status_is_not_checked(self):
-        self.reminders(record('03-05-2026', command('ALL'), 'm'))
-        self.run_poster(env={'EXIT_STATUS': '7'})
-        self.assertEqual(len(self.posted()), 1)
-        self.assertEqual(self.s.read('REMIND.DAT'), '')
+    def test_a_posting_that_fails_stays_and_is_reported(self):
+        due = record('03-05-2026', command('Pat Caller'), 'stays')
+        other = record('03-05-2026', command('ALL'), 'posted')
+        self.reminders(due, other)
+        # The stand-in fails for Pat only, the way msgform fails for a locked base.
+        with open(self.stand_in, 'w') as f:
+            f.write(STAND_IN.replace("sys.exit(int(os.environ.get('EXIT_STATUS', '0')))",
+                                     "sys.exit(1 if 'Pat' in sys.argv[-1] else 0)"))
+        screen = self.run_poster(expect='1 reminder(s) not posted', status=1)
+        self.assertEqual(len(self.posted()), 2)
+        self.assertEqual(self.s.read('REMIND.DAT'), due)
+        self.assertIn('Pat Caller was not posted: MSGFORM ended with exit status 1', ''.join(screen))
+        log = self.log_lines()
+        self.assertEqual(log[-4], ' ' * 22 + 'not posted: MSGFORM ended with exit status 1')
+        self.assertRegex(log[-1], r'Posting done: 1 reminder\(s\) posted, 1 not posted$')
+        self.assertFalse(self.s.exists('REMINDER.OUT'))
 
     def test_a_reminder_saved_during_the_pass_survives(self):
         saved = record('03-05-2026', command('Sam Node'), 'saved on node 2 meanwhile')
@@ -265,9 +287,9 @@ class Poster(unittest.TestCase):
         due = record('03-05-2026', command('ALL'), 'm')
         self.reminders(due)
         os.remove(self.s.path('NORVX.CFG'))
-        self.run_poster(expect='NORVX.CFG could not be read')
+        self.run_poster(expect='NORVX.CFG could not be read', status=2)
         self.s.write('NORVX.CFG', ['DOOR.SYS', 'BBS', 'Pat', 'Sysop', 'MAIN', 'ENGLISH', 'U'])
-        self.run_poster(expect='NORVX.CFG holds too few items')
+        self.run_poster(expect='NORVX.CFG holds too few items', status=2)
         self.assertEqual(self.posted(), [])
         self.assertEqual(self.s.read('REMIND.DAT'), due)
         self.assertFalse(self.s.exists('NORVX.LOG'))
@@ -278,6 +300,143 @@ class Poster(unittest.TestCase):
         screen = self.run_poster(expect=lng_texts('GERMAN')[43])
         self.assertEqual(screen[0], lng_texts('GERMAN')[43])
         self.assertIn(lng_texts('GERMAN')[45] + ' 1 ', self.log_lines()[-1])
+
+
+class PosterUnattended(PosterRun):
+    """What a sysop meets when the pass runs from cron or a timer: a hung
+    MSGFORM, missed nights, two passes at once, the exit statuses."""
+
+    def stand_in_script(self, body):
+        with open(self.stand_in, 'w') as f:
+            f.write(body)
+        os.chmod(self.stand_in, 0o755)
+
+    def test_a_hanging_msgform_is_killed_with_its_children(self):
+        due = record('03-05-2026', command('Pat Caller'), 'stays')
+        self.reminders(due, record('03-05-2026', command('ALL'), 'still posted'))
+        child_pid = os.path.join(self.bin, 'child.pid')
+        self.stand_in_script('#!/bin/sh\ncase "$*" in *Pat*) sleep 100000 & echo $! > %s; wait;; esac\n'
+                             'echo "$@" >> %s\n' % (child_pid, os.path.join(self.bin, 'ran')))
+        # The default 120 seconds pass in about one of real time.
+        screen = self.run_poster(faketime=TODAY + ' x100', expect='1 reminder(s) not posted',
+                                 status=1)
+        self.assertIn('MSGFORM did not end within 120 seconds and was killed', ''.join(screen))
+        with open(child_pid) as f:
+            pid = int(f.read())
+        self.assertFalse(alive(pid), "the hung program's child lives on")
+        self.assertEqual(self.s.read('REMIND.DAT'), due)
+        self.assertFalse(self.s.exists('REMINDER.OUT'))
+        log = self.log_lines()
+        self.assertIn(' ' * 22 + 'not posted: MSGFORM did not end within 120 seconds and was killed', log)
+        self.assertRegex(log[-1], r'1 reminder\(s\) posted, 1 not posted$')
+
+    def test_missed_nights_are_caught_up(self):
+        def r(date, message):
+            return record(date, command('Pat Caller'), message)
+        yesterday, today = r('03-04-2026', 'yesterday'), r('03-05-2026', 'today')
+        self.reminders(yesterday, today)
+        self.run_poster()  # the first run knows no earlier pass: today's alone
+        self.assertEqual(self.s.read('NORVXMSG.LST'), '03-05-2026\r\n')
+        self.assertEqual(self.s.read('REMIND.DAT'), yesterday)
+
+        # Saved after that pass, for that day; then two nights without a pass.
+        late = r('03-05-2026', 'saved after the pass')
+        missed = [r('03-06-2026', 'missed one'), r('07.03.2026', 'missed two, dotted')]
+        kept = [r('03-09-2026', 'tomorrow'), record('ALL-06-1996', command('ALL'), 'monthly, missed day')]
+        self.reminders(yesterday, late, *missed, kept[0], r('03-08-2026', 'today again'), kept[1])
+        self.run_poster(faketime='@2026-03-08 02:00:00')
+        self.assertEqual([p['letter'].split('\r\n')[11] for p in self.posted()[1:]],
+                         ['saved after the pass', 'missed one', 'missed two, dotted', 'today again'])
+        self.assertEqual(self.s.read('REMIND.DAT'), yesterday + ''.join(kept))
+        self.assertEqual(self.s.read('NORVXMSG.LST'), '03-08-2026\r\n')
+
+        # An older backlog, once, by hand.
+        self.run_poster(args=['--since', '01-01-2026'], faketime='@2026-03-08 03:00:00')
+        self.assertEqual(self.posted()[-1]['letter'].split('\r\n')[11], 'yesterday')
+        self.assertEqual(self.s.read('REMIND.DAT'), ''.join(kept))
+
+    def test_what_failed_is_tried_again_the_next_night(self):
+        due = record('03-05-2026', command('Pat Caller'), 'fails once')
+        self.reminders(due)
+        self.run_poster(env={'EXIT_STATUS': '1'}, status=1)
+        self.assertEqual(self.s.read('REMIND.DAT'), due)
+        self.run_poster(faketime='@2026-03-06 02:00:00')
+        self.assertEqual(len(self.posted()), 2)
+        self.assertEqual(self.s.read('REMIND.DAT'), '')
+
+    def test_help_version_usage_faults_and_a_cron_jobs_bare_environment(self):
+        bare = {'PATH': self.bin + ':/usr/bin:/bin', 'HOME': self.s.dir, 'LOGNAME': 'root',
+                'SHELL': '/bin/sh', 'POSTED': self.posted_file,
+                'LD_PRELOAD': _faketime_library(), 'FAKETIME': TODAY}
+
+        def run(*args, **kw):
+            return subprocess.run([norvxmsg()] + list(args), cwd=self.s.dir, capture_output=True,
+                                  env=bare, stdin=subprocess.DEVNULL, **kw)
+        done = run('--help')
+        self.assertEqual((done.returncode, done.stderr), (0, b''))
+        self.assertIn(b'usage: norvxmsg', done.stdout)
+        self.assertEqual(run('--version').stdout, b'norvxmsg (Norvex) 1.1\n')
+        for bad in (['--frobnicate'], ['NORVX.CFG'], ['--timeout', 'soon']):
+            done = run(*bad)
+            self.assertEqual(done.returncode, 2, bad)
+            self.assertIn(b'usage: norvxmsg', done.stderr)
+        self.assertFalse(self.s.exists('NORVX.LOG'))
+
+        # A host that ignores SIGCHLD passes that on; the posting still counts.
+        self.reminders(record('03-05-2026', command('ALL'), 'm'))
+        done = run(preexec_fn=lambda: signal.signal(signal.SIGCHLD, signal.SIG_IGN))
+        self.assertEqual((done.returncode, done.stderr), (0, b''))
+        self.assertEqual(len(self.posted()), 1)
+        self.assertEqual(self.s.read('REMIND.DAT'), '')
+
+    def test_a_second_pass_meanwhile_ends_at_once(self):
+        due = record('03-05-2026', command('ALL'), 'once')
+        self.reminders(due)
+        # The first pass's MSGFORM starts the second pass and waits for it.
+        second = os.path.join(self.bin, 'second.json')
+        self.stand_in_script(STAND_IN.replace('import fcntl', 'import subprocess, fcntl').replace(
+            "sys.exit(", "done = subprocess.run([%r], capture_output=True)\n"
+            "json.dump([done.returncode, done.stderr.decode()], open(%r, 'w'))\nsys.exit("
+            % (norvxmsg(), second), 1))
+        self.run_poster()
+        with open(second) as f:
+            status, said = json.load(f)
+        self.assertEqual(status, 1)
+        self.assertIn('another pass is running in this directory', said)
+        self.assertEqual(len(self.posted()), 1)
+        self.assertEqual(self.s.read('REMIND.DAT'), '')
+
+    def test_run_as_root_in_someone_elses_directory_it_refuses(self):
+        if os.geteuid() != 0:
+            self.skipTest('needs root')
+        due = record('03-05-2026', command('ALL'), 'm')
+        self.reminders(due)
+        os.chown(self.s.dir, 65534, 65534)
+        screen = self.run_poster(expect='run as root in a directory owned by', status=2)
+        self.assertIn('sudo -u', ''.join(screen))
+        self.assertEqual(self.posted(), [])
+        self.assertEqual(self.s.read('REMIND.DAT'), due)
+        self.assertFalse(self.s.exists('NORVX.LOG'))
+
+    def test_planted_links_and_letters_are_never_used(self):
+        victim = os.path.join(self.bin, 'victim')
+        with open(victim, 'w') as f:
+            f.write('precious')
+        self.reminders(record('03-05-2026', command('Pat Caller'), 'private text'))
+        os.symlink(victim, self.s.path('REMINDER.OUT'))
+        with open(self.s.path('reminder.out'), 'w') as f:
+            f.write('a forged letter')
+        self.run_poster()
+        self.assertEqual(open(victim).read(), 'precious')
+        self.assertIn('private text', self.posted()[0]['letter'])
+        self.assertEqual([n for n in os.listdir(self.s.dir) if n.lower() == 'reminder.out'], [])
+
+        os.remove(self.s.path('NORVXMSG.LCK'))
+        os.symlink(victim, self.s.path('NORVXMSG.LCK'))
+        self.reminders(record('03-05-2026', command('Pat Caller'), 'again'))
+        self.run_poster(expect='NORVXMSG.LCK could not be opened', status=1)
+        self.assertEqual(open(victim).read(), 'precious')
+        self.assertEqual(len(self.posted()), 1)
 
 
 if __name__ == '__main__':

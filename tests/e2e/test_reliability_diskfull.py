@@ -176,7 +176,7 @@ def run_traced(argv, cwd, names, inject, env):
 
 class PosterDiskFull(unittest.TestCase):
     """A pass whose file fails ends there: REMIND.DAT stays as it was (what
-    was posted is posted again by a later run), and the program ends with 0."""
+    was posted is posted again by a later run), and the program ends with 1."""
 
     def test_each_file_failing_leaves_the_reminders_as_they_were(self):
         cases = [('REMIND.TMP', 'write:error=ENOSPC', 1), ('REMIND.TMP', 'fsync:error=EIO', 1),
@@ -200,7 +200,7 @@ class PosterDiskFull(unittest.TestCase):
                 env = dict(faketime_env(POSTER_TODAY), PATH=bin_dir + ':/usr/bin:/bin')
                 done = run_traced([os.path.join(build_dir(), 'poster', 'norvxmsg')], s.dir,
                                   [name], inject, env)
-                self.assertEqual(done.returncode, 0, done.stderr)
+                self.assertEqual(done.returncode, 1, done.stderr)
                 self.assertEqual(s.read('REMIND.DAT'), OTHER + DUE)
                 self.assertFalse(s.exists('REMIND.TMP'))
                 self.assertFalse(s.exists('REMINDER.OUT'))

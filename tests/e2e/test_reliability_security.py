@@ -139,7 +139,10 @@ class Secrets(unittest.TestCase):
                               env=env, stdin=subprocess.DEVNULL, capture_output=True, timeout=60)
         self.assertEqual(done.returncode, 0, done.stderr)
         with open(posted) as f:
-            self.assertEqual([json.loads(line) for line in f], [stored[2].split()[1:]])
+            # The switches split at blanks, the name one word as stored.
+            to = stored[2].index('/TO:')
+            self.assertEqual([json.loads(line) for line in f],
+                             [stored[2][:to].split()[1:] + [stored[2][to:]]])
         for where in (self.s.dir, bin_dir, os.getcwd()):
             self.assertEqual([f for f in os.listdir(where) if f.startswith('MADE')], [], where)
             self.assertEqual([f for f in os.listdir(where) if f.startswith('made')], [], where)

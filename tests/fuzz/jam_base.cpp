@@ -1,7 +1,9 @@
 // A JAM base found on disk, the bytes as its four files (.jhr, .jdt, .jdx,
 // .jlr, cut at the separator of SplitInput): msgform reads it, and posting
 // into it either refuses it and leaves every byte, or adds one message that
-// reads back with the others.
+// reads back, with the others when the base was sound. An append checks
+// only what it relies on, so a base damaged in its middle still takes the
+// new message, which must then read on its own.
 #include <string>
 #include <vector>
 
@@ -33,6 +35,21 @@ JamMessageHeader Reminder() {
     return header;
 }
 
+// The last index record, its header and its text, as a reader finds them.
+bool NewestMessageReads(const std::string& text) {
+    const std::vector<std::string> files = BaseFiles();
+    JamHeaderInfo info;
+    std::vector<JamIndexRecord> index;
+    JamMessageHeader header;
+    std::string error;
+    if (!ParseJamHeaderInfo(files[0], info, error) || !ParseJamIndex(files[2], index, error) ||
+        index.empty() || !ParseJamMessageHeader(files[0], index.back().hdrOffset, header, error))
+        return false;
+    return header.messageNumber == info.baseMsgNum + index.size() - 1 &&
+           files[1].compare(header.txtOffset, header.txtLen, text) == 0 &&
+           header.txtLen == text.size();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -58,8 +75,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(BaseFiles() == parts);
         return 0;
     }
+    FUZZ_CHECK(NewestMessageReads("Do it today.\r"));
+    if (!sound) return 0;
     FUZZ_CHECK(ReadJamBase("BASE", info, after, error));
-    if (sound) FUZZ_CHECK(after.size() == before.size() + 1);
+    FUZZ_CHECK(after.size() == before.size() + 1);
     FUZZ_CHECK(!after.empty() && after.back().text == "Do it today.\r");
     return 0;
 }

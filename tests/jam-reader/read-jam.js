@@ -38,7 +38,9 @@ base.readFixedHeaderInfoStruct((error) => {
           toCrc: base.indexStructure[i].ToCRC, crcOfTo: base.crc32(decoded.to || ''),
           text,
         });
-        next(i + 1);
+        // The package answers synchronously: a fresh stack for each message
+        // keeps a base of 100,000 from overflowing it.
+        setImmediate(() => next(i + 1));
       });
     };
     next(0);

@@ -355,3 +355,68 @@ TEST_F(JamBase, AMessageThatWouldLeaveNoNextNumberIsRefusedAndTheBaseStillReads)
 }
 
 }  // namespace
+
+namespace {
+
+// What a first post cut short left behind before its header block: the
+// files as they stood after the text, the header and the index.
+TEST_F(JamBase, AFirstPostCutShortBeforeItsBlockLeavesABaseLaterPostsOpen) {
+    ASSERT_TRUE(Post("Pat", "first\r").ok);
+    const std::string jhr = Read(".jhr"), jdx = Read(".jdx"), jdt = Read(".jdt");
+    const std::string zeros(1024, '\0');
+    const struct {
+        const char* after;
+        std::string jhr, jdx;
+        size_t messagesBefore;
+    } cases[] = {
+        {"the text", "", "", 0},
+        {"the header", zeros + jhr.substr(1024), "", 0},
+        {"the index", zeros + jhr.substr(1024), jdx, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.after);
+        Write(".jhr", c.jhr);
+        Write(".jdx", c.jdx);
+        Write(".jdt", jdt);
+        JamWriteResult r = Post("Sam", "second\r");
+        ASSERT_TRUE(r.ok) << r.error;
+        EXPECT_EQ(r.messageNumber, c.messagesBefore + 1);
+        JamHeaderInfo info;
+        std::vector<JamMessage> messages;
+        std::string error;
+        ASSERT_TRUE(ReadJamBase(base, info, messages, error)) << error;
+        ASSERT_EQ(messages.size(), c.messagesBefore + 1);
+        EXPECT_EQ(messages.back().text, "second\r");
+        EXPECT_EQ(info.activeMsgs, c.messagesBefore + 1);
+        EXPECT_EQ(info.dateCreated, 1700000000u);
+    }
+}
+
+TEST_F(JamBase, ALinkPlantedAsABaseFileIsNeverFollowed) {
+    ASSERT_TRUE(Post("Pat").ok);
+    const std::string target = dir + "/elsewhere";
+    for (const char* ext : {".jdt", ".jdx", ".jlr", ".jhr"}) {
+        SCOPED_TRACE(ext);
+        std::ofstream(target, std::ios::binary | std::ios::trunc) << Read(ext);
+        const std::string saved = Read(ext);
+        const std::string path = base + ext;
+        ASSERT_EQ(rename(path.c_str(), (path + ".real").c_str()), 0);
+        ASSERT_EQ(symlink(target.c_str(), path.c_str()), 0);
+        JamWriteResult r = Post("Sam");
+        EXPECT_FALSE(r.ok);
+        EXPECT_NE(r.error.find("symbolic link"), std::string::npos) << r.error;
+        std::ifstream in(target, std::ios::binary);
+        std::stringstream now;
+        now << in.rdbuf();
+        EXPECT_EQ(now.str(), saved);
+        unlink(path.c_str());
+        ASSERT_EQ(rename((path + ".real").c_str(), path.c_str()), 0);
+    }
+    // Nor a dangling one where a new base's file would go.
+    for (const char* ext : {".jhr", ".jdt", ".jdx", ".jlr"}) unlink((base + ext).c_str());
+    ASSERT_EQ(symlink((dir + "/planted").c_str(), (base + ".jdt").c_str()), 0);
+    EXPECT_FALSE(Post("Sam").ok);
+    EXPECT_FALSE(std::ifstream(dir + "/planted").good());
+}
+
+}  // namespace

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -85,6 +88,99 @@ TEST_F(Runner, NoSysopTerminalNoShell) {
     EXPECT_EQ(RunSysopShell(), -1);
     ConsoleClose();
     unsetenv("NORVX_CONSOLE");
+}
+
+}  // namespace
+
+namespace {
+
+using Ending = ProgramRun::Ending;
+
+// Running or sleeping; a killed process may stay a zombie until reaped.
+bool Alive(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return false;
+    const size_t close = line.rfind(')');
+    return close != std::string::npos && close + 2 < line.size() && line[close + 2] != 'Z';
+}
+
+TEST_F(Runner, ALimitedRunSaysHowTheProgramEnded) {
+    Script("fails", "exit 3\n");
+    Script("killed", "kill -9 $$\n");
+    const struct {
+        const char* line;
+        Ending how;
+        int status;
+    } cases[] = {
+        {"msgform", Ending::Exited, 0},
+        {"fails", Ending::Exited, 3},
+        {"killed", Ending::Signalled, 9},
+        {"no-such-program-norvx", Ending::NotStarted, 0},
+    };
+    for (const auto& c : cases) {
+        const ProgramRun run = RunProgramLimited({c.line}, 30);
+        EXPECT_EQ(run.How, c.how) << c.line;
+        EXPECT_EQ(run.Status, c.status) << c.line;
+    }
+}
+
+// The words reach the program as they are, blanks inside one kept.
+TEST_F(Runner, WordsArePassedAsGiven) {
+    EXPECT_EQ(RunProgramLimited({"msgform", "/TO:Pat  Two  Blanks"}, 30).How, Ending::Exited);
+    EXPECT_EQ(Args(), "/TO:Pat  Two  Blanks\n");
+}
+
+TEST_F(Runner, TheProgramIsFoundWhateverItsCase) {
+    Script("UPPERONLY", "exit 5\n");
+    for (const char* name : {"UPPERONLY", "upperonly", "UpperOnly"})
+        EXPECT_EQ(RunProgramLimited({name}, 30).Status, 5) << name;
+    EXPECT_EQ(RunProgram("upperonly"), 5);
+    EXPECT_EQ(FindProgram("MSGFORM"), dir + "/msgform");
+}
+
+// A program that never ends is killed with everything it started; the
+// wait blocks rather than spins.
+TEST_F(Runner, PastItsTimeOutTheWholeGroupIsKilled) {
+    const std::string pidFile = dir + "/grandchild.pid";
+    Script("hangs", "sleep 1000 & echo $! > " + pidFile + "\nwait\n");
+    struct rusage before {}, after {};
+    getrusage(RUSAGE_SELF, &before);
+    const ProgramRun run = RunProgramLimited({"hangs"}, 0.2);
+    getrusage(RUSAGE_SELF, &after);
+    EXPECT_EQ(run.How, Ending::TimedOut);
+    std::ifstream in(pidFile);
+    pid_t grandchild = 0;
+    ASSERT_TRUE(in >> grandchild);
+    usleep(100 * 1000);
+    EXPECT_FALSE(Alive(grandchild)) << "the program's own child lives on";
+    const double cpu = double(after.ru_utime.tv_sec - before.ru_utime.tv_sec) +
+                       double(after.ru_utime.tv_usec - before.ru_utime.tv_usec) / 1e6;
+    EXPECT_LT(cpu, 0.1);
+}
+
+// Started from a host that ignores SIGCHLD, the program's status is still seen.
+TEST_F(Runner, AnInheritedIgnoredSigchldDoesNotHideTheStatus) {
+    Script("fails", "exit 3\n");
+    signal(SIGCHLD, SIG_IGN);
+    const ProgramRun run = RunProgramLimited({"fails"}, 30);
+    signal(SIGCHLD, SIG_DFL);
+    EXPECT_EQ(run.How, Ending::Exited);
+    EXPECT_EQ(run.Status, 3);
+}
+
+TEST_F(Runner, ASigtermMeanwhileKillsTheProgramAndSaysSo) {
+    Script("hangs", "sleep 1000\n");
+    pid_t self = getpid();
+    pid_t sender = fork();
+    if (sender == 0) {
+        usleep(50 * 1000);
+        kill(self, SIGTERM);
+        _exit(0);
+    }
+    const ProgramRun run = RunProgramLimited({"hangs"}, 0);
+    waitpid(sender, nullptr, 0);
+    EXPECT_EQ(run.How, Ending::Interrupted);
 }
 
 }  // namespace

@@ -17,6 +17,20 @@ namespace {
 
 const std::string Today = "03-05-2026";
 
+ProgramRun Exited(int status) {
+    ProgramRun run;
+    run.How = ProgramRun::Ending::Exited;
+    run.Status = status;
+    return run;
+}
+
+ProgramRun Ending(ProgramRun::Ending how, int status = 0) {
+    ProgramRun run;
+    run.How = how;
+    run.Status = status;
+    return run;
+}
+
 struct Posting {
     std::string Command, Letter;
 };
@@ -25,7 +39,8 @@ class PassTest : public ::testing::Test {
 protected:
     std::filesystem::path dir, previous;
     std::vector<Posting> postings;
-    int runResult = 0;
+    ProgramRun runResult = Exited(0);
+    DueWindow window = WindowOfToday(Today);
     std::function<void()> duringRun = [] {};
 
     void SetUp() override {
@@ -69,7 +84,7 @@ protected:
 
     PassResult Run(bool logging = false) {
         PassOptions options;
-        options.Today = Today;
+        options.Window = window;
         options.Logging = logging;
         options.Run = [this](const std::string& command) {
             postings.push_back({command, Read(LetterFileName)});
@@ -120,10 +135,11 @@ TEST_F(PassTest, ACommandNotRunStaysUncountedAndIsLogged) {
         Record(Today, "not started"),
     };
     Write("REMIND.DAT", FormatReminders(all));
-    runResult = -1;
+    runResult = Ending(ProgramRun::Ending::NotStarted);
     const PassResult result = Run(true);
     EXPECT_EQ(result.Error, "");
     EXPECT_EQ(result.Posted, 0);
+    EXPECT_EQ(result.NotPosted, 3);
     ASSERT_EQ(postings.size(), 1u);  // the refused two never reach the runner
     EXPECT_EQ(postings[0].Command, all[2].Command);
     EXPECT_EQ(Read("REMIND.DAT"), FormatReminders(all));
@@ -137,11 +153,65 @@ TEST_F(PassTest, ACommandNotRunStaysUncountedAndIsLogged) {
     EXPECT_FALSE(Exists(LetterFileName));
 }
 
-TEST_F(PassTest, AProgramThatFailsStillCountsAsPosted) {
-    Write("REMIND.DAT", FormatReminders({Record(Today, "a")}));
-    runResult = 3;
-    EXPECT_EQ(Run().Posted, 1);
-    EXPECT_EQ(Read("REMIND.DAT"), "");
+// A posting that did not end with status 0 was no posting: the reminder
+// stays, uncounted, and the log says how it ended.
+TEST_F(PassTest, AProgramThatFailsHangsOrIsStoppedLeavesItsReminder) {
+    const struct {
+        ProgramRun run;
+        const char* logged;
+    } cases[] = {
+        {Exited(1), "not posted: MSGFORM ended with exit status 1"},
+        {Ending(ProgramRun::Ending::Signalled, 9), "not posted: MSGFORM was ended by signal 9 (Killed)"},
+        {Ending(ProgramRun::Ending::TimedOut), "not posted: MSGFORM did not end within 120 seconds"},
+    };
+    const std::string bytes = FormatReminders({Record(Today, "a"), Record("01-01-2030", "b")});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.logged);
+        Write("REMIND.DAT", bytes);
+        std::filesystem::remove("NORVX.LOG");
+        runResult = c.run;
+        const PassResult result = Run(true);
+        EXPECT_EQ(result.Error, "");
+        EXPECT_EQ(result.Posted, 0);
+        EXPECT_EQ(result.NotPosted, 1);
+        EXPECT_EQ(Read("REMIND.DAT"), bytes);
+        EXPECT_NE(Read("NORVX.LOG").find(std::string(22, ' ') + c.logged), std::string::npos)
+            << Read("NORVX.LOG");
+        EXPECT_FALSE(Exists(LetterFileName));
+    }
+}
+
+// Asked to end (SIGTERM from systemd) during the second posting: the first
+// is still dropped, the rest stays for the next pass.
+TEST_F(PassTest, APassStoppedMidwayKeepsWhatItDidNotPost) {
+    const ReminderRecord first = Record(Today, "first"), second = Record(Today, "second"),
+                         third = Record(Today, "third");
+    Write("REMIND.DAT", FormatReminders({first, second, third}));
+    duringRun = [&] {
+        if (postings.size() == 2) runResult = Ending(ProgramRun::Ending::Interrupted);
+    };
+    const PassResult result = Run();
+    EXPECT_TRUE(result.Stopped);
+    EXPECT_EQ(result.Posted, 1);
+    EXPECT_EQ(result.NotPosted, 1);
+    EXPECT_EQ(postings.size(), 2u);
+    EXPECT_EQ(Read("REMIND.DAT"), FormatReminders({second, third}));
+}
+
+// After missed nights the dated reminders of the window are due; monthly
+// ones only for today.
+TEST_F(PassTest, AWindowOfMissedNightsPostsTheirDatedReminders) {
+    const std::vector<ReminderRecord> all = {
+        Record("02-28-2026", "before the window"), Record("03-01-2026", "first day"),
+        Record("03.03.2026", "dotted, missed"),    Record(Today, "today"),
+        Record("03-06-2026", "tomorrow"),          Record("ALL-03-1996", "monthly, missed day"),
+        Record("ALL-05-1996", "monthly today"),
+    };
+    Write("REMIND.DAT", FormatReminders(all));
+    DayNumberOf("03-01-2026", window.FirstDay);
+    const PassResult result = Run();
+    EXPECT_EQ(result.Posted, 4);
+    EXPECT_EQ(Read("REMIND.DAT"), FormatReminders({all[0], all[4], all[5], all[6]}));
 }
 
 TEST_F(PassTest, MissingAndEmptyFiles) {
@@ -230,4 +300,23 @@ TEST_F(PassTest, AMissingLanguageStillGetsItsLetterPosted) {
               "  |                       |\r\n\r\n  |   ____________________|_\r\n"
               "   \\_/_____________________/\r\n\r\n                              -=-=-=-=-=-=-=-=-=-\r\n"
               "message b\r\n\r\n---\r\n* NORVEX *\r\n");
+}
+
+TEST_F(PassTest, TheCatchUpDayIsWrittenWholeAndNeverThroughALink) {
+    long day = 0;
+    EXPECT_EQ(ReadLastPass(day), LastPassState::Missing);
+    DayNumberOf("03-05-2026", day);
+    Write("victim", "precious");
+    ASSERT_EQ(symlink("victim", LastPassTempName), 0);
+    ASSERT_EQ(WriteLastPass(day), 0);
+    EXPECT_EQ(Read(LastPassFileName), "03-05-2026\r\n");
+    EXPECT_EQ(Read("victim"), "precious");
+    EXPECT_FALSE(Exists(LastPassTempName));
+    long read = 0;
+    EXPECT_EQ(ReadLastPass(read), LastPassState::Read);
+    EXPECT_EQ(read, day);
+    for (const char* bad : {"", "yesterday\r\n", "02-30-2026\r\n"}) {
+        Write(LastPassFileName, bad);
+        EXPECT_EQ(ReadLastPass(read), LastPassState::Unreadable) << bad;
+    }
 }

@@ -118,3 +118,106 @@ TEST(PosterLog, LineShapesAndColumns) {
     EXPECT_EQ(SummaryLogLine("23:59:59", 0), std::string(12, ' ') + "23:59:59  Done: 0 posted");
     EXPECT_EQ(SummaryLogLine("23:59:59", 40000), std::string(12, ' ') + "23:59:59  Done: 40000 posted");
 }
+
+TEST(PosterLog, TheSummaryCountsThoseNotPosted) {
+    ConfiguredTexts[45] = "Done:";
+    ConfiguredTexts[46] = "posted";
+    EXPECT_EQ(SummaryLogLine("23:59:59", 3, 2), std::string(12, ' ') + "23:59:59  Done: 3 posted, 2 not posted");
+}
+
+TEST(Dates, DayNumbersAndBackAcrossMonthsYearsAndLeapDays) {
+    long day = 0;
+    ASSERT_TRUE(DayNumberOf("01-01-1970", day));
+    EXPECT_EQ(day, 0);
+    for (const char* date : {"02-29-2024", "03-01-2024", "12-31-1999", "01-01-2000", "02-29-2000"}) {
+        ASSERT_TRUE(DayNumberOf(date, day)) << date;
+        EXPECT_EQ(DateOfDay(day), date);
+    }
+    DayNumberOf("03-01-2024", day);
+    long before = 0;
+    DayNumberOf("02-28-2024", before);
+    EXPECT_EQ(day - before, 2);  // through the leap day
+    for (const char* bad : {"02-29-2026", "02-30-2024", "13-01-2026", "00-10-2026", "04-31-2026",
+                            "3-05-2026", "03-05-26", "03.05.2026", "ab-cd-efgh", ""})
+        EXPECT_FALSE(DayNumberOf(bad, day)) << bad;
+}
+
+TEST(DueWithin, DatedRemindersOfTheWindowMonthlyOnlyToday) {
+    DueWindow window = WindowOfToday("03-05-2026");
+    DayNumberOf("02-26-2026", window.FirstDay);
+    const struct {
+        const char* line;
+        DueKind due;
+    } cases[] = {
+        {"02-26-2026", DueKind::Dated},   {"02.26.2026", DueKind::NotDue},  // not a dotted date
+        {"26.02.2026", DueKind::Dated},   {"02-25-2026", DueKind::NotDue},
+        {"03-05-2026", DueKind::Dated},   {"03-06-2026", DueKind::NotDue},
+        {"ALL-05-1996", DueKind::Monthly}, {"ALL-01-1996", DueKind::NotDue},
+        {"01.ALL.1996", DueKind::NotDue}, {"02-30-2026", DueKind::NotDue},
+    };
+    for (const auto& c : cases) EXPECT_EQ(DueWithin(c.line, window), c.due) << c.line;
+}
+
+TEST(CatchUp, TheWindowFromTheRecordedDayAtMostAMonthBack) {
+    long today = 0, day = 0;
+    DayNumberOf("03-05-2026", today);
+    const struct {
+        LastPassState state;
+        const char* last;
+        const char* first;
+    } cases[] = {
+        {LastPassState::Missing, "01-01-2026", "03-05-2026"},     // first run: today alone
+        {LastPassState::Unreadable, "01-01-2026", "03-05-2026"},
+        {LastPassState::Read, "03-05-2026", "03-05-2026"},        // second pass the same night
+        {LastPassState::Read, "03-02-2026", "03-02-2026"},        // two nights missed
+        {LastPassState::Read, "01-01-2026", "02-02-2026"},        // capped at 31 days
+        {LastPassState::Read, "03-09-2026", "03-05-2026"},        // the clock went back
+    };
+    for (const auto& c : cases) {
+        DayNumberOf(c.last, day);
+        const DueWindow w = CatchUpWindow("03-05-2026", c.state, day);
+        EXPECT_EQ(DateOfDay(w.FirstDay), c.first) << c.last;
+        EXPECT_EQ(w.LastDay, today);
+    }
+    DueWindow w = CatchUpWindow("03-05-2026", LastPassState::Read, today - 3);
+    PassResult clean, failed;
+    failed.NotPosted = 1;
+    EXPECT_EQ(NextLastPass(w, clean), today);
+    EXPECT_EQ(NextLastPass(w, failed), today - 3);
+}
+
+TEST(PostingArguments, SwitchesSplitAtBlanksTheRecipientAsStored) {
+    EXPECT_EQ(PostingArguments("MSGFORM /LTR:reminder.out /MSG:MY  BASE /PRI /NET /TO:Pat  Two  Blanks "),
+              (std::vector<std::string>{"MSGFORM", "/LTR:reminder.out", "/MSG:MY", "BASE", "/PRI",
+                                        "/NET", "/TO:Pat  Two  Blanks "}));
+    // The first /TO: word, blind to case; a later one belongs to the name.
+    EXPECT_EQ(PostingArguments("msgform /ltr:x /msg:A /to:A /TO:B"),
+              (std::vector<std::string>{"msgform", "/ltr:x", "/msg:A", "/to:A /TO:B"}));
+    EXPECT_EQ(PostingArguments("MSGFORM /LTR:x /MSG:A/TO:B"),
+              (std::vector<std::string>{"MSGFORM", "/LTR:x", "/MSG:A/TO:B"}));
+    EXPECT_EQ(PostingArguments("MSGFORM /LTR:x /TO:"), (std::vector<std::string>{"MSGFORM", "/LTR:x", "/TO:"}));
+}
+
+TEST(PosterArguments, OptionsHelpAndUsageFaults) {
+    using V = std::vector<std::string>;
+    PosterArguments a;
+    std::string message;
+    EXPECT_EQ(ParsePosterArguments({}, a, message), ArgumentsOutcome::Run);
+    EXPECT_EQ(a.TimeoutSeconds, 120);
+    EXPECT_FALSE(a.Since);
+    EXPECT_EQ(ParsePosterArguments(V{"--timeout", "5", "--since=02-01-2026"}, a, message),
+              ArgumentsOutcome::Run);
+    EXPECT_EQ(a.TimeoutSeconds, 5);
+    EXPECT_TRUE(a.Since);
+    EXPECT_EQ(DateOfDay(a.SinceDay), "02-01-2026");
+    EXPECT_EQ(ParsePosterArguments(V{"--help"}, a, message), ArgumentsOutcome::Help);
+    EXPECT_NE(message.find("usage: norvxmsg"), std::string::npos);
+    EXPECT_EQ(ParsePosterArguments(V{"--version"}, a, message), ArgumentsOutcome::Help);
+    EXPECT_EQ(message, "norvxmsg (Norvex) 1.1\n");
+    for (const V& bad : {V{"--timeout"}, V{"--timeout", "0"}, V{"--timeout", "-5"}, V{"--timeout=9x"},
+                         V{"--timeout", "99999999999"}, V{"--since", "2026-02-01"}, V{"--since"},
+                         V{"NORVX.CFG"}, V{"--timeouts=5"}, V{"-x"}}) {
+        EXPECT_EQ(ParsePosterArguments(bad, a, message), ArgumentsOutcome::Bad) << bad[0];
+        EXPECT_NE(message.find("usage:"), std::string::npos);
+    }
+}
