@@ -64,9 +64,10 @@ std::string DoorSysText() {
     for (int n = 1; n <= count; ++n) {
         // A value the session did not touch goes back as the host wrote it
         // (its own date form, 4294967295 for "unlimited", ...).
-        const bool unchanged = kept && !AlwaysFromRecord(n) && now[n] == before[n];
-        if (unchanged) text += n <= static_cast<int>(raw.size()) ? raw[n - 1] : std::string();
-        else text += now[n];
+        // A line the host did not write at all gets the record's value.
+        const bool hostWrote = n <= static_cast<int>(raw.size());
+        const bool unchanged = kept && hostWrote && !AlwaysFromRecord(n) && now[n] == before[n];
+        text += unchanged ? raw[n - 1] : now[n];
         text += "\r\n";
     }
     // Lines past 52 belong to the host: keep them.

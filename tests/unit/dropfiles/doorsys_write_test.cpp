@@ -81,7 +81,8 @@ TEST_F(DoorSysWrite, LocalLogOnGoesBackAsCom0) {
 }
 
 // The Linux host's short LF-only file comes back in CR LF, 32 lines, its
-// "unlimited" values as it wrote them and the missing lines empty.
+// "unlimited" values as it wrote them and the lines it left out from the
+// record.
 TEST_F(DoorSysWrite, ShortLinuxFileKeepsItsValues) {
     const std::vector<std::string> lines = {
         "COM1:", "115200", "8", "2", "115200", "Y", "N", "N", "N", "Jane Doe",
@@ -94,9 +95,28 @@ TEST_F(DoorSysWrite, ShortLinuxFileKeepsItsValues) {
     ASSERT_EQ(WriteDropFile(state), WriteBackResult::Written);
     std::vector<std::string> expected = lines;
     expected[18] = "32767";
-    expected.resize(32);
+    for (const char* value : {"0", "", "", "", "", "0", "", "0", "0", "0", "0", ""})
+        expected.push_back(value);
     EXPECT_EQ(ReadCrLfLines("door.sys"), expected);
     EXPECT_FALSE(std::filesystem::exists(dir / "DOOR.SYS.NEW"));
+}
+
+// Lines 41-52 were never written: the record's values, the log-on time
+// being the one taken at start-up.
+TEST_F(DoorSysWrite, FortyLineFileGetsTheRestFromTheRecord) {
+    const std::vector<std::string> lines = FirstLines(40);
+    SessionInfo.DropFilePath = WriteFile("DOOR.SYS", lines);
+    ReadDoorSys(state);
+    ASSERT_EQ(SessionInfo.LogonTime.size(), 5u);
+    SessionInfo.MinutesLeft = 59;
+    ASSERT_EQ(WriteDropFile(state), WriteBackResult::Written);
+    std::vector<std::string> expected = lines;
+    for (const std::string& value : {std::string("0"), std::string("0"), std::string(),
+                                     SessionInfo.LogonTime, std::string(), std::string("0"),
+                                     std::string("0"), std::string("0"), std::string("0"),
+                                     std::string(), std::string("0"), std::string("0")})
+        expected.push_back(value);
+    EXPECT_EQ(ReadCrLfLines("DOOR.SYS"), expected);
 }
 
 TEST_F(DoorSysWrite, LinesPastFiftyTwoStay) {
