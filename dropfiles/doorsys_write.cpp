@@ -52,12 +52,11 @@ int DoorSysLineCount(const SessionInfoRecord& s) {
     return FullLines;
 }
 
-std::string DoorSysText() {
+std::string DoorSysText(const DoorSysReadRecord& asRead) {
     const std::vector<std::string> now = DoorSysLinesOf(SessionInfo);
-    const bool kept = DoorSysAsRead.valid;
-    const std::vector<std::string> before =
-        kept ? DoorSysLinesOf(DoorSysAsRead.atRead) : now;
-    const std::vector<std::string>& raw = DoorSysAsRead.raw;
+    const bool kept = asRead.valid;
+    const std::vector<std::string> before = kept ? DoorSysLinesOf(asRead.atRead) : now;
+    const std::vector<std::string>& raw = asRead.raw;
     const int count = DoorSysLineCount(SessionInfo);
 
     std::string text;
@@ -77,8 +76,8 @@ std::string DoorSysText() {
     return text;
 }
 
-DropFileResult WriteDoorSys(const DropFileState&) {
+DropFileResult WriteDoorSys(const DropFileState&, const DropFileKept& kept) {
     const std::string& path = SessionInfo.DropFilePath;
-    const int err = ReplaceFile(path, FileNameOf(path) + ".NEW", DoorSysText());
+    const int err = ReplaceFile(path, FileNameOf(path) + ".NEW", DoorSysText(kept.doorSys));
     return err == 0 ? DropFileDone() : DropFileErrno(err, 0);
 }

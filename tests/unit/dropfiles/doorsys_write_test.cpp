@@ -17,12 +17,12 @@ TEST_F(DoorSysWrite, RoundTripKeepsTheFormItWasReadIn) {
     for (size_t count : {32u, 33u, 52u}) {
         SCOPED_TRACE(std::to_string(count) + " lines");
         SessionInfo = SessionInfoRecord{};
-        DoorSysAsRead = DoorSysReadRecord{};
+        kept = DropFileKept{};
         const std::vector<std::string> lines = FirstLines(count);
         SessionInfo.DropFilePath = WriteFile("DOOR.SYS", lines);
-        ReadDoorSys(state);
+        ReadDoorSys(state, kept);
         SessionInfo.MinutesLeft = 45;
-        ASSERT_EQ(WriteDropFile(state), WriteBackResult::Written);
+        ASSERT_EQ(WriteDropFile(state, kept), WriteBackResult::Written);
 
         std::vector<std::string> expected = lines;
         expected[18] = "45";
@@ -40,26 +40,26 @@ TEST_F(DoorSysWrite, EmptyDirectoryLinesEndTheFileEarly) {
     for (const Case& c : cases) {
         SCOPED_TRACE("\"" + c.line33 + "\" \"" + c.line34 + "\"");
         SessionInfo = SessionInfoRecord{};
-        DoorSysAsRead = DoorSysReadRecord{};
+        kept = DropFileKept{};
         std::vector<std::string> lines = FullDoorSys();
         for (size_t i = 32; i < lines.size(); ++i) lines[i] = "";
         lines[32] = c.line33;
         lines[33] = c.line34;
         SessionInfo.DropFilePath = WriteFile("DOOR.SYS", lines);
-        ReadDoorSys(state);
-        ASSERT_EQ(WriteDropFile(state), WriteBackResult::Written);
+        ReadDoorSys(state, kept);
+        ASSERT_EQ(WriteDropFile(state, kept), WriteBackResult::Written);
         EXPECT_EQ(ReadCrLfLines("DOOR.SYS").size(), c.written);
     }
 }
 
 TEST_F(DoorSysWrite, ChangedValuesAreWrittenFromTheRecord) {
     SessionInfo.DropFilePath = WriteFile("DOOR.SYS", FullDoorSys());
-    ReadDoorSys(state);
+    ReadDoorSys(state, kept);
     SessionInfo.MinutesLeft = 0;
     SessionInfo.PrinterOn = -1;      // F3
     SessionInfo.PageBellOn = 0;      // F4
     SessionInfo.SecurityLevel = 111; // sysop raised it
-    ASSERT_EQ(WriteDropFile(state), WriteBackResult::Written);
+    ASSERT_EQ(WriteDropFile(state, kept), WriteBackResult::Written);
     const std::vector<std::string> got = ReadCrLfLines("DOOR.SYS");
     ASSERT_EQ(got.size(), 52u);
     EXPECT_EQ(got[6], "Y");
@@ -72,9 +72,9 @@ TEST_F(DoorSysWrite, LocalLogOnGoesBackAsCom0) {
     std::vector<std::string> lines = FirstLines(32);
     lines[0] = "LOCAL";
     SessionInfo.DropFilePath = WriteFile("DOOR.SYS", lines);
-    ReadDoorSys(state);
+    ReadDoorSys(state, kept);
     SessionInfo.MinutesLeft = 59;
-    ASSERT_EQ(WriteDropFile(state), WriteBackResult::Written);
+    ASSERT_EQ(WriteDropFile(state, kept), WriteBackResult::Written);
     const std::vector<std::string> got = ReadCrLfLines("DOOR.SYS");
     ASSERT_EQ(got.size(), 32u);
     EXPECT_EQ(got[0], "COM0:");
@@ -90,9 +90,9 @@ TEST_F(DoorSysWrite, ShortLinuxFileKeepsItsValues) {
         "12/24/26", "4294967295", "4294967295", "GR"};
     WriteFile("door.sys", lines, "\n", false);
     SessionInfo.DropFilePath = (dir / "DOOR.SYS").string();
-    ReadDoorSys(state);
+    ReadDoorSys(state, kept);
     SessionInfo.MinutesLeft = 32767;
-    ASSERT_EQ(WriteDropFile(state), WriteBackResult::Written);
+    ASSERT_EQ(WriteDropFile(state, kept), WriteBackResult::Written);
     std::vector<std::string> expected = lines;
     expected[18] = "32767";
     for (const char* value : {"0", "", "", "", "", "0", "", "0", "0", "0", "0", ""})
@@ -106,10 +106,10 @@ TEST_F(DoorSysWrite, ShortLinuxFileKeepsItsValues) {
 TEST_F(DoorSysWrite, FortyLineFileGetsTheRestFromTheRecord) {
     const std::vector<std::string> lines = FirstLines(40);
     SessionInfo.DropFilePath = WriteFile("DOOR.SYS", lines);
-    ReadDoorSys(state);
+    ReadDoorSys(state, kept);
     ASSERT_EQ(SessionInfo.LogonTime.size(), 5u);
     SessionInfo.MinutesLeft = 59;
-    ASSERT_EQ(WriteDropFile(state), WriteBackResult::Written);
+    ASSERT_EQ(WriteDropFile(state, kept), WriteBackResult::Written);
     std::vector<std::string> expected = lines;
     for (const std::string& value : {std::string("0"), std::string("0"), std::string(),
                                      SessionInfo.LogonTime, std::string(), std::string("0"),
@@ -124,9 +124,9 @@ TEST_F(DoorSysWrite, LinesPastFiftyTwoStay) {
     lines.push_back("host line 53");
     lines.push_back("host line 54");
     SessionInfo.DropFilePath = WriteFile("DOOR.SYS", lines);
-    ReadDoorSys(state);
+    ReadDoorSys(state, kept);
     SessionInfo.MinutesLeft = 59;
-    ASSERT_EQ(WriteDropFile(state), WriteBackResult::Written);
+    ASSERT_EQ(WriteDropFile(state, kept), WriteBackResult::Written);
     EXPECT_EQ(ReadCrLfLines("DOOR.SYS"), lines);
 }
 
@@ -141,7 +141,7 @@ TEST_F(DoorSysWrite, FromTheRecordAlone) {
     SessionInfo.MainDirectory = "M";
     SessionInfo.GenDirectory = "G";
     SessionInfo.ErrorCorrected = -1;  // only 1 counts for line 38
-    ASSERT_EQ(WriteDropFile(state), WriteBackResult::Written);
+    ASSERT_EQ(WriteDropFile(state, kept), WriteBackResult::Written);
     const std::vector<std::string> got = ReadCrLfLines("DOOR.SYS");
     ASSERT_EQ(got.size(), 52u);
     EXPECT_EQ(got[0], "COM1:");
@@ -172,7 +172,7 @@ TEST_F(DoorSysWrite, WriterChoiceByKind) {
         SessionInfo = SessionInfoRecord{};
         SessionInfo.DropFileKind = c.kind;
         SessionInfo.DropFilePath = (dir / "DROP.TXT").string();
-        EXPECT_EQ(WriteDropFile(state), c.result) << "kind " << c.kind;
+        EXPECT_EQ(WriteDropFile(state, kept), c.result) << "kind " << c.kind;
         EXPECT_EQ(std::filesystem::exists(dir / "DROP.TXT"), c.result == WriteBackResult::Written)
             << "kind " << c.kind;
     }
@@ -184,7 +184,7 @@ TEST_F(DoorSysWrite, UserInfoLine16OnLogOff) {
         SessionInfo.DropFileKind = 8;
         SessionInfo.UserInfoLine16 = "N";
         SessionInfo.LoggingOff = loggingOff;
-        WriteDropFile(state);
+        WriteDropFile(state, kept);
         EXPECT_EQ(SessionInfo.UserInfoLine16, loggingOff == 1 ? "Y" : "N");
     }
 }
@@ -192,7 +192,7 @@ TEST_F(DoorSysWrite, UserInfoLine16OnLogOff) {
 TEST_F(DoorSysWrite, FailureIsReported) {
     SessionInfo.DropFileKind = 3;
     SessionInfo.DropFilePath = (dir / "GONE" / "DOOR.SYS").string();
-    EXPECT_EQ(WriteDropFile(state), WriteBackResult::Failed);
+    EXPECT_EQ(WriteDropFile(state, kept), WriteBackResult::Failed);
     EXPECT_NE(LastWriteBackFailure().errnoValue, 0);
 }
 

@@ -18,7 +18,7 @@ TEST_F(TriBbs, FullFileFieldByField) {
     SessionInfo.SysopFirstName = "Sam";
     SessionInfo.SysopLastName = "Config";
     SessionInfo.DropFilePath = WriteFile("TRIBBS.SYS", FullTriBbs());
-    ASSERT_TRUE(ReadTriBbsSys(state).Ok());
+    ASSERT_TRUE(ReadTriBbsSys(state, kept).Ok());
     const SessionInfoRecord& s = SessionInfo;
     EXPECT_EQ(s.DropFileKind, 10);
     EXPECT_EQ(s.UserRecord, 17);
@@ -59,7 +59,7 @@ TEST_F(TriBbs, LocalSpeedsAndOneWordNames) {
     SessionInfo.SysopFirstName = "Sam";
     SessionInfo.SysopLastName = "Config";
     SessionInfo.DropFilePath = WriteFile("TRIBBS.SYS", lines);
-    ASSERT_TRUE(ReadTriBbsSys(state).Ok());
+    ASSERT_TRUE(ReadTriBbsSys(state, kept).Ok());
     const SessionInfoRecord& s = SessionInfo;
     EXPECT_EQ(s.FirstName, "");
     EXPECT_EQ(state.AnsiEnabled, 0);
@@ -68,7 +68,7 @@ TEST_F(TriBbs, LocalSpeedsAndOneWordNames) {
     EXPECT_EQ(s.SysopName, "Sysop");
     EXPECT_EQ(s.SysopFirstName, "Sam");
     EXPECT_EQ(s.SysopLastName, "Config");
-    ASSERT_EQ(WriteDropFile(state), WriteBackResult::Written);
+    ASSERT_EQ(WriteDropFile(state, kept), WriteBackResult::Written);
     const std::vector<std::string> got = ReadCrLfLines("TRIBBS.SYS");
     ASSERT_EQ(got.size(), 18u);
     EXPECT_EQ(got[5], "N");
@@ -78,10 +78,10 @@ TEST_F(TriBbs, LocalSpeedsAndOneWordNames) {
 
 TEST_F(TriBbs, RoundTrip) {
     SessionInfo.DropFilePath = WriteFile("TRIBBS.SYS", FullTriBbs(), "\n");
-    ASSERT_TRUE(ReadTriBbsSys(state).Ok());
+    ASSERT_TRUE(ReadTriBbsSys(state, kept).Ok());
     SessionInfo.MinutesLeft = 45;
     SessionInfo.SecurityLevel = 111;
-    ASSERT_EQ(WriteDropFile(state), WriteBackResult::Written);
+    ASSERT_EQ(WriteDropFile(state, kept), WriteBackResult::Written);
     std::vector<std::string> expected = FullTriBbs();
     expected[3] = "111";
     expected[4] = "Y";
