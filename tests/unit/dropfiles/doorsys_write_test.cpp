@@ -153,6 +153,48 @@ TEST_F(DoorSysWrite, FromTheRecordAlone) {
     EXPECT_EQ(got[37], "N");
 }
 
+// The writer alone on a record kept by hand: a value the session left goes
+// back in the host's form, a changed one, lines 1 and 19, and the lines the
+// host never wrote come from the record; a record not marked as read is
+// passed over whole.
+TEST_F(DoorSysWrite, HandMadeKeptRecordDecidesEachLine) {
+    SessionInfo.ComPortText = "COM0:";
+    SessionInfo.LastCallDate = "01-05-96";
+    SessionInfo.TimesOn = 42;
+    SessionInfo.SecurityLevel = 110;
+    SessionInfo.MinutesLeft = 59;
+    const std::vector<std::string> atRead = DoorSysLinesOf(SessionInfo);  // 1-based
+    kept.doorSys.valid = true;
+    kept.doorSys.atRead = SessionInfo;
+    kept.doorSys.raw.assign(atRead.begin() + 1, atRead.begin() + 21);  // 20 lines
+    kept.doorSys.raw[0] = "LOCAL";
+    kept.doorSys.raw[14] = "0110";
+    kept.doorSys.raw[15] = "0042";
+    kept.doorSys.raw[16] = "01/05/1996";
+    kept.doorSys.raw[18] = "9999";
+
+    SessionInfo.SecurityLevel = 111;
+    SessionInfo.MinutesLeft = 45;
+    SessionInfo.PageLength = 24;  // line 21, which the host left out
+    std::vector<std::string> expected = DoorSysLinesOf(SessionInfo);
+    expected.erase(expected.begin());
+    expected.resize(32);
+    std::vector<std::string> fromRecord = expected;
+    expected[15] = "0042";
+    expected[16] = "01/05/1996";
+    ASSERT_EQ(expected[14], "111");
+    ASSERT_EQ(expected[18], "45");
+    ASSERT_EQ(expected[20], "24");
+
+    SessionInfo.DropFilePath = (dir / "DOOR.SYS").string();
+    ASSERT_TRUE(WriteDoorSys(state, kept).Ok());
+    EXPECT_EQ(ReadCrLfLines("DOOR.SYS"), expected);
+
+    kept.doorSys.valid = false;
+    ASSERT_TRUE(WriteDoorSys(state, kept).Ok());
+    EXPECT_EQ(ReadCrLfLines("DOOR.SYS"), fromRecord);
+}
+
 // Kinds 1 and 2 need the PCBoard host's files: their own tests cover them.
 TEST_F(DoorSysWrite, WriterChoiceByKind) {
     struct Case {

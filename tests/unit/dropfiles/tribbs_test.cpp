@@ -93,4 +93,31 @@ TEST_F(TriBbs, RoundTrip) {
     EXPECT_EQ(ReadBytes("TRIBBS.SYS"), bytes);
 }
 
+// The writer alone: the host's own figure for a value held at its field's
+// limit comes from the lines kept by hand, not from any file.
+TEST_F(TriBbs, WriterTakesTheHostsFigureFromTheKeptLines) {
+    struct Case {
+        const char* keptLine4;
+        int32_t level;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"4294967295", INT32_MAX, "4294967295"},  // unlimited, untouched
+        {"4294967295", 100, "100"},               // the sysop set a level
+        {"", INT32_MAX, "2147483647"},            // nothing kept
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keptLine4);
+        kept = DropFileKept{};
+        kept.lines.line.assign(19, "");
+        kept.lines.line[4] = c.keptLine4;
+        SessionInfo.SecurityLevel = c.level;
+        SessionInfo.DropFilePath = (dir / "TRIBBS.SYS").string();
+        ASSERT_TRUE(WriteTriBbsSys(state, kept).Ok());
+        const std::vector<std::string> got = ReadCrLfLines("TRIBBS.SYS");
+        ASSERT_EQ(got.size(), 18u);
+        EXPECT_EQ(got[3], c.written);
+    }
+}
+
 }  // namespace

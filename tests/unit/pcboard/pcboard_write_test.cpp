@@ -1,5 +1,7 @@
 #include "pcboard_fixture.h"
 #include "dropfiles/getsys.h"
+#include "dropfiles/pcboard_sys.h"
+#include "dropfiles/pcboard_user.h"
 #include "dropfiles/putsys.h"
 
 #include <functional>
@@ -158,6 +160,52 @@ TEST_F(PcboardSysWrite, FileThatCannotBeWrittenIsReported) {
     std::filesystem::create_directory(dir / "pcb/main/users");
     r = WritePcboardSysAt(state, kept.pcboard, Now);
     EXPECT_EQ(r.errnoValue, EISDIR);
+}
+
+// The writer alone on records kept by hand: it puts the session into them
+// and writes them over whatever the files hold now.
+TEST_F(PcboardSysWrite, HandMadeKeptRecordsAreWhatGoesBack) {
+    PcboardSysHost();
+    Write("node1/PCBOARD.SYS", Bytes(128, '\0').str());
+    Write("pcb/main/users", UserFile(Bytes(400).pattern(0, 400, 8)));
+    const std::string userFile = Read("pcb/main/users");
+    kept.pcboard.pcboardSys = HostPcboardSys().str();
+    kept.pcboard.userRecord = HostUserRecord().str();
+    DecodePcboardSys(kept.pcboard.pcboardSys, 1, SessionInfo);
+    DecodePcboardUser(kept.pcboard.userRecord, 1, SessionInfo);
+    SessionInfo.UserRecord = 2;
+    SessionInfo.UserFilePath = "C:\\PCB\\MAIN\\USERS";
+    SessionInfo.MinutesLeft = 40;
+    SessionInfo.MinutesUsed = 20;
+    ASSERT_TRUE(WritePcboardSysAt(state, kept.pcboard, Now).Ok());
+    EXPECT_EQ(Read("node1/PCBOARD.SYS"), HostPcboardSys().i16(54, 20).i16(109, 40).str());
+    EXPECT_EQ(Read("pcb/main/users"), UserFileWith(userFile, HostUserRecord()));
+}
+
+// A record not kept (no read, or a part of it missing) is error 52; the
+// user file, written first, is touched only when its record was kept.
+TEST_F(PcboardSysWrite, MissingKeptRecordIsBadFileNumber) {
+    PcboardSysHost();
+    const std::string sysFile = Read("node1/PCBOARD.SYS"), userFile = Read("pcb/main/users");
+    struct Case {
+        const char* what;
+        bool pcboardSys, userRecord;
+    };
+    for (const Case& c : {Case{"nothing", false, false}, Case{"no PCBOARD.SYS", false, true},
+                          Case{"no user record", true, false}}) {
+        SCOPED_TRACE(c.what);
+        Write("pcb/main/users", userFile);
+        kept = DropFileKept{};
+        if (c.pcboardSys) kept.pcboard.pcboardSys = HostPcboardSys().str();
+        if (c.userRecord) kept.pcboard.userRecord = HostUserRecord().str();
+        SessionInfo.UserRecord = 2;
+        SessionInfo.UserFilePath = "C:\\PCB\\MAIN\\USERS";
+        const DropFileResult r = WritePcboardSysAt(state, kept.pcboard, Now);
+        EXPECT_EQ(r.end, DropFileEnd::Error);
+        EXPECT_EQ(r.code, 52);
+        EXPECT_TRUE(Read("node1/PCBOARD.SYS") == sysFile);
+        EXPECT_EQ(Read("pcb/main/users") != userFile, c.userRecord);
+    }
 }
 
 // Through the writer table, as CloseDoor calls it.
