@@ -1,5 +1,6 @@
 // The framework's side of the drop files: the state it lends a reader or
-// writer, and the screens and error report a failed one ends in.
+// writer, what the reader kept for the writer, and the screens and error
+// report a failed one ends in.
 #include "dropfiles/getsys.h"
 #include "dropfiles/kept.h"
 #include "dropfiles/session.h"
