@@ -11,8 +11,6 @@ namespace {
 constexpr int CallInfoLines = 36;
 constexpr int16_t CallInfoLocation = 20;
 
-DropFileLines AsRead;
-
 struct SpeedCode {
     const char* code;
     const char* speed;
@@ -99,19 +97,19 @@ void TakeLine(int n, const std::string& v, DropFileState& state) {
 
 }  // namespace
 
-DropFileResult ReadCallInfoBbs(DropFileState& state) {
+DropFileResult ReadCallInfoBbs(DropFileState& state, DropFileKept& kept) {
     SessionInfo.DropFileKind = 4;
     const DropFileResult read = ReadDropFileLines(SessionInfo.DropFilePath, CallInfoLines, true,
-                                                  CallInfoLocation, AsRead);
+                                                  CallInfoLocation, kept.lines);
     if (!read.Ok()) return read;
-    for (int n = 1; n <= CallInfoLines; ++n) TakeLine(n, AsRead[n], state);
+    for (int n = 1; n <= CallInfoLines; ++n) TakeLine(n, kept.lines[n], state);
     SessionInfo.LocalDisplay = -1;
     return read;
 }
 
-DropFileResult WriteCallInfoBbs(const DropFileState&) {
+DropFileResult WriteCallInfoBbs(const DropFileState&, const DropFileKept& kept) {
     const SessionInfoRecord& s = SessionInfo;
-    const DropFileLines& r = AsRead;
+    const DropFileLines& r = kept.lines;
     using std::to_string;
     return WriteDropFileLines({
         "",

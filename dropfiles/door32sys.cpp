@@ -55,8 +55,6 @@ void TakeEmulation(const std::string& text, SessionInfoRecord& s, Door32Line& li
 
 }  // namespace
 
-Door32Line Door32LineAsRead;
-
 Door32Line ParseDoor32Sys(const std::vector<std::string>& lines, SessionInfoRecord& s) {
     Door32Line line;
     line.type = CommTypeOf(LineOf(lines, 1));

@@ -21,6 +21,3 @@ struct Door32Line {
 // line 1; missing lines read as empty, each trimmed) and gives the line.
 // Touches nothing else: no clock, no screen, no file.
 Door32Line ParseDoor32Sys(const std::vector<std::string>& lines, SessionInfoRecord& into);
-
-// The line the last read of DOOR32.SYS named.
-extern Door32Line Door32LineAsRead;

@@ -11,16 +11,16 @@ constexpr int16_t Door32SysLocation = 32;
 
 }  // namespace
 
-DropFileResult ReadDoor32Sys(DropFileState& state) {
+DropFileResult ReadDoor32Sys(DropFileState& state, DropFileKept& kept) {
     SessionInfo.DropFileKind = Door32SysKind;
     DropFileLines lines;
     const DropFileResult read = ReadDropFileLines(SessionInfo.DropFilePath, Door32SysLines,
                                                   true, Door32SysLocation, lines);
     if (!read.Ok()) return read;
     const std::vector<std::string> numbered(lines.line.begin() + 1, lines.line.end());
-    Door32LineAsRead = ParseDoor32Sys(numbered, SessionInfo);
+    kept.door32 = ParseDoor32Sys(numbered, SessionInfo);
     ApplyNoLogonTimeRule();
     // The emulation line tells of ANSI before the terminal test.
-    if (Door32LineAsRead.ansiEnabled) state.AnsiEnabled = Door32LineAsRead.ansiEnabled;
+    if (kept.door32.ansiEnabled) state.AnsiEnabled = kept.door32.ansiEnabled;
     return DropFileDone();
 }

@@ -11,12 +11,11 @@ struct DoorSysReadRecord {
     SessionInfoRecord atRead;      // the record right after the reader
 };
 
-extern DoorSysReadRecord DoorSysAsRead;
-
 // The 52 lines the writer forms from `record`, numbered 1-52 (index 0
 // unused).
 std::vector<std::string> DoorSysLinesOf(const SessionInfoRecord& record);
 // 32, 33 or 52, by MainDirectory and GenDirectory.
 int DoorSysLineCount(const SessionInfoRecord& record);
-// The text WriteDoorSys writes now, CR LF line ends.
-std::string DoorSysText();
+// The text WriteDoorSys writes now from SessionInfo and the file as read
+// (none: every line from the record), CR LF line ends.
+std::string DoorSysText(const DoorSysReadRecord& asRead);

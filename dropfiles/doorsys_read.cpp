@@ -2,8 +2,6 @@
 #include "dropfiles/getsys.h"
 #include "dropfiles/textdrop.h"
 
-DoorSysReadRecord DoorSysAsRead;
-
 namespace {
 
 constexpr int DoorSysLines = 52;
@@ -86,18 +84,18 @@ void TakeLine(int n, const std::string& v, DropFileState& state) {
 
 }  // namespace
 
-DropFileResult ReadDoorSysAt(const std::string& path, DropFileState& state) {
+DropFileResult ReadDoorSysAt(const std::string& path, DropFileState& state, DropFileKept& kept) {
     SessionInfo.DropFileKind = 3;
     DropFileLines lines;
     const DropFileResult read = ReadDropFileLines(path, DoorSysLines, true, DoorSysLocation, lines);
     if (!read.Ok()) return read;
     for (int n = 1; n <= DoorSysLines; ++n) TakeLine(n, lines[n], state);
-    DoorSysAsRead.valid = true;
-    DoorSysAsRead.raw = lines.raw;
-    DoorSysAsRead.atRead = SessionInfo;
+    kept.doorSys.valid = true;
+    kept.doorSys.raw = lines.raw;
+    kept.doorSys.atRead = SessionInfo;
     return read;
 }
 
-DropFileResult ReadDoorSys(DropFileState& state) {
-    return ReadDoorSysAt(SessionInfo.DropFilePath, state);
+DropFileResult ReadDoorSys(DropFileState& state, DropFileKept& kept) {
+    return ReadDoorSysAt(SessionInfo.DropFilePath, state, kept);
 }

@@ -52,21 +52,21 @@ int DoorSysLineCount(const SessionInfoRecord& s) {
     return FullLines;
 }
 
-std::string DoorSysText() {
+std::string DoorSysText(const DoorSysReadRecord& asRead) {
     const std::vector<std::string> now = DoorSysLinesOf(SessionInfo);
-    const bool kept = DoorSysAsRead.valid;
-    const std::vector<std::string> before =
-        kept ? DoorSysLinesOf(DoorSysAsRead.atRead) : now;
-    const std::vector<std::string>& raw = DoorSysAsRead.raw;
+    const bool kept = asRead.valid;
+    const std::vector<std::string> before = kept ? DoorSysLinesOf(asRead.atRead) : now;
+    const std::vector<std::string>& raw = asRead.raw;
     const int count = DoorSysLineCount(SessionInfo);
 
     std::string text;
     for (int n = 1; n <= count; ++n) {
         // A value the session did not touch goes back as the host wrote it
         // (its own date form, 4294967295 for "unlimited", ...).
-        const bool unchanged = kept && !AlwaysFromRecord(n) && now[n] == before[n];
-        if (unchanged) text += n <= static_cast<int>(raw.size()) ? raw[n - 1] : std::string();
-        else text += now[n];
+        // A line the host did not write at all gets the record's value.
+        const bool hostWrote = n <= static_cast<int>(raw.size());
+        const bool unchanged = kept && hostWrote && !AlwaysFromRecord(n) && now[n] == before[n];
+        text += unchanged ? raw[n - 1] : now[n];
         text += "\r\n";
     }
     // Lines past 52 belong to the host: keep them.
@@ -76,8 +76,8 @@ std::string DoorSysText() {
     return text;
 }
 
-DropFileResult WriteDoorSys(const DropFileState&) {
+DropFileResult WriteDoorSys(const DropFileState&, const DropFileKept& kept) {
     const std::string& path = SessionInfo.DropFilePath;
-    const int err = ReplaceFile(path, FileNameOf(path) + ".NEW", DoorSysText());
+    const int err = ReplaceFile(path, FileNameOf(path) + ".NEW", DoorSysText(kept.doorSys));
     return err == 0 ? DropFileDone() : DropFileErrno(err, 0);
 }

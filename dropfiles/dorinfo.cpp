@@ -11,8 +11,6 @@ namespace {
 constexpr int DorinfoLines = 13;
 constexpr int16_t DorinfoLocation = 40;
 
-DropFileLines AsRead;
-
 std::string LeftTrimmed(const std::string& text) {
     const size_t first = text.find_first_not_of(' ');
     return first == std::string::npos ? std::string() : text.substr(first);
@@ -53,19 +51,19 @@ int16_t NodeFromFileName(const std::string& path) {
 
 // " 10": the sign blank; a level held at its limit goes back as read.
 std::string LevelLine(int32_t level, const std::string& readText) {
-    const std::string kept = NumberLine32(level, readText);
-    return kept == std::to_string(level) ? SignBlankNumber(level) : kept;
+    const std::string line = NumberLine32(level, readText);
+    return line == std::to_string(level) ? SignBlankNumber(level) : line;
 }
 
 }  // namespace
 
-DropFileResult ReadDorinfoDef(DropFileState& state) {
+DropFileResult ReadDorinfoDef(DropFileState& state, DropFileKept& kept) {
     SessionInfoRecord& s = SessionInfo;
     s.DropFileKind = 6;
     const DropFileResult read =
-        ReadDropFileLines(s.DropFilePath, DorinfoLines, true, DorinfoLocation, AsRead);
+        ReadDropFileLines(s.DropFilePath, DorinfoLines, true, DorinfoLocation, kept.lines);
     if (!read.Ok()) return read;
-    for (int n = 1; n <= DorinfoLines; ++n) TakeLine(n, AsRead[n]);
+    for (int n = 1; n <= DorinfoLines; ++n) TakeLine(n, kept.lines[n]);
     ApplyPortRule(state);
     if (s.ComPort != 0) state.LocalMode = 0;
     s.Node = NodeFromFileName(s.DropFilePath);
@@ -77,14 +75,14 @@ DropFileResult ReadDorinfoDef(DropFileState& state) {
     return read;
 }
 
-DropFileResult WriteDorinfoDef(const DropFileState& state) {
+DropFileResult WriteDorinfoDef(const DropFileState& state, const DropFileKept& kept) {
     const SessionInfoRecord& s = SessionInfo;
     std::vector<std::string> lines = {
         "",
         TrimmedLine(s.SystemName), s.DorinfoSysopFirst, s.DorinfoSysopLast,
         state.LocalMode == 1 ? "COM0" : s.ComPortText, s.DorinfoSpeedText, s.DoorSysLine40,
         s.FirstName, s.LastName, s.City, s.GraphicsText,
-        LevelLine(s.SecurityLevel, AsRead[11]), SignBlankNumber(s.MinutesLeft),
+        LevelLine(s.SecurityLevel, kept.lines[11]), SignBlankNumber(s.MinutesLeft),
     };
     if (!s.TrailerLine.empty()) lines.push_back(s.TrailerLine);
     return WriteDropFileLines(lines);

@@ -3,11 +3,13 @@
 #include <cstdint>
 #include <string>
 #include "dropfiles/dropfile.h"
+#include "dropfiles/kept.h"
 
 // Every reader takes its path from SessionInfo.DropFilePath, fills
-// SessionInfo, sets DropFileKind, and may set state.LocalMode and
-// state.AnsiEnabled. A file it cannot read gives a failed result.
-using DropFileReader = DropFileResult (*)(DropFileState& state);
+// SessionInfo, sets DropFileKind, keeps in `kept` what its writer needs of
+// the file, and may set state.LocalMode and state.AnsiEnabled. A file it
+// cannot read gives a failed result.
+using DropFileReader = DropFileResult (*)(DropFileState& state, DropFileKept& kept);
 
 enum class DropFileChoiceKind {
     Reader,   // call the reader
@@ -17,7 +19,7 @@ enum class DropFileChoiceKind {
 
 struct DropFileChoice {
     DropFileChoiceKind what = DropFileChoiceKind::Unknown;
-    DropFileReader reader = nullptr;   // nullptr: this reader is not built yet
+    DropFileReader reader = nullptr;
     const char* name = "";             // e.g. "DOOR.SYS", for error reports
 };
 
@@ -29,18 +31,18 @@ DropFileChoice ChooseDropFileReader(const std::string& upperPath);
 std::string DoorSysBesideUserInfo(const std::string& userInfoPath);
 
 // The nine formats, kinds 1-10 (5 is never set).
-DropFileResult ReadPcboardSys(DropFileState& state);  // 1, in pcboard*.cpp
-DropFileResult ReadUsersSys(DropFileState& state);    // 2, in users_sys*.cpp
-DropFileResult ReadDoorSys(DropFileState& state);     // 3
-DropFileResult ReadCallInfoBbs(DropFileState& state); // 4
-DropFileResult ReadDorinfoDef(DropFileState& state);  // 6
-DropFileResult ReadSfDoorsDat(DropFileState& state);  // 7
-DropFileResult ReadUserInfoDat(DropFileState& state); // 8: DOOR.SYS beside it first
-DropFileResult ReadGtUserBbs(DropFileState& state);   // 9
-DropFileResult ReadTriBbsSys(DropFileState& state);   // 10
+DropFileResult ReadPcboardSys(DropFileState& state, DropFileKept& kept);  // 1, in pcboard*.cpp
+DropFileResult ReadUsersSys(DropFileState& state, DropFileKept& kept);    // 2, in users_sys*.cpp
+DropFileResult ReadDoorSys(DropFileState& state, DropFileKept& kept);     // 3
+DropFileResult ReadCallInfoBbs(DropFileState& state, DropFileKept& kept); // 4
+DropFileResult ReadDorinfoDef(DropFileState& state, DropFileKept& kept);  // 6
+DropFileResult ReadSfDoorsDat(DropFileState& state, DropFileKept& kept);  // 7
+DropFileResult ReadUserInfoDat(DropFileState& state, DropFileKept& kept); // 8: DOOR.SYS beside it first
+DropFileResult ReadGtUserBbs(DropFileState& state, DropFileKept& kept);   // 9
+DropFileResult ReadTriBbsSys(DropFileState& state, DropFileKept& kept);   // 10
 // DOOR32.SYS (11), in door32sys*.cpp: read only; its first two lines name the
 // caller's line.
-DropFileResult ReadDoor32Sys(DropFileState& state);
+DropFileResult ReadDoor32Sys(DropFileState& state, DropFileKept& kept);
 
 // The DOOR.SYS reader on another path (the DOOR.SYS read before USERINFO.DAT).
-DropFileResult ReadDoorSysAt(const std::string& path, DropFileState& state);
+DropFileResult ReadDoorSysAt(const std::string& path, DropFileState& state, DropFileKept& kept);

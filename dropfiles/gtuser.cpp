@@ -67,7 +67,7 @@ int16_t MinutesAtEntryOf(int16_t a, int16_t b) {
 
 }  // namespace
 
-DropFileResult ReadGtUserBbs(DropFileState& state) {
+DropFileResult ReadGtUserBbs(DropFileState& state, DropFileKept&) {
     SessionInfoRecord& s = SessionInfo;
     s.DropFileKind = 9;
     DropFileLines lines;

@@ -13,8 +13,6 @@ struct PcboardRecords {
     std::string usersSys;    // 258 or 285 bytes: the layout it was read in
 };
 
-extern PcboardRecords PcboardKept;
-
 constexpr int16_t PcboardSysLocation = 50;
 constexpr int16_t UsersSysLocation = 55;
 
@@ -24,16 +22,19 @@ std::string PcboardSysBesideUsersSys(const std::string& usersSysPath);
 // The minute of the day now, for a log-on minute no clock shows.
 int16_t MinuteNow();
 
-// Reads and keeps the caller's user-file record (UserRecord, from the
-// lookup's UserFilePath) and takes the fields `kind` reads.
-DropFileResult ReadCallersUserRecord(int16_t kind, int16_t location);
+// Reads the caller's user-file record (UserRecord, from the lookup's
+// UserFilePath) into kept.userRecord and takes the fields `kind` reads.
+DropFileResult ReadCallersUserRecord(int16_t kind, int16_t location, PcboardRecords& kept);
 
-// The writers' steps: the user-file record back in its place, and
+// The writers' steps: the kept user-file record back in its place, and
 // PCBOARD.SYS at `path` as kept (updated for `kind`) or, for a caller who
 // logs off, the fresh record.
-DropFileResult UpdatePcboardUser();
-DropFileResult WritePcboardSysBack(const std::string& path, int16_t kind);
+DropFileResult UpdatePcboardUser(const PcboardRecords& kept);
+DropFileResult WritePcboardSysBack(const std::string& path, int16_t kind,
+                                   const PcboardRecords& kept);
 
 // The writers with the clock given.
-DropFileResult WritePcboardSysAt(const DropFileState& state, const ClockTime& now);
-DropFileResult WriteUsersSysAt(const DropFileState& state, const ClockTime& now);
+DropFileResult WritePcboardSysAt(const DropFileState& state, const PcboardRecords& kept,
+                                 const ClockTime& now);
+DropFileResult WriteUsersSysAt(const DropFileState& state, const PcboardRecords& kept,
+                               const ClockTime& now);

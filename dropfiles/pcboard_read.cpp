@@ -7,8 +7,6 @@
 #include "dropfiles/pcboard_user.h"
 #include "dropfiles/session.h"
 
-PcboardRecords PcboardKept;
-
 namespace {
 
 constexpr int16_t BadRecordNumber = 63;
@@ -26,7 +24,7 @@ int16_t MinuteNow() {
     return static_cast<int16_t>(now.hour * 60 + now.minute);
 }
 
-DropFileResult ReadCallersUserRecord(int16_t kind, int16_t location) {
+DropFileResult ReadCallersUserRecord(int16_t kind, int16_t location, PcboardRecords& kept) {
     SessionInfoRecord& s = SessionInfo;
     const int64_t offset = PcboardUserOffset(s.UserRecord);
     if (offset < 0) return DropFileError(BadRecordNumber, location);
@@ -36,14 +34,14 @@ DropFileResult ReadCallersUserRecord(int16_t kind, int16_t location) {
     // A record past the end of the file, or cut short, is no caller's.
     if (record.size() < PcboardUserSize) return DropFileError(RecordPastEnd, location);
     DecodePcboardUser(record, kind, s);
-    PcboardKept.userRecord = record;
+    kept.userRecord = record;
     return DropFileDone();
 }
 
-DropFileResult ReadPcboardSys(DropFileState&) {
+DropFileResult ReadPcboardSys(DropFileState&, DropFileKept& kept) {
     SessionInfoRecord& s = SessionInfo;
     s.DropFileKind = 1;
-    PcboardKept = PcboardRecords{};
+    kept.pcboard = PcboardRecords{};
     std::string record;
     // Hosts that write 144 or 148 bytes put their own fields after the 128.
     if (int err = ReadFileRange(s.DropFilePath, 0, PcboardSysSize, record))
@@ -52,8 +50,8 @@ DropFileResult ReadPcboardSys(DropFileState&) {
     DecodePcboardSys(record, 1, s);
     HoldLogonMinute(s, MinuteNow());
     if (s.ConnectSpeed.empty()) return DropFileEndQuietly();
-    PcboardKept.pcboardSys = record;
+    kept.pcboard.pcboardSys = record;
     const DropFileResult dat = LookUpPcboardDat(1, PcboardSysLocation);
     if (!dat.Ok()) return dat;
-    return ReadCallersUserRecord(1, PcboardSysLocation);
+    return ReadCallersUserRecord(1, PcboardSysLocation, kept.pcboard);
 }

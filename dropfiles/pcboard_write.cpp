@@ -14,9 +14,9 @@ DropFileResult Written(int err) { return err == 0 ? DropFileDone() : DropFileErr
 
 }  // namespace
 
-DropFileResult UpdatePcboardUser() {
+DropFileResult UpdatePcboardUser(const PcboardRecords& kept) {
     const SessionInfoRecord& s = SessionInfo;
-    std::string record = PcboardKept.userRecord;
+    std::string record = kept.userRecord;
     const int64_t offset = PcboardUserOffset(s.UserRecord);
     if (record.size() != PcboardUserSize || offset < 0) return DropFileError(BadFileNumber, 0);
     if (int16_t code = PutPcboardUser(record, s)) return DropFileError(code, 0);
@@ -24,21 +24,25 @@ DropFileResult UpdatePcboardUser() {
     return Written(WriteFileRange(s.UserFilePath, offset, record, false));
 }
 
-DropFileResult WritePcboardSysBack(const std::string& path, int16_t kind) {
+DropFileResult WritePcboardSysBack(const std::string& path, int16_t kind,
+                                   const PcboardRecords& kept) {
     const SessionInfoRecord& s = SessionInfo;
     if (s.LoggingOff == 1) return Written(WriteFileRange(path, 0, FreshPcboardSys(s)));
-    std::string record = PcboardKept.pcboardSys;
+    std::string record = kept.pcboardSys;
     if (record.size() != PcboardSysSize) return DropFileError(BadFileNumber, 0);
     if (int16_t code = PutPcboardSys(record, kind, s)) return DropFileError(code, 0);
     // Only the 128 bytes: what a host keeps after them stays.
     return Written(WriteFileRange(path, 0, record));
 }
 
-DropFileResult WritePcboardSysAt(const DropFileState& state, const ClockTime& now) {
-    DropFileResult step = UpdatePcboardUser();
-    if (step.Ok()) step = WritePcboardSysBack(SessionInfo.DropFilePath, 1);
+DropFileResult WritePcboardSysAt(const DropFileState& state, const PcboardRecords& kept,
+                                 const ClockTime& now) {
+    DropFileResult step = UpdatePcboardUser(kept);
+    if (step.Ok()) step = WritePcboardSysBack(SessionInfo.DropFilePath, 1, kept);
     if (step.Ok() && SessionInfo.LoggingOff == 1) step = AddCallerLogEntry(state.DoorTitle, now);
     return step;
 }
 
-DropFileResult WritePcboardSys(const DropFileState& state) { return WritePcboardSysAt(state, ClockNow()); }
+DropFileResult WritePcboardSys(const DropFileState& state, const DropFileKept& kept) {
+    return WritePcboardSysAt(state, kept.pcboard, ClockNow());
+}

@@ -1,5 +1,6 @@
 #include "dropfiles/putsys.h"
 
+#include "dropfiles/door32sys.h"
 #include "dropfiles/session.h"
 
 namespace {
@@ -24,15 +25,15 @@ constexpr int16_t KindCount = sizeof WriterTable / sizeof WriterTable[0];
 
 }  // namespace
 
-WriteBackResult WriteDropFile(const DropFileState& state) {
+WriteBackResult WriteDropFile(const DropFileState& state, const DropFileKept& kept) {
     Failure = DropFileDone();
     const int16_t kind = SessionInfo.DropFileKind;
     // GTUSER.BBS (9) and DOOR32.SYS (11) stay as the host wrote them.
-    if (kind == 5 || kind == 9 || kind == 11) return WriteBackResult::NothingToWrite;
+    if (kind == 5 || kind == 9 || kind == Door32SysKind) return WriteBackResult::NothingToWrite;
     if (kind == 8 && SessionInfo.LoggingOff == 1) SessionInfo.UserInfoLine16.assign(1, 'Y');  // assign(): g++ 12 warns falsely on = "Y"
     const DropFileWriter writer = kind >= 0 && kind < KindCount ? WriterTable[kind] : nullptr;
     if (!writer) return WriteBackResult::NoWriter;
-    Failure = writer(state);
+    Failure = writer(state, kept);
     return Failure.Ok() ? WriteBackResult::Written : WriteBackResult::Failed;
 }
 

@@ -9,8 +9,6 @@ namespace {
 constexpr int SfDoorsLines = 33;
 constexpr int16_t SfDoorsLocation = 120;
 
-DropFileLines AsRead;
-
 // 9:05 is written 9:5.
 std::string HoursAndMinutes(int32_t seconds) {
     return std::to_string(seconds / 3600) + ":" + std::to_string(seconds % 3600 / 60);
@@ -67,7 +65,7 @@ void TakeLine(int n, const std::string& v, DropFileState& state) {
 
 }  // namespace
 
-DropFileResult ReadSfDoorsDat(DropFileState& state) {
+DropFileResult ReadSfDoorsDat(DropFileState& state, DropFileKept& kept) {
     SessionInfoRecord& s = SessionInfo;
     s.DropFileKind = 7;
     s.LocalDisplay = -1;
@@ -75,15 +73,15 @@ DropFileResult ReadSfDoorsDat(DropFileState& state) {
     ApplyNoLogonTimeRule();
     s.TimesOn = 1;
     const DropFileResult read =
-        ReadDropFileLines(s.DropFilePath, SfDoorsLines, true, SfDoorsLocation, AsRead);
+        ReadDropFileLines(s.DropFilePath, SfDoorsLines, true, SfDoorsLocation, kept.lines);
     if (!read.Ok()) return read;
-    for (int n = 1; n <= SfDoorsLines; ++n) TakeLine(n, AsRead[n], state);
+    for (int n = 1; n <= SfDoorsLines; ++n) TakeLine(n, kept.lines[n], state);
     return read;
 }
 
-DropFileResult WriteSfDoorsDat(const DropFileState&) {
+DropFileResult WriteSfDoorsDat(const DropFileState&, const DropFileKept& kept) {
     const SessionInfoRecord& s = SessionInfo;
-    const DropFileLines& r = AsRead;
+    const DropFileLines& r = kept.lines;
     using std::to_string;
     std::vector<std::string> lines = {
         "",

@@ -9,8 +9,6 @@ namespace {
 constexpr int TriBbsLines = 18;
 constexpr int16_t TriBbsLocation = 73;
 
-DropFileLines AsRead;
-
 std::string BeforeFirstBlank(const std::string& text) { return text.substr(0, text.find(' ')); }
 
 void TakeLine(int n, const std::string& v, DropFileState& state) {
@@ -52,13 +50,13 @@ std::string ZeroWhenLocal(const std::string& speed) { return speed == "LOCAL" ? 
 
 }  // namespace
 
-DropFileResult ReadTriBbsSys(DropFileState& state) {
+DropFileResult ReadTriBbsSys(DropFileState& state, DropFileKept& kept) {
     SessionInfoRecord& s = SessionInfo;
     s.DropFileKind = 10;
     const DropFileResult read =
-        ReadDropFileLines(s.DropFilePath, TriBbsLines, false, TriBbsLocation, AsRead);
+        ReadDropFileLines(s.DropFilePath, TriBbsLines, false, TriBbsLocation, kept.lines);
     if (!read.Ok()) return read;
-    for (int n = 1; n <= TriBbsLines; ++n) TakeLine(n, AsRead[n], state);
+    for (int n = 1; n <= TriBbsLines; ++n) TakeLine(n, kept.lines[n], state);
     s.LocalDisplay = -1;
     ApplyNoLogonTimeRule();
     s.TimesOn = 1;
@@ -66,9 +64,9 @@ DropFileResult ReadTriBbsSys(DropFileState& state) {
     return read;
 }
 
-DropFileResult WriteTriBbsSys(const DropFileState& state) {
+DropFileResult WriteTriBbsSys(const DropFileState& state, const DropFileKept& kept) {
     const SessionInfoRecord& s = SessionInfo;
-    const DropFileLines& r = AsRead;
+    const DropFileLines& r = kept.lines;
     return WriteDropFileLines({
         "",
         NumberLine16(s.UserRecord, r[1]), s.FullName, s.Password,

@@ -10,8 +10,6 @@ namespace {
 constexpr int UserInfoLines = 19;
 constexpr int16_t UserInfoLocation = 75;
 
-DropFileLines AsRead;
-
 void TakeLine(int n, const std::string& v) {
     SessionInfoRecord& s = SessionInfo;
     switch (n) {
@@ -39,21 +37,22 @@ void TakeLine(int n, const std::string& v) {
 
 }  // namespace
 
-DropFileResult ReadUserInfoDat(DropFileState& state) {
+DropFileResult ReadUserInfoDat(DropFileState& state, DropFileKept& kept) {
     SessionInfoRecord& s = SessionInfo;
-    const DropFileResult doorSys = ReadDoorSysAt(DoorSysBesideUserInfo(s.DropFilePath), state);
+    const DropFileResult doorSys =
+        ReadDoorSysAt(DoorSysBesideUserInfo(s.DropFilePath), state, kept);
     if (!doorSys.Ok()) return doorSys;
     s.DropFileKind = 8;
     const DropFileResult read =
-        ReadDropFileLines(s.DropFilePath, UserInfoLines, true, UserInfoLocation, AsRead);
+        ReadDropFileLines(s.DropFilePath, UserInfoLines, true, UserInfoLocation, kept.lines);
     if (!read.Ok()) return read;
-    for (int n = 1; n <= UserInfoLines; ++n) TakeLine(n, AsRead[n]);
+    for (int n = 1; n <= UserInfoLines; ++n) TakeLine(n, kept.lines[n]);
     return read;
 }
 
-DropFileResult WriteUserInfoDat(const DropFileState&) {
+DropFileResult WriteUserInfoDat(const DropFileState&, const DropFileKept& kept) {
     const SessionInfoRecord& s = SessionInfo;
-    const DropFileLines& r = AsRead;
+    const DropFileLines& r = kept.lines;
     return WriteDropFileLines({
         "",
         s.FullName, s.ConnectSpeed, s.CallInfoLine27, s.DoorSysLine39,

@@ -9,8 +9,7 @@
 
 namespace {
 
-
-DropFileResult ReadUsersSysRecord() {
+DropFileResult ReadUsersSysRecord(PcboardRecords& kept) {
     SessionInfoRecord& s = SessionInfo;
     std::string bytes;
     if (int err = ReadFileRange(s.DropFilePath, 0, UsersSysLongSize, bytes))
@@ -19,16 +18,16 @@ DropFileResult ReadUsersSysRecord() {
     if (size == 0) return DropFileError(RecordPastEnd, UsersSysLocation);
     bytes.resize(size);
     DecodeUsersSys(bytes, s);
-    PcboardKept.usersSys = bytes;
+    kept.usersSys = bytes;
     return DropFileDone();
 }
 
 }  // namespace
 
-DropFileResult ReadUsersSys(DropFileState&) {
+DropFileResult ReadUsersSys(DropFileState&, DropFileKept& kept) {
     SessionInfoRecord& s = SessionInfo;
     s.DropFileKind = 2;
-    PcboardKept = PcboardRecords{};
+    kept.pcboard = PcboardRecords{};
     std::string record;
     // A missing PCBOARD.SYS is as short as an empty one.
     const int err = ReadFileRange(PcboardSysBesideUsersSys(s.DropFilePath), 0, PcboardSysSize, record);
@@ -36,9 +35,9 @@ DropFileResult ReadUsersSys(DropFileState&) {
     DecodePcboardSys(record, 2, s);
     HoldLogonMinute(s, MinuteNow());
     if (s.ConnectSpeed.empty()) return DropFileEndQuietly();
-    PcboardKept.pcboardSys = record;
+    kept.pcboard.pcboardSys = record;
     DropFileResult step = LookUpPcboardDat(2, UsersSysLocation);
-    if (step.Ok()) step = ReadCallersUserRecord(2, UsersSysLocation);
-    if (step.Ok()) step = ReadUsersSysRecord();
+    if (step.Ok()) step = ReadCallersUserRecord(2, UsersSysLocation, kept.pcboard);
+    if (step.Ok()) step = ReadUsersSysRecord(kept.pcboard);
     return step;
 }

@@ -9,8 +9,9 @@ namespace {
 
 constexpr int16_t BadFileNumber = 52;  // a writer with no record read
 
-DropFileResult WriteUsersSysRecord(const DropFileState& state, const ClockTime& now) {
-    std::string record = PcboardKept.usersSys;
+DropFileResult WriteUsersSysRecord(const DropFileState& state, const PcboardRecords& kept,
+                                   const ClockTime& now) {
+    std::string record = kept.usersSys;
     if (record.size() != UsersSysShortSize && record.size() != UsersSysLongSize)
         return DropFileError(BadFileNumber, 0);
     if (int16_t code = PutUsersSys(record, SessionInfo, UsersSysUpdate{now, state.TimeAdjust}))
@@ -21,15 +22,18 @@ DropFileResult WriteUsersSysRecord(const DropFileState& state, const ClockTime& 
 
 }  // namespace
 
-DropFileResult WriteUsersSysAt(const DropFileState& state, const ClockTime& now) {
+DropFileResult WriteUsersSysAt(const DropFileState& state, const PcboardRecords& kept,
+                               const ClockTime& now) {
     const SessionInfoRecord& s = SessionInfo;
-    DropFileResult step = UpdatePcboardUser();
-    if (step.Ok()) step = WritePcboardSysBack(PcboardSysBesideUsersSys(s.DropFilePath), 2);
+    DropFileResult step = UpdatePcboardUser(kept);
+    if (step.Ok()) step = WritePcboardSysBack(PcboardSysBesideUsersSys(s.DropFilePath), 2, kept);
     // A sysop's local log-on is no call for the host's log.
     if (step.Ok() && s.LoggingOff == 1 && state.LocalMode == 0)
         step = AddCallerLogEntry(state.DoorTitle, now);
-    if (step.Ok()) step = WriteUsersSysRecord(state, now);
+    if (step.Ok()) step = WriteUsersSysRecord(state, kept, now);
     return step;
 }
 
-DropFileResult WriteUsersSys(const DropFileState& state) { return WriteUsersSysAt(state, ClockNow()); }
+DropFileResult WriteUsersSys(const DropFileState& state, const DropFileKept& kept) {
+    return WriteUsersSysAt(state, kept.pcboard, ClockNow());
+}

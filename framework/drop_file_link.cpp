@@ -1,6 +1,8 @@
 // The framework's side of the drop files: the state it lends a reader or
-// writer, and the screens and error report a failed one ends in.
+// writer, what the reader kept for the writer, and the screens and error
+// report a failed one ends in.
 #include "dropfiles/getsys.h"
+#include "dropfiles/kept.h"
 #include "dropfiles/session.h"
 #include "framework/session_internal.h"
 #include "framework/vestra.h"
@@ -9,20 +11,15 @@ namespace {
 
 constexpr uint8_t LightRedOnBlack = 0x0C;
 
+// From the reader at start-up to the writer at session end.
+DropFileKept KeptAtRead;
+
 [[noreturn]] void FailDropFileName() {
     LocalBell();
     LocalPrintLine("");
     LocalPrintLine("Configuration error!  You must specify the path to one of the following:");
     LocalPrintLine("USERS.SYS, PCBOARD.SYS, DOOR.SYS, CALLINFO.BBS, USERINFO.DAT,");
     LocalPrintLine("DORINFOx.DEF, SFDOORS.DAT, GTUSER.BBS or TRIBBS.SYS");
-    WaitSeconds(3);
-    EndProgram(0);
-}
-
-[[noreturn]] void FailReaderMissing(const char* name) {
-    LocalBell();
-    LocalPrintLine("");
-    LocalPrintLine(std::string(name) + " drop files are not supported by this version.");
     WaitSeconds(3);
     EndProgram(0);
 }
@@ -40,6 +37,8 @@ int16_t ReportedCode(const DropFileResult& result) {
 }
 
 }  // namespace
+
+const DropFileKept& DropFileKeptAtRead() { return KeptAtRead; }
 
 DropFileState DropFileStateNow() {
     DropFileState state;
@@ -77,10 +76,10 @@ void EndOnDropFileFailure(const DropFileResult& result) {
 void ReadDropFile() {
     const DropFileChoice choice = ChooseDropFileReader(SessionInfo.DropFilePath);
     if (choice.what == DropFileChoiceKind::Unknown) FailDropFileName();
-    if (!choice.reader) FailReaderMissing(choice.name);
     if (choice.what == DropFileChoiceKind::GtUser) ReadGtUserLines();
     DropFileState state = DropFileStateNow();
-    const DropFileResult result = choice.reader(state);
+    KeptAtRead = DropFileKept{};
+    const DropFileResult result = choice.reader(state, KeptAtRead);
     DoorState.LocalMode = state.LocalMode;
     DoorState.AnsiEnabled = state.AnsiEnabled;
     if (!result.Ok()) EndOnDropFileFailure(result);

@@ -47,7 +47,7 @@ void ShowGoodbye() {
 }
 
 void WriteBack() {
-    switch (WriteDropFile(DropFileStateNow())) {
+    switch (WriteDropFile(DropFileStateNow(), DropFileKeptAtRead())) {
         case WriteBackResult::Written:
         case WriteBackResult::NothingToWrite:
             return;

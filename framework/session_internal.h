@@ -32,9 +32,12 @@ void AppendErrorFileLine(int16_t code, int16_t location, bool closeDoorForm);
 bool TakeTrappedError(int16_t& code, int16_t& location);
 
 // The drop files (framework/drop_file_link.cpp): the state lent to a reader
-// or writer, the reader OpenDoor runs, and the end of a failed one.
+// or writer, the reader OpenDoor runs, what it kept for the writer, and the
+// end of a failed one.
 struct DropFileState;
 struct DropFileResult;
+struct DropFileKept;
 DropFileState DropFileStateNow();
 void ReadDropFile();
+const DropFileKept& DropFileKeptAtRead();
 [[noreturn]] void EndOnDropFileFailure(const DropFileResult& result);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include "dropfiles/door32sys.h"
+#include "dropfiles/kept.h"
 #include "dropfiles/session.h"
 #include "framework/session_internal.h"
 #include "framework/vestra.h"
@@ -99,7 +100,7 @@ void ShowStatusLine() {
 
 // DOOR32.SYS names the caller's line by an inherited descriptor.
 void HandOverDoor32Line() {
-    const Door32Line& line = Door32LineAsRead;
+    const Door32Line& line = DropFileKeptAtRead().door32;
     const bool telnet = line.type == Door32CommType::Telnet;
     SerialHandOver(telnet ? HandedLine::Telnet : HandedLine::Device, line.handle);
 }

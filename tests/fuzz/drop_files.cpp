@@ -8,7 +8,7 @@
 
 #include "dropfiles/dropfile.h"
 #include "dropfiles/getsys.h"
-#include "dropfiles/pcboard.h"
+#include "dropfiles/kept.h"
 #include "dropfiles/putsys.h"
 #include "dropfiles/session.h"
 #include "dropfiles/textdrop.h"
@@ -46,15 +46,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (size_t i = 0; i < names.size(); ++i) WriteScratchFile(names[i], parts[i]);
 
     SessionInfo = SessionInfoRecord{};
-    PcboardKept = PcboardRecords{};
+    DropFileKept kept;
     SessionInfo.DropFilePath = UpperCasedLine(names[0]);
     const DropFileChoice choice = ChooseDropFileReader(SessionInfo.DropFilePath);
     FUZZ_CHECK(choice.reader != nullptr);
     DropFileState state;
     state.DoorTitle = "Norvex";
-    if (!choice.reader(state).Ok()) return 0;
+    if (!choice.reader(state, kept).Ok()) return 0;
     FUZZ_CHECK(SessionInfo.DropFileKind >= 1 && SessionInfo.DropFileKind <= 11);
     if (!InScratch(SessionInfo.UserFilePath) || !InScratch(SessionInfo.CallerLogBase)) return 0;
-    WriteDropFile(state);
+    WriteDropFile(state, kept);
     return 0;
 }

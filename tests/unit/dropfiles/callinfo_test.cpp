@@ -18,7 +18,7 @@ std::vector<std::string> FullCallInfo() {
 
 TEST_F(CallInfo, FullFileFieldByField) {
     SessionInfo.DropFilePath = WriteFile("CALLINFO.BBS", FullCallInfo());
-    ASSERT_TRUE(ReadCallInfoBbs(state).Ok());
+    ASSERT_TRUE(ReadCallInfoBbs(state, kept).Ok());
     const SessionInfoRecord& s = SessionInfo;
     EXPECT_EQ(s.DropFileKind, 4);
     EXPECT_EQ(s.FullName, "JOHN Q PUBLIC");
@@ -87,7 +87,7 @@ TEST_F(CallInfo, SpeedsPortsAndNodes) {
         std::vector<std::string> lines = FullCallInfo();
         lines[c.line - 1] = c.text;
         SessionInfo.DropFilePath = WriteFile("CALLINFO.BBS", lines);
-        ASSERT_TRUE(ReadCallInfoBbs(state).Ok());
+        ASSERT_TRUE(ReadCallInfoBbs(state, kept).Ok());
         EXPECT_EQ(SessionInfo.ConnectSpeed, c.speed);
         EXPECT_EQ(state.LocalMode, c.localMode);
         EXPECT_EQ(SessionInfo.Node, c.node);
@@ -98,7 +98,7 @@ TEST_F(CallInfo, ThirtyLinesGiveNodeOneAndNoPortSpeed) {
     std::vector<std::string> lines = FullCallInfo();
     lines.resize(30);
     SessionInfo.DropFilePath = WriteFile("CALLINFO.BBS", lines, "\n", false);
-    ASSERT_TRUE(ReadCallInfoBbs(state).Ok());
+    ASSERT_TRUE(ReadCallInfoBbs(state, kept).Ok());
     EXPECT_EQ(SessionInfo.Node, 1);
     EXPECT_EQ(SessionInfo.PortSpeed, "");
     EXPECT_EQ(SessionInfo.ErrorCorrected, 0);
@@ -109,11 +109,11 @@ TEST_F(CallInfo, ThirtyLinesGiveNodeOneAndNoPortSpeed) {
 // host's "unlimited" figure as it wrote it.
 TEST_F(CallInfo, RoundTrip) {
     SessionInfo.DropFilePath = WriteFile("CALLINFO.BBS", FullCallInfo(), "\n");
-    ASSERT_TRUE(ReadCallInfoBbs(state).Ok());
+    ASSERT_TRUE(ReadCallInfoBbs(state, kept).Ok());
     SessionInfo.MinutesLeft = 45;
     SessionInfo.MinutesUsed = 20;
     SessionInfo.SecurityLevel = 111;
-    ASSERT_EQ(WriteDropFile(state), WriteBackResult::Written);
+    ASSERT_EQ(WriteDropFile(state, kept), WriteBackResult::Written);
     std::vector<std::string> expected = FullCallInfo();
     expected[2] = "SPRINGFIELD, IL";
     expected[3] = "111";
@@ -128,8 +128,8 @@ TEST_F(CallInfo, SpeedWithoutCodeIsWrittenAsItStands) {
     std::vector<std::string> lines = FullCallInfo();
     lines[1] = "14400";
     SessionInfo.DropFilePath = WriteFile("CALLINFO.BBS", lines);
-    ASSERT_TRUE(ReadCallInfoBbs(state).Ok());
-    ASSERT_EQ(WriteDropFile(state), WriteBackResult::Written);
+    ASSERT_TRUE(ReadCallInfoBbs(state, kept).Ok());
+    ASSERT_EQ(WriteDropFile(state, kept), WriteBackResult::Written);
     const std::vector<std::string> got = ReadCrLfLines("CALLINFO.BBS");
     ASSERT_EQ(got.size(), 36u);
     EXPECT_EQ(got[1], "14400");

@@ -15,7 +15,7 @@ using DoorSysRead = DropFileTest;
 
 TEST_F(DoorSysRead, FullFileFieldByField) {
     SessionInfo.DropFilePath = WriteFile("DOOR.SYS", FullDoorSys());
-    ReadDoorSys(state);
+    ReadDoorSys(state, kept);
     const SessionInfoRecord& s = SessionInfo;
     EXPECT_EQ(s.DropFileKind, 3);
     EXPECT_EQ(s.ComPortText, "COM2:");
@@ -109,7 +109,7 @@ TEST_F(DoorSysRead, ConversionsOfSingleLines) {
         std::vector<std::string> lines = FullDoorSys();
         lines[c.line - 1] = c.text;
         SessionInfo.DropFilePath = WriteFile("DOOR.SYS", lines);
-        ReadDoorSys(state);
+        ReadDoorSys(state, kept);
         SCOPED_TRACE("line " + std::to_string(c.line) + " \"" + c.text + "\"");
         c.check(SessionInfo);
     }
@@ -123,7 +123,7 @@ TEST_F(DoorSysRead, LocalLogOn) {
         lines[0] = first;
         lines[1] = "0";
         SessionInfo.DropFilePath = WriteFile("DOOR.SYS", lines);
-        ReadDoorSys(state);
+        ReadDoorSys(state, kept);
         EXPECT_EQ(SessionInfo.ComPortText, "COM0:") << first;
         EXPECT_EQ(SessionInfo.ComPort, 0) << first;
         EXPECT_EQ(SessionInfo.ConnectSpeed, "LOCAL") << first;
@@ -142,7 +142,7 @@ TEST_F(DoorSysRead, ShortLfOnlyFileFromLinuxHost) {
         "12/24/26", "4294967295", "4294967295", "GR"};
     WriteFile("door.sys", lines, "\n", false);
     SessionInfo.DropFilePath = (dir / "DOOR.SYS").string();
-    ReadDoorSys(state);
+    ReadDoorSys(state, kept);
     const SessionInfoRecord& s = SessionInfo;
     EXPECT_EQ(s.ComPort, 1);
     EXPECT_EQ(s.ConnectSpeed, "115200");
@@ -170,14 +170,14 @@ TEST_F(DoorSysRead, CrLfAndLfMixedReadAlike) {
     for (size_t i = 0; i < lines.size(); ++i) text += lines[i] + (i % 2 ? "\n" : "\r\n");
     std::ofstream(dir / "DOOR.SYS", std::ios::binary) << text;
     SessionInfo.DropFilePath = (dir / "DOOR.SYS").string();
-    ReadDoorSys(state);
+    ReadDoorSys(state, kept);
     EXPECT_EQ(SessionInfo.FullName, "JOHN Q PUBLIC");
     EXPECT_EQ(SessionInfo.MessagesLeft, 12);
 }
 
 TEST_F(DoorSysRead, CrOnlyLineEndsReadAsLines) {
     SessionInfo.DropFilePath = WriteFile("DOOR.SYS", FullDoorSys(), "\r");
-    ReadDoorSys(state);
+    ReadDoorSys(state, kept);
     EXPECT_EQ(SessionInfo.ComPort, 2);
     EXPECT_EQ(SessionInfo.ConnectSpeed, "19200");
     EXPECT_EQ(SessionInfo.FullName, "JOHN Q PUBLIC");
@@ -217,7 +217,7 @@ TEST_F(DoorSysRead, HostileFilesGiveARecord) {
         state = DropFileState{};
         std::ofstream(dir / "DOOR.SYS", std::ios::binary) << c.bytes;
         SessionInfo.DropFilePath = (dir / "DOOR.SYS").string();
-        ReadDoorSys(state);
+        ReadDoorSys(state, kept);
         EXPECT_EQ(SessionInfo.DropFileKind, 3);
         EXPECT_EQ(SessionInfo.LogonTime.empty(), false);
     }
@@ -228,7 +228,7 @@ TEST_F(DoorSysRead, HostileFilesGiveARecord) {
 
 TEST_F(DoorSysRead, AtAnotherPathLeavesDropFilePath) {
     SessionInfo.DropFilePath = "/NOWHERE/USERINFO.DAT";
-    ReadDoorSysAt(WriteFile("DOOR.SYS", FullDoorSys()), state);
+    ReadDoorSysAt(WriteFile("DOOR.SYS", FullDoorSys()), state, kept);
     EXPECT_EQ(SessionInfo.DropFilePath, "/NOWHERE/USERINFO.DAT");
     EXPECT_EQ(SessionInfo.FullName, "JOHN Q PUBLIC");
 }
@@ -253,7 +253,7 @@ TEST_F(DoorSysRead, MissingFileEndsInErrorReport) {
             if (chdir(dir.c_str()) != 0) std::exit(99);
             ConsoleInjectKeys("xx");  // end both waits at once
             SessionInfo.DropFilePath = missing;
-            const DropFileResult result = ReadDoorSys(state);
+            const DropFileResult result = ReadDoorSys(state, kept);
             if (result.end != DropFileEnd::CannotOpen) std::exit(97);
             EndOnDropFileFailure(result);
         },

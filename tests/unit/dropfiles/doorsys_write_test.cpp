@@ -17,12 +17,12 @@ TEST_F(DoorSysWrite, RoundTripKeepsTheFormItWasReadIn) {
     for (size_t count : {32u, 33u, 52u}) {
         SCOPED_TRACE(std::to_string(count) + " lines");
         SessionInfo = SessionInfoRecord{};
-        DoorSysAsRead = DoorSysReadRecord{};
+        kept = DropFileKept{};
         const std::vector<std::string> lines = FirstLines(count);
         SessionInfo.DropFilePath = WriteFile("DOOR.SYS", lines);
-        ReadDoorSys(state);
+        ReadDoorSys(state, kept);
         SessionInfo.MinutesLeft = 45;
-        ASSERT_EQ(WriteDropFile(state), WriteBackResult::Written);
+        ASSERT_EQ(WriteDropFile(state, kept), WriteBackResult::Written);
 
         std::vector<std::string> expected = lines;
         expected[18] = "45";
@@ -40,26 +40,26 @@ TEST_F(DoorSysWrite, EmptyDirectoryLinesEndTheFileEarly) {
     for (const Case& c : cases) {
         SCOPED_TRACE("\"" + c.line33 + "\" \"" + c.line34 + "\"");
         SessionInfo = SessionInfoRecord{};
-        DoorSysAsRead = DoorSysReadRecord{};
+        kept = DropFileKept{};
         std::vector<std::string> lines = FullDoorSys();
         for (size_t i = 32; i < lines.size(); ++i) lines[i] = "";
         lines[32] = c.line33;
         lines[33] = c.line34;
         SessionInfo.DropFilePath = WriteFile("DOOR.SYS", lines);
-        ReadDoorSys(state);
-        ASSERT_EQ(WriteDropFile(state), WriteBackResult::Written);
+        ReadDoorSys(state, kept);
+        ASSERT_EQ(WriteDropFile(state, kept), WriteBackResult::Written);
         EXPECT_EQ(ReadCrLfLines("DOOR.SYS").size(), c.written);
     }
 }
 
 TEST_F(DoorSysWrite, ChangedValuesAreWrittenFromTheRecord) {
     SessionInfo.DropFilePath = WriteFile("DOOR.SYS", FullDoorSys());
-    ReadDoorSys(state);
+    ReadDoorSys(state, kept);
     SessionInfo.MinutesLeft = 0;
     SessionInfo.PrinterOn = -1;      // F3
     SessionInfo.PageBellOn = 0;      // F4
     SessionInfo.SecurityLevel = 111; // sysop raised it
-    ASSERT_EQ(WriteDropFile(state), WriteBackResult::Written);
+    ASSERT_EQ(WriteDropFile(state, kept), WriteBackResult::Written);
     const std::vector<std::string> got = ReadCrLfLines("DOOR.SYS");
     ASSERT_EQ(got.size(), 52u);
     EXPECT_EQ(got[6], "Y");
@@ -72,16 +72,17 @@ TEST_F(DoorSysWrite, LocalLogOnGoesBackAsCom0) {
     std::vector<std::string> lines = FirstLines(32);
     lines[0] = "LOCAL";
     SessionInfo.DropFilePath = WriteFile("DOOR.SYS", lines);
-    ReadDoorSys(state);
+    ReadDoorSys(state, kept);
     SessionInfo.MinutesLeft = 59;
-    ASSERT_EQ(WriteDropFile(state), WriteBackResult::Written);
+    ASSERT_EQ(WriteDropFile(state, kept), WriteBackResult::Written);
     const std::vector<std::string> got = ReadCrLfLines("DOOR.SYS");
     ASSERT_EQ(got.size(), 32u);
     EXPECT_EQ(got[0], "COM0:");
 }
 
 // The Linux host's short LF-only file comes back in CR LF, 32 lines, its
-// "unlimited" values as it wrote them and the missing lines empty.
+// "unlimited" values as it wrote them and the lines it left out from the
+// record.
 TEST_F(DoorSysWrite, ShortLinuxFileKeepsItsValues) {
     const std::vector<std::string> lines = {
         "COM1:", "115200", "8", "2", "115200", "Y", "N", "N", "N", "Jane Doe",
@@ -89,14 +90,33 @@ TEST_F(DoorSysWrite, ShortLinuxFileKeepsItsValues) {
         "12/24/26", "4294967295", "4294967295", "GR"};
     WriteFile("door.sys", lines, "\n", false);
     SessionInfo.DropFilePath = (dir / "DOOR.SYS").string();
-    ReadDoorSys(state);
+    ReadDoorSys(state, kept);
     SessionInfo.MinutesLeft = 32767;
-    ASSERT_EQ(WriteDropFile(state), WriteBackResult::Written);
+    ASSERT_EQ(WriteDropFile(state, kept), WriteBackResult::Written);
     std::vector<std::string> expected = lines;
     expected[18] = "32767";
-    expected.resize(32);
+    for (const char* value : {"0", "", "", "", "", "0", "", "0", "0", "0", "0", ""})
+        expected.push_back(value);
     EXPECT_EQ(ReadCrLfLines("door.sys"), expected);
     EXPECT_FALSE(std::filesystem::exists(dir / "DOOR.SYS.NEW"));
+}
+
+// Lines 41-52 were never written: the record's values, the log-on time
+// being the one taken at start-up.
+TEST_F(DoorSysWrite, FortyLineFileGetsTheRestFromTheRecord) {
+    const std::vector<std::string> lines = FirstLines(40);
+    SessionInfo.DropFilePath = WriteFile("DOOR.SYS", lines);
+    ReadDoorSys(state, kept);
+    ASSERT_EQ(SessionInfo.LogonTime.size(), 5u);
+    SessionInfo.MinutesLeft = 59;
+    ASSERT_EQ(WriteDropFile(state, kept), WriteBackResult::Written);
+    std::vector<std::string> expected = lines;
+    for (const std::string& value : {std::string("0"), std::string("0"), std::string(),
+                                     SessionInfo.LogonTime, std::string(), std::string("0"),
+                                     std::string("0"), std::string("0"), std::string("0"),
+                                     std::string(), std::string("0"), std::string("0")})
+        expected.push_back(value);
+    EXPECT_EQ(ReadCrLfLines("DOOR.SYS"), expected);
 }
 
 TEST_F(DoorSysWrite, LinesPastFiftyTwoStay) {
@@ -104,9 +124,9 @@ TEST_F(DoorSysWrite, LinesPastFiftyTwoStay) {
     lines.push_back("host line 53");
     lines.push_back("host line 54");
     SessionInfo.DropFilePath = WriteFile("DOOR.SYS", lines);
-    ReadDoorSys(state);
+    ReadDoorSys(state, kept);
     SessionInfo.MinutesLeft = 59;
-    ASSERT_EQ(WriteDropFile(state), WriteBackResult::Written);
+    ASSERT_EQ(WriteDropFile(state, kept), WriteBackResult::Written);
     EXPECT_EQ(ReadCrLfLines("DOOR.SYS"), lines);
 }
 
@@ -121,7 +141,7 @@ TEST_F(DoorSysWrite, FromTheRecordAlone) {
     SessionInfo.MainDirectory = "M";
     SessionInfo.GenDirectory = "G";
     SessionInfo.ErrorCorrected = -1;  // only 1 counts for line 38
-    ASSERT_EQ(WriteDropFile(state), WriteBackResult::Written);
+    ASSERT_EQ(WriteDropFile(state, kept), WriteBackResult::Written);
     const std::vector<std::string> got = ReadCrLfLines("DOOR.SYS");
     ASSERT_EQ(got.size(), 52u);
     EXPECT_EQ(got[0], "COM1:");
@@ -131,6 +151,48 @@ TEST_F(DoorSysWrite, FromTheRecordAlone) {
     EXPECT_EQ(got[14], "-5");
     EXPECT_EQ(got[23], "3");
     EXPECT_EQ(got[37], "N");
+}
+
+// The writer alone on a record kept by hand: a value the session left goes
+// back in the host's form, a changed one, lines 1 and 19, and the lines the
+// host never wrote come from the record; a record not marked as read is
+// passed over whole.
+TEST_F(DoorSysWrite, HandMadeKeptRecordDecidesEachLine) {
+    SessionInfo.ComPortText = "COM0:";
+    SessionInfo.LastCallDate = "01-05-96";
+    SessionInfo.TimesOn = 42;
+    SessionInfo.SecurityLevel = 110;
+    SessionInfo.MinutesLeft = 59;
+    const std::vector<std::string> atRead = DoorSysLinesOf(SessionInfo);  // 1-based
+    kept.doorSys.valid = true;
+    kept.doorSys.atRead = SessionInfo;
+    kept.doorSys.raw.assign(atRead.begin() + 1, atRead.begin() + 21);  // 20 lines
+    kept.doorSys.raw[0] = "LOCAL";
+    kept.doorSys.raw[14] = "0110";
+    kept.doorSys.raw[15] = "0042";
+    kept.doorSys.raw[16] = "01/05/1996";
+    kept.doorSys.raw[18] = "9999";
+
+    SessionInfo.SecurityLevel = 111;
+    SessionInfo.MinutesLeft = 45;
+    SessionInfo.PageLength = 24;  // line 21, which the host left out
+    std::vector<std::string> expected = DoorSysLinesOf(SessionInfo);
+    expected.erase(expected.begin());
+    expected.resize(32);
+    std::vector<std::string> fromRecord = expected;
+    expected[15] = "0042";
+    expected[16] = "01/05/1996";
+    ASSERT_EQ(expected[14], "111");
+    ASSERT_EQ(expected[18], "45");
+    ASSERT_EQ(expected[20], "24");
+
+    SessionInfo.DropFilePath = (dir / "DOOR.SYS").string();
+    ASSERT_TRUE(WriteDoorSys(state, kept).Ok());
+    EXPECT_EQ(ReadCrLfLines("DOOR.SYS"), expected);
+
+    kept.doorSys.valid = false;
+    ASSERT_TRUE(WriteDoorSys(state, kept).Ok());
+    EXPECT_EQ(ReadCrLfLines("DOOR.SYS"), fromRecord);
 }
 
 // Kinds 1 and 2 need the PCBoard host's files: their own tests cover them.
@@ -152,7 +214,7 @@ TEST_F(DoorSysWrite, WriterChoiceByKind) {
         SessionInfo = SessionInfoRecord{};
         SessionInfo.DropFileKind = c.kind;
         SessionInfo.DropFilePath = (dir / "DROP.TXT").string();
-        EXPECT_EQ(WriteDropFile(state), c.result) << "kind " << c.kind;
+        EXPECT_EQ(WriteDropFile(state, kept), c.result) << "kind " << c.kind;
         EXPECT_EQ(std::filesystem::exists(dir / "DROP.TXT"), c.result == WriteBackResult::Written)
             << "kind " << c.kind;
     }
@@ -164,7 +226,7 @@ TEST_F(DoorSysWrite, UserInfoLine16OnLogOff) {
         SessionInfo.DropFileKind = 8;
         SessionInfo.UserInfoLine16 = "N";
         SessionInfo.LoggingOff = loggingOff;
-        WriteDropFile(state);
+        WriteDropFile(state, kept);
         EXPECT_EQ(SessionInfo.UserInfoLine16, loggingOff == 1 ? "Y" : "N");
     }
 }
@@ -172,7 +234,7 @@ TEST_F(DoorSysWrite, UserInfoLine16OnLogOff) {
 TEST_F(DoorSysWrite, FailureIsReported) {
     SessionInfo.DropFileKind = 3;
     SessionInfo.DropFilePath = (dir / "GONE" / "DOOR.SYS").string();
-    EXPECT_EQ(WriteDropFile(state), WriteBackResult::Failed);
+    EXPECT_EQ(WriteDropFile(state, kept), WriteBackResult::Failed);
     EXPECT_NE(LastWriteBackFailure().errnoValue, 0);
 }
 

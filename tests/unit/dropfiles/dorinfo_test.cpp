@@ -15,7 +15,7 @@ std::vector<std::string> FullDorinfo() {
 
 TEST_F(Dorinfo, FullFileFieldByField) {
     SessionInfo.DropFilePath = WriteFile("DORINFO2.DEF", FullDorinfo());
-    ASSERT_TRUE(ReadDorinfoDef(state).Ok());
+    ASSERT_TRUE(ReadDorinfoDef(state, kept).Ok());
     const SessionInfoRecord& s = SessionInfo;
     EXPECT_EQ(s.DropFileKind, 6);
     EXPECT_EQ(s.SystemName, "NIGHT OWL BBS");
@@ -52,7 +52,7 @@ TEST_F(Dorinfo, NodeFromTheFileName) {
     for (const auto& [name, node] : cases) {
         SessionInfo = SessionInfoRecord{};
         SessionInfo.DropFilePath = WriteFile(name, FullDorinfo());
-        ASSERT_TRUE(ReadDorinfoDef(state).Ok()) << name;
+        ASSERT_TRUE(ReadDorinfoDef(state, kept).Ok()) << name;
         EXPECT_EQ(SessionInfo.Node, node) << name;
     }
 }
@@ -80,7 +80,7 @@ TEST_F(Dorinfo, SingleLines) {
         std::vector<std::string> lines = FullDorinfo();
         lines[c.line - 1] = c.text;
         SessionInfo.DropFilePath = WriteFile("DORINFO1.DEF", lines);
-        ASSERT_TRUE(ReadDorinfoDef(state).Ok());
+        ASSERT_TRUE(ReadDorinfoDef(state, kept).Ok());
         EXPECT_EQ(SessionInfo.ConnectSpeed, c.speed);
         EXPECT_EQ(SessionInfo.PortSpeed, c.speed);
         EXPECT_EQ(SessionInfo.ComPort, c.comPort);
@@ -98,10 +98,10 @@ TEST_F(Dorinfo, RoundTrip) {
         lines[0] = "  NIGHT OWL BBS";
         if (!trailer) lines.pop_back();
         SessionInfo.DropFilePath = WriteFile("DORINFO1.DEF", lines, "\n", false);
-        ASSERT_TRUE(ReadDorinfoDef(state).Ok());
+        ASSERT_TRUE(ReadDorinfoDef(state, kept).Ok());
         SessionInfo.MinutesLeft = 45;
         SessionInfo.SecurityLevel = 11;
-        ASSERT_EQ(WriteDropFile(state), WriteBackResult::Written);
+        ASSERT_EQ(WriteDropFile(state, kept), WriteBackResult::Written);
         std::string expected =
             "NIGHT OWL BBS\r\nSAM\r\nSYSOP\r\nCOM1\r\n9600 BAUD,N,8,1\r\n0\r\nJOHN\r\n"
             "PUBLIC\r\nSPRINGFIELD, IL\r\n1\r\n 11\r\n 45\r\n";
@@ -115,10 +115,10 @@ TEST_F(Dorinfo, LocalSessionWritesCom0AndNegativeNumbers) {
     lines[3] = "COM0";
     lines[4] = "0 BAUD,N,8,1";
     SessionInfo.DropFilePath = WriteFile("DORINFO1.DEF", lines);
-    ASSERT_TRUE(ReadDorinfoDef(state).Ok());
+    ASSERT_TRUE(ReadDorinfoDef(state, kept).Ok());
     SessionInfo.SecurityLevel = -3;
     SessionInfo.MinutesLeft = 0;
-    ASSERT_EQ(WriteDropFile(state), WriteBackResult::Written);
+    ASSERT_EQ(WriteDropFile(state, kept), WriteBackResult::Written);
     const std::vector<std::string> got = ReadCrLfLines("DORINFO1.DEF");
     ASSERT_EQ(got.size(), 13u);
     EXPECT_EQ(got[3], "COM0");

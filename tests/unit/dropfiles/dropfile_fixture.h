@@ -9,14 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "dropfiles/doorsys.h"
 #include "dropfiles/dropfile.h"
+#include "dropfiles/kept.h"
 #include "dropfiles/session.h"
 
 class DropFileTest : public ::testing::Test {
 protected:
     std::filesystem::path dir;
     DropFileState state;  // what the framework lends a reader or writer
+    DropFileKept kept;    // what the framework holds from reader to writer
 
     void SetUp() override {
         char pattern[] = "/tmp/norvx-drop-XXXXXX";
@@ -24,7 +25,7 @@ protected:
         dir = pattern;
         SessionInfo = SessionInfoRecord{};
         state = DropFileState{};
-        DoorSysAsRead = DoorSysReadRecord{};
+        kept = DropFileKept{};
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
 

@@ -28,7 +28,7 @@ std::string Line(const std::string& first, const std::string& speeds, const std:
 TEST_F(GtUser, TokensByTheirBlanks) {
     const int logon = (NowMinute() + 1440 - 5) % 1440;
     SessionInfo.DropFilePath = WriteFile("GTUSER.BBS", {"  " + Line("A", "38400,2400", HhMm(logon)) + "  "});
-    ASSERT_TRUE(ReadGtUserBbs(state).Ok());
+    ASSERT_TRUE(ReadGtUserBbs(state, kept).Ok());
     const SessionInfoRecord& s = SessionInfo;
     EXPECT_EQ(s.DropFileKind, 9);
     EXPECT_EQ(s.SecurityLevel, 52);
@@ -56,7 +56,7 @@ TEST_F(GtUser, SecurityLevelFromTheFirstCharacter) {
     for (const auto& [first, level] : cases) {
         SessionInfo = SessionInfoRecord{};
         SessionInfo.DropFilePath = WriteFile("GTUSER.BBS", {Line(first, "2400", "12:00")});
-        ASSERT_TRUE(ReadGtUserBbs(state).Ok());
+        ASSERT_TRUE(ReadGtUserBbs(state, kept).Ok());
         EXPECT_EQ(SessionInfo.SecurityLevel, level) << first;
     }
 }
@@ -78,7 +78,7 @@ TEST_F(GtUser, SpeedsAndNames) {
         SessionInfo = SessionInfoRecord{};
         state = DropFileState{};
         SessionInfo.DropFilePath = WriteFile("GTUSER.BBS", {c.line});
-        ASSERT_TRUE(ReadGtUserBbs(state).Ok());
+        ASSERT_TRUE(ReadGtUserBbs(state, kept).Ok());
         EXPECT_EQ(SessionInfo.PortSpeed, c.port);
         EXPECT_EQ(SessionInfo.ConnectSpeed, c.connect);
         EXPECT_EQ(SessionInfo.LastName, c.lastName);
@@ -93,7 +93,7 @@ TEST_F(GtUser, SpeedsAndNames) {
 TEST_F(GtUser, LogonBeforeMidnight) {
     const int logon = (NowMinute() + 2) % 1440;
     SessionInfo.DropFilePath = WriteFile("GTUSER.BBS", {Line("A", "2400", HhMm(logon))});
-    ASSERT_TRUE(ReadGtUserBbs(state).Ok());
+    ASSERT_TRUE(ReadGtUserBbs(state, kept).Ok());
     EXPECT_GE(SessionInfo.MinutesAtEntry, 60 - 1438);
     EXPECT_LE(SessionInfo.MinutesAtEntry, 60 - 1437);
 }
@@ -104,7 +104,7 @@ TEST_F(GtUser, ShortLines) {
         SCOPED_TRACE('"' + line + '"');
         SessionInfo = SessionInfoRecord{};
         SessionInfo.DropFilePath = WriteFile("GTUSER.BBS", {line});
-        ASSERT_TRUE(ReadGtUserBbs(state).Ok());
+        ASSERT_TRUE(ReadGtUserBbs(state, kept).Ok());
         EXPECT_EQ(SessionInfo.DropFileKind, 9);
         EXPECT_LT(SessionInfo.LogonMinute, 1440);
     }
@@ -113,9 +113,9 @@ TEST_F(GtUser, ShortLines) {
 TEST_F(GtUser, NothingIsWrittenBack) {
     const std::string line = Line("A", "2400", "12:00");
     SessionInfo.DropFilePath = WriteFile("GTUSER.BBS", {line});
-    ASSERT_TRUE(ReadGtUserBbs(state).Ok());
+    ASSERT_TRUE(ReadGtUserBbs(state, kept).Ok());
     SessionInfo.MinutesLeft = 1;
-    EXPECT_EQ(WriteDropFile(state), WriteBackResult::NothingToWrite);
+    EXPECT_EQ(WriteDropFile(state, kept), WriteBackResult::NothingToWrite);
     EXPECT_EQ(ReadBytes("GTUSER.BBS"), line + "\r\n");
 }
 

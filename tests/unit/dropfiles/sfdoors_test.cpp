@@ -21,7 +21,7 @@ std::vector<std::string> FullSfDoors() {
 
 TEST_F(SfDoors, FullFileFieldByField) {
     SessionInfo.DropFilePath = WriteFile("SFDOORS.DAT", FullSfDoors());
-    ASSERT_TRUE(ReadSfDoorsDat(state).Ok());
+    ASSERT_TRUE(ReadSfDoorsDat(state, kept).Ok());
     const SessionInfoRecord& s = SessionInfo;
     EXPECT_EQ(s.DropFileKind, 7);
     EXPECT_EQ(s.UserRecord, 17);
@@ -90,7 +90,7 @@ TEST_F(SfDoors, SingleLines) {
         std::vector<std::string> lines = FullSfDoors();
         lines[c.line - 1] = c.text;
         SessionInfo.DropFilePath = WriteFile("SFDOORS.DAT", lines);
-        ASSERT_TRUE(ReadSfDoorsDat(state).Ok());
+        ASSERT_TRUE(ReadSfDoorsDat(state, kept).Ok());
         c.check(SessionInfo, state);
     }
 }
@@ -99,10 +99,10 @@ TEST_F(SfDoors, RoundTrip) {
     std::vector<std::string> lines = FullSfDoors();
     lines[1] = "  JOHN Q PUBLIC  ";
     SessionInfo.DropFilePath = WriteFile("SFDOORS.DAT", lines, "\n");
-    ASSERT_TRUE(ReadSfDoorsDat(state).Ok());
+    ASSERT_TRUE(ReadSfDoorsDat(state, kept).Ok());
     SessionInfo.MinutesLeft = 45;
     SessionInfo.SecurityLevel = 111;
-    ASSERT_EQ(WriteDropFile(state), WriteBackResult::Written);
+    ASSERT_EQ(WriteDropFile(state, kept), WriteBackResult::Written);
     std::vector<std::string> expected = FullSfDoors();
     expected[6] = "45";
     expected[10] = "111";
@@ -117,8 +117,8 @@ TEST_F(SfDoors, LocalSessionWithoutTrailer) {
     lines[20] = "FALSE";
     lines.pop_back();
     SessionInfo.DropFilePath = WriteFile("SFDOORS.DAT", lines);
-    ASSERT_TRUE(ReadSfDoorsDat(state).Ok());
-    ASSERT_EQ(WriteDropFile(state), WriteBackResult::Written);
+    ASSERT_TRUE(ReadSfDoorsDat(state, kept).Ok());
+    ASSERT_EQ(WriteDropFile(state, kept), WriteBackResult::Written);
     const std::vector<std::string> got = ReadCrLfLines("SFDOORS.DAT");
     ASSERT_EQ(got.size(), 32u);
     EXPECT_EQ(got[4], "0");

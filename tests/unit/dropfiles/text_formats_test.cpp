@@ -30,7 +30,7 @@ TEST_F(TextFormats, MissingFileGivesItsLocationCode) {
         if (f.kind == 3) continue;
         SessionInfo = SessionInfoRecord{};
         SessionInfo.DropFilePath = (dir / f.fileName).string();
-        const DropFileResult result = f.reader(state);
+        const DropFileResult result = f.reader(state, kept);
         EXPECT_EQ(result.end, DropFileEnd::CannotOpen) << f.fileName;
         EXPECT_EQ(result.errnoValue, ENOENT) << f.fileName;
         EXPECT_EQ(result.location, f.location) << f.fileName;
@@ -59,12 +59,12 @@ TEST_F(TextFormats, HostileFilesGiveARecord) {
             std::ofstream(dir / f.fileName, std::ios::binary) << bytes;
             if (f.kind == 8) std::ofstream(dir / "DOOR.SYS", std::ios::binary) << bytes;
             SessionInfo.DropFilePath = (dir / f.fileName).string();
-            ASSERT_TRUE(f.reader(state).Ok());
+            ASSERT_TRUE(f.reader(state, kept).Ok());
             EXPECT_EQ(SessionInfo.DropFileKind, f.kind);
             EXPECT_FALSE(SessionInfo.LogonTime.empty());
             EXPECT_GE(SessionInfo.LogonMinute, 0);
             EXPECT_LT(SessionInfo.LogonMinute, 1440);
-            const WriteBackResult written = WriteDropFile(state);
+            const WriteBackResult written = WriteDropFile(state, kept);
             EXPECT_EQ(written, f.kind == 9 ? WriteBackResult::NothingToWrite
                                            : WriteBackResult::Written);
         }
@@ -78,7 +78,7 @@ TEST_F(TextFormats, NulPaddingCountsAsBlanks) {
         nuls + "JOHN" + nuls, "PUBLIC", "CITY", "1", "10" + nuls, "59" + nuls,
     };
     SessionInfo.DropFilePath = WriteFile("DORINFO1.DEF", lines);
-    ASSERT_TRUE(ReadDorinfoDef(state).Ok());
+    ASSERT_TRUE(ReadDorinfoDef(state, kept).Ok());
     EXPECT_EQ(SessionInfo.SystemName, "NIGHT OWL BBS");
     EXPECT_EQ(SessionInfo.FirstName, "JOHN");
     EXPECT_EQ(SessionInfo.ComPort, 1);
@@ -94,11 +94,11 @@ TEST_F(TextFormats, DosPathReachesTheFile) {
         << "BBS\nSAM\nSYSOP\nCOM2\n2400 BAUD,N,8,1\n0\nJOHN\nPUBLIC\nCITY\n1\n10\n59\n";
     setenv("NORVX_DRIVE_Q", dir.c_str(), 1);
     SessionInfo.DropFilePath = "Q:\\BBS\\NODE1\\DORINFO1.DEF";
-    ASSERT_TRUE(ReadDorinfoDef(state).Ok());
+    ASSERT_TRUE(ReadDorinfoDef(state, kept).Ok());
     EXPECT_EQ(SessionInfo.FullName, "JOHN PUBLIC");
     EXPECT_EQ(SessionInfo.Node, 1);
     SessionInfo.MinutesLeft = 30;
-    ASSERT_EQ(WriteDropFile(state), WriteBackResult::Written);
+    ASSERT_EQ(WriteDropFile(state, kept), WriteBackResult::Written);
     unsetenv("NORVX_DRIVE_Q");
     EXPECT_EQ(ReadBytes("bbs/node1/dorinfo1.def").substr(0, 5), "BBS\r\n");
 }

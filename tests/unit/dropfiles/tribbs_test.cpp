@@ -18,7 +18,7 @@ TEST_F(TriBbs, FullFileFieldByField) {
     SessionInfo.SysopFirstName = "Sam";
     SessionInfo.SysopLastName = "Config";
     SessionInfo.DropFilePath = WriteFile("TRIBBS.SYS", FullTriBbs());
-    ASSERT_TRUE(ReadTriBbsSys(state).Ok());
+    ASSERT_TRUE(ReadTriBbsSys(state, kept).Ok());
     const SessionInfoRecord& s = SessionInfo;
     EXPECT_EQ(s.DropFileKind, 10);
     EXPECT_EQ(s.UserRecord, 17);
@@ -59,7 +59,7 @@ TEST_F(TriBbs, LocalSpeedsAndOneWordNames) {
     SessionInfo.SysopFirstName = "Sam";
     SessionInfo.SysopLastName = "Config";
     SessionInfo.DropFilePath = WriteFile("TRIBBS.SYS", lines);
-    ASSERT_TRUE(ReadTriBbsSys(state).Ok());
+    ASSERT_TRUE(ReadTriBbsSys(state, kept).Ok());
     const SessionInfoRecord& s = SessionInfo;
     EXPECT_EQ(s.FirstName, "");
     EXPECT_EQ(state.AnsiEnabled, 0);
@@ -68,7 +68,7 @@ TEST_F(TriBbs, LocalSpeedsAndOneWordNames) {
     EXPECT_EQ(s.SysopName, "Sysop");
     EXPECT_EQ(s.SysopFirstName, "Sam");
     EXPECT_EQ(s.SysopLastName, "Config");
-    ASSERT_EQ(WriteDropFile(state), WriteBackResult::Written);
+    ASSERT_EQ(WriteDropFile(state, kept), WriteBackResult::Written);
     const std::vector<std::string> got = ReadCrLfLines("TRIBBS.SYS");
     ASSERT_EQ(got.size(), 18u);
     EXPECT_EQ(got[5], "N");
@@ -78,10 +78,10 @@ TEST_F(TriBbs, LocalSpeedsAndOneWordNames) {
 
 TEST_F(TriBbs, RoundTrip) {
     SessionInfo.DropFilePath = WriteFile("TRIBBS.SYS", FullTriBbs(), "\n");
-    ASSERT_TRUE(ReadTriBbsSys(state).Ok());
+    ASSERT_TRUE(ReadTriBbsSys(state, kept).Ok());
     SessionInfo.MinutesLeft = 45;
     SessionInfo.SecurityLevel = 111;
-    ASSERT_EQ(WriteDropFile(state), WriteBackResult::Written);
+    ASSERT_EQ(WriteDropFile(state, kept), WriteBackResult::Written);
     std::vector<std::string> expected = FullTriBbs();
     expected[3] = "111";
     expected[4] = "Y";
@@ -91,6 +91,33 @@ TEST_F(TriBbs, RoundTrip) {
     std::string bytes;
     for (const std::string& line : expected) bytes += line + "\r\n";
     EXPECT_EQ(ReadBytes("TRIBBS.SYS"), bytes);
+}
+
+// The writer alone: the host's own figure for a value held at its field's
+// limit comes from the lines kept by hand, not from any file.
+TEST_F(TriBbs, WriterTakesTheHostsFigureFromTheKeptLines) {
+    struct Case {
+        const char* keptLine4;
+        int32_t level;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"4294967295", INT32_MAX, "4294967295"},  // unlimited, untouched
+        {"4294967295", 100, "100"},               // the sysop set a level
+        {"", INT32_MAX, "2147483647"},            // nothing kept
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keptLine4);
+        kept = DropFileKept{};
+        kept.lines.line.assign(19, "");
+        kept.lines.line[4] = c.keptLine4;
+        SessionInfo.SecurityLevel = c.level;
+        SessionInfo.DropFilePath = (dir / "TRIBBS.SYS").string();
+        ASSERT_TRUE(WriteTriBbsSys(state, kept).Ok());
+        const std::vector<std::string> got = ReadCrLfLines("TRIBBS.SYS");
+        ASSERT_EQ(got.size(), 18u);
+        EXPECT_EQ(got[3], c.written);
+    }
 }
 
 }  // namespace

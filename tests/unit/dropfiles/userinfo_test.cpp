@@ -16,7 +16,7 @@ std::vector<std::string> FullUserInfo() {
 TEST_F(UserInfo, ReadsOverTheDoorSysBesideIt) {
     WriteFile("DOOR.SYS", FullDoorSys());
     SessionInfo.DropFilePath = WriteFile("USERINFO.DAT", FullUserInfo());
-    ASSERT_TRUE(ReadUserInfoDat(state).Ok());
+    ASSERT_TRUE(ReadUserInfoDat(state, kept).Ok());
     const SessionInfoRecord& s = SessionInfo;
     EXPECT_EQ(s.DropFileKind, 8);
     EXPECT_EQ(s.DropFilePath, (dir / "USERINFO.DAT").string());
@@ -58,11 +58,11 @@ TEST_F(UserInfo, RoundTripLeavesDoorSysAlone) {
         WriteFile("DOOR.SYS", FullDoorSys(), "\n");
         const std::string doorSysBefore = ReadBytes("DOOR.SYS");
         SessionInfo.DropFilePath = WriteFile("USERINFO.DAT", FullUserInfo());
-        ASSERT_TRUE(ReadUserInfoDat(state).Ok());
+        ASSERT_TRUE(ReadUserInfoDat(state, kept).Ok());
         SessionInfo.MinutesLeft = 45;
         SessionInfo.SecurityLevel = 111;
         SessionInfo.LoggingOff = loggingOff;
-        ASSERT_EQ(WriteDropFile(state), WriteBackResult::Written);
+        ASSERT_EQ(WriteDropFile(state, kept), WriteBackResult::Written);
         std::vector<std::string> expected = FullUserInfo();
         expected[5] = "20:15 x";
         expected[7] = "45";
@@ -77,12 +77,12 @@ TEST_F(UserInfo, RoundTripLeavesDoorSysAlone) {
 
 TEST_F(UserInfo, MissingFilesNameTheirReader) {
     SessionInfo.DropFilePath = WriteFile("USERINFO.DAT", FullUserInfo());
-    DropFileResult result = ReadUserInfoDat(state);
+    DropFileResult result = ReadUserInfoDat(state, kept);
     EXPECT_EQ(result.end, DropFileEnd::CannotOpen);
     EXPECT_EQ(result.location, 30);  // the DOOR.SYS beside it
     std::filesystem::remove(dir / "USERINFO.DAT");
     WriteFile("DOOR.SYS", FullDoorSys());
-    result = ReadUserInfoDat(state);
+    result = ReadUserInfoDat(state, kept);
     EXPECT_EQ(result.end, DropFileEnd::CannotOpen);
     EXPECT_EQ(result.location, 75);
     EXPECT_EQ(result.errnoValue, ENOENT);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "dropfiles/dropfile.h"
+#include "dropfiles/kept.h"
 #include "dropfiles/pcboard.h"
 #include "dropfiles/session.h"
 
@@ -93,6 +94,7 @@ class PcboardTest : public ::testing::Test {
 protected:
     std::filesystem::path dir;
     DropFileState state;
+    DropFileKept kept;
 
     void SetUp() override {
         char pattern[] = "/tmp/norvx-pcb-XXXXXX";
@@ -103,7 +105,7 @@ protected:
         setenv("NORVX_DRIVE_C", dir.c_str(), 1);
         unsetenv("PCBDAT");
         SessionInfo = SessionInfoRecord{};
-        PcboardKept = PcboardRecords{};
+        kept = DropFileKept{};
         state = DropFileState{};
         state.DoorTitle = "Norvex";
     }

@@ -9,7 +9,7 @@ using PcboardSysRead = PcboardTest;
 
 TEST_F(PcboardSysRead, FieldsOfAllThreeFiles) {
     PcboardSysHost();
-    ASSERT_TRUE(ReadPcboardSys(state).Ok());
+    ASSERT_TRUE(ReadPcboardSys(state, kept).Ok());
     const SessionInfoRecord& s = SessionInfo;
     ExpectFields({
         {"DropFileKind", N(s.DropFileKind), "1"},
@@ -57,8 +57,8 @@ TEST_F(PcboardSysRead, FieldsOfAllThreeFiles) {
         {"MinutesToday", N(s.MinutesToday), "30"},
         {"ExpirationDate", s.ExpirationDate, "991231"},
     });
-    EXPECT_EQ(PcboardKept.pcboardSys, HostPcboardSys().str());
-    EXPECT_EQ(PcboardKept.userRecord, HostUserRecord().str());
+    EXPECT_EQ(kept.pcboard.pcboardSys, HostPcboardSys().str());
+    EXPECT_EQ(kept.pcboard.userRecord, HostUserRecord().str());
 }
 
 // The host's values that need a rule: its "Local" log-on, node 0, a
@@ -86,9 +86,9 @@ TEST_F(PcboardSysRead, HostVariants) {
         SCOPED_TRACE(c.what);
         SessionInfo = SessionInfoRecord{};
         PcboardSysHost(c.sys);
-        ASSERT_TRUE(ReadPcboardSys(state).Ok());
+        ASSERT_TRUE(ReadPcboardSys(state, kept).Ok());
         EXPECT_EQ(c.got(), c.want) << c.field;
-        EXPECT_EQ(PcboardKept.pcboardSys.size(), 128u);
+        EXPECT_EQ(kept.pcboard.pcboardSys.size(), 128u);
     }
 }
 
@@ -103,7 +103,7 @@ TEST_F(PcboardSysRead, AfterCallRuleOfPcboardDatLine78) {
         SCOPED_TRACE(std::string("'") + c.action + "' with line 78 '" + c.line78 + "'");
         SessionInfo = SessionInfoRecord{};
         PcboardSysHost(HostPcboardSys().text(8, 1, c.action), c.line78);
-        ASSERT_TRUE(ReadPcboardSys(state).Ok());
+        ASSERT_TRUE(ReadPcboardSys(state, kept).Ok());
         EXPECT_EQ(SessionInfo.AfterCallAction, c.want);
     }
 }
@@ -116,7 +116,7 @@ TEST_F(PcboardSysRead, LogonMinuteNoClockShows) {
         SessionInfo = SessionInfoRecord{};
         PcboardSysHost(HostPcboardSys().i16(52, minute));
         const ClockTime before = ClockNow();
-        ASSERT_TRUE(ReadPcboardSys(state).Ok());
+        ASSERT_TRUE(ReadPcboardSys(state, kept).Ok());
         const ClockTime after = ClockNow();
         if (minute >= 0 && minute < 1440) {
             EXPECT_EQ(SessionInfo.LogonMinute, minute);
@@ -133,7 +133,7 @@ TEST_F(PcboardSysRead, PcbdatNamesTheHostFileWhereverTheDropFileLies) {
     WritePcboardDat("pcb/PCBOARD.DAT", "-1");
     std::filesystem::remove(dir / "node1/PCBOARD.DAT");
     setenv("PCBDAT", "C:\\PCB\\PCBOARD.DAT", 1);
-    ASSERT_TRUE(ReadPcboardSys(state).Ok());
+    ASSERT_TRUE(ReadPcboardSys(state, kept).Ok());
     EXPECT_EQ(SessionInfo.PcbDatPath, "C:\\PCB\\PCBOARD.DAT");
     EXPECT_EQ(SessionInfo.AfterCallAction, "X");
     EXPECT_EQ(SessionInfo.City, "SPRINGFIELD, IL");
@@ -149,7 +149,7 @@ TEST_F(PcboardSysRead, PcboardDatOfAnotherHand) {
         text += "\n";
     }
     Write("node1/PCBOARD.DAT", text);
-    ASSERT_TRUE(ReadPcboardSys(state).Ok());
+    ASSERT_TRUE(ReadPcboardSys(state, kept).Ok());
     EXPECT_EQ(SessionInfo.UserFilePath, "c:\\pcb\\Main\\Users");
     EXPECT_EQ(SessionInfo.CallerLogBase, "C:\\PCB\\MAIN\\CALLER");
     EXPECT_EQ(SessionInfo.City, "SPRINGFIELD, IL");
@@ -157,7 +157,7 @@ TEST_F(PcboardSysRead, PcboardDatOfAnotherHand) {
 
 TEST_F(PcboardSysRead, EmptyConnectSpeedEndsTheProgramQuietly) {
     PcboardSysHost(HostPcboardSys().text(18, 5, "", '\0'));
-    EXPECT_EQ(ReadPcboardSys(state).end, DropFileEnd::Quietly);
+    EXPECT_EQ(ReadPcboardSys(state, kept).end, DropFileEnd::Quietly);
 }
 
 // What each failure ends in: the error report's number and location.
@@ -192,7 +192,7 @@ TEST_F(PcboardSysRead, FailuresReachTheErrorReport) {
         SessionInfo = SessionInfoRecord{};
         PcboardSysHost();
         c.spoil();
-        const DropFileResult r = ReadPcboardSys(state);
+        const DropFileResult r = ReadPcboardSys(state, kept);
         EXPECT_EQ(r.end, c.end);
         EXPECT_EQ(r.code, c.code);
         EXPECT_EQ(r.errnoValue, c.err);

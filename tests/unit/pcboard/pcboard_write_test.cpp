@@ -1,5 +1,7 @@
 #include "pcboard_fixture.h"
 #include "dropfiles/getsys.h"
+#include "dropfiles/pcboard_sys.h"
+#include "dropfiles/pcboard_user.h"
 #include "dropfiles/putsys.h"
 
 #include <functional>
@@ -21,13 +23,13 @@ std::string UserFileWith(const std::string& file, const Bytes& ours) {
 TEST_F(PcboardSysWrite, SessionValuesGoBackIntoTheKeptRecords) {
     PcboardSysHost();
     const std::string userFile = Read("pcb/main/users");
-    ASSERT_TRUE(ReadPcboardSys(state).Ok());
+    ASSERT_TRUE(ReadPcboardSys(state, kept).Ok());
     SessionInfo.MinutesLeft = 40;
     SessionInfo.MinutesUsed = 20;
     SessionInfo.PrinterOn = -1;        // F3
     SessionInfo.AfterCallAction = "N"; // ALT-N
     SessionInfo.SecurityLevel = 111;   // the sysop's key
-    ASSERT_TRUE(WritePcboardSysAt(state, Now).Ok());
+    ASSERT_TRUE(WritePcboardSysAt(state, kept.pcboard, Now).Ok());
 
     EXPECT_EQ(Read("node1/PCBOARD.SYS"),
               HostPcboardSys().text(2, 2, "-1").text(8, 1, "N").i16(54, 20).i16(109, 40).str());
@@ -45,10 +47,10 @@ TEST_F(PcboardSysWrite, UnchangedSessionKeepsTheHostsForms) {
     PcboardSysHost(sys);
     Write("pcb/main/users", UserFile(user));
     const std::string userFile = Read("pcb/main/users");
-    ASSERT_TRUE(ReadPcboardSys(state).Ok());
+    ASSERT_TRUE(ReadPcboardSys(state, kept).Ok());
     SessionInfo.MinutesLeft = 55;
     SessionInfo.MinutesUsed = 5;
-    ASSERT_TRUE(WritePcboardSysAt(state, Now).Ok());
+    ASSERT_TRUE(WritePcboardSysAt(state, kept.pcboard, Now).Ok());
     EXPECT_EQ(Read("node1/PCBOARD.SYS"), sys.str());
     EXPECT_EQ(Read("pcb/main/users"), userFile);
 }
@@ -61,11 +63,11 @@ TEST_F(PcboardSysWrite, BytesAfterThe128StayAsTheHostLeftThem) {
         Write("node1/PCBOARD.SYS", file);
         SessionInfo = SessionInfoRecord{};
         SessionInfo.DropFilePath = Upper(Path("node1/PCBOARD.SYS"));
-        ASSERT_TRUE(ReadPcboardSys(state).Ok());
+        ASSERT_TRUE(ReadPcboardSys(state, kept).Ok());
         SessionInfo.MinutesLeft = 55;
         SessionInfo.MinutesUsed = 5;
         SessionInfo.LoggingOff = loggingOff;
-        ASSERT_TRUE(WritePcboardSysAt(state, Now).Ok());
+        ASSERT_TRUE(WritePcboardSysAt(state, kept.pcboard, Now).Ok());
         const std::string got = Read("node1/PCBOARD.SYS");
         ASSERT_EQ(got.size(), 144u);
         EXPECT_EQ(got.substr(128), file.substr(128));
@@ -81,13 +83,13 @@ TEST_F(PcboardSysWrite, LoggingOffEmptiesPcboardSysAndLogsTheCall) {
     PcboardSysHost();
     const std::string before = std::string(64, 'a') + std::string(36, 'b');
     Write("pcb/main/caller3", before);
-    ASSERT_TRUE(ReadPcboardSys(state).Ok());
+    ASSERT_TRUE(ReadPcboardSys(state, kept).Ok());
     SessionInfo.MinutesUsed = 7;
     SessionInfo.MinutesLeft = 48;
     SessionInfo.CallerAlarmOn = -1;
     SessionInfo.AfterCallAction = "X";
     SessionInfo.LoggingOff = 1;
-    ASSERT_TRUE(WritePcboardSysAt(state, Now).Ok());
+    ASSERT_TRUE(WritePcboardSysAt(state, kept.pcboard, Now).Ok());
 
     EXPECT_EQ(Read("node1/PCBOARD.SYS"), "-1 0-1-1X" + std::string(119, ' '));
     auto line = [](const std::string& text) { return text + std::string(62 - text.size(), ' ') + "\r\n"; };
@@ -102,11 +104,11 @@ TEST_F(PcboardSysWrite, LoggingOffEmptiesPcboardSysAndLogsTheCall) {
 
 TEST_F(PcboardSysWrite, CallerLogNamesAndCutsLikeTheHost) {
     PcboardSysHost(HostPcboardSys().byte(111, 0));
-    ASSERT_TRUE(ReadPcboardSys(state).Ok());
+    ASSERT_TRUE(ReadPcboardSys(state, kept).Ok());
     SessionInfo.FullName = "  " + std::string(70, 'Q') + "  ";
     SessionInfo.MinutesUsed = -2;
     SessionInfo.LoggingOff = 1;
-    ASSERT_TRUE(WritePcboardSysAt(state, Now).Ok());
+    ASSERT_TRUE(WritePcboardSysAt(state, kept.pcboard, Now).Ok());
     // Node 0: the base name alone, a new file under the name as written.
     const std::string log = Read("pcb/main/CALLER");
     ASSERT_EQ(log.size(), 256u);
@@ -134,10 +136,10 @@ TEST_F(PcboardSysWrite, ValueThatDoesNotFitIsAnOverflow) {
         SCOPED_TRACE(c.what);
         SessionInfo = SessionInfoRecord{};
         PcboardSysHost();
-        ASSERT_TRUE(ReadPcboardSys(state).Ok());
+        ASSERT_TRUE(ReadPcboardSys(state, kept).Ok());
         SessionInfo.TimesOn = 43;
         c.change(SessionInfo);
-        const DropFileResult r = WritePcboardSysAt(state, Now);
+        const DropFileResult r = WritePcboardSysAt(state, kept.pcboard, Now);
         EXPECT_EQ(r.end, DropFileEnd::Error);
         EXPECT_EQ(r.code, 6);
         EXPECT_EQ(ReadInt16(Read("pcb/main/users"), 400 + 108), c.userFileWritten ? 43 : 42);
@@ -147,25 +149,71 @@ TEST_F(PcboardSysWrite, ValueThatDoesNotFitIsAnOverflow) {
 
 TEST_F(PcboardSysWrite, FileThatCannotBeWrittenIsReported) {
     PcboardSysHost();
-    ASSERT_TRUE(ReadPcboardSys(state).Ok());
+    ASSERT_TRUE(ReadPcboardSys(state, kept).Ok());
     std::filesystem::remove(dir / "pcb/main/users");
-    DropFileResult r = WritePcboardSysAt(state, Now);
+    DropFileResult r = WritePcboardSysAt(state, kept.pcboard, Now);
     EXPECT_EQ(r.end, DropFileEnd::Error);
     EXPECT_EQ(r.errnoValue, ENOENT);
     EXPECT_FALSE(std::filesystem::exists(dir / "pcb/main/users"));
     EXPECT_FALSE(std::filesystem::exists(dir / "pcb/main/USERS"));
 
     std::filesystem::create_directory(dir / "pcb/main/users");
-    r = WritePcboardSysAt(state, Now);
+    r = WritePcboardSysAt(state, kept.pcboard, Now);
     EXPECT_EQ(r.errnoValue, EISDIR);
+}
+
+// The writer alone on records kept by hand: it puts the session into them
+// and writes them over whatever the files hold now.
+TEST_F(PcboardSysWrite, HandMadeKeptRecordsAreWhatGoesBack) {
+    PcboardSysHost();
+    Write("node1/PCBOARD.SYS", Bytes(128, '\0').str());
+    Write("pcb/main/users", UserFile(Bytes(400).pattern(0, 400, 8)));
+    const std::string userFile = Read("pcb/main/users");
+    kept.pcboard.pcboardSys = HostPcboardSys().str();
+    kept.pcboard.userRecord = HostUserRecord().str();
+    DecodePcboardSys(kept.pcboard.pcboardSys, 1, SessionInfo);
+    DecodePcboardUser(kept.pcboard.userRecord, 1, SessionInfo);
+    SessionInfo.UserRecord = 2;
+    SessionInfo.UserFilePath = "C:\\PCB\\MAIN\\USERS";
+    SessionInfo.MinutesLeft = 40;
+    SessionInfo.MinutesUsed = 20;
+    ASSERT_TRUE(WritePcboardSysAt(state, kept.pcboard, Now).Ok());
+    EXPECT_EQ(Read("node1/PCBOARD.SYS"), HostPcboardSys().i16(54, 20).i16(109, 40).str());
+    EXPECT_EQ(Read("pcb/main/users"), UserFileWith(userFile, HostUserRecord()));
+}
+
+// A record not kept (no read, or a part of it missing) is error 52; the
+// user file, written first, is touched only when its record was kept.
+TEST_F(PcboardSysWrite, MissingKeptRecordIsBadFileNumber) {
+    PcboardSysHost();
+    const std::string sysFile = Read("node1/PCBOARD.SYS"), userFile = Read("pcb/main/users");
+    struct Case {
+        const char* what;
+        bool pcboardSys, userRecord;
+    };
+    for (const Case& c : {Case{"nothing", false, false}, Case{"no PCBOARD.SYS", false, true},
+                          Case{"no user record", true, false}}) {
+        SCOPED_TRACE(c.what);
+        Write("pcb/main/users", userFile);
+        kept = DropFileKept{};
+        if (c.pcboardSys) kept.pcboard.pcboardSys = HostPcboardSys().str();
+        if (c.userRecord) kept.pcboard.userRecord = HostUserRecord().str();
+        SessionInfo.UserRecord = 2;
+        SessionInfo.UserFilePath = "C:\\PCB\\MAIN\\USERS";
+        const DropFileResult r = WritePcboardSysAt(state, kept.pcboard, Now);
+        EXPECT_EQ(r.end, DropFileEnd::Error);
+        EXPECT_EQ(r.code, 52);
+        EXPECT_TRUE(Read("node1/PCBOARD.SYS") == sysFile);
+        EXPECT_EQ(Read("pcb/main/users") != userFile, c.userRecord);
+    }
 }
 
 // Through the writer table, as CloseDoor calls it.
 TEST_F(PcboardSysWrite, WriterTableRunsItForKindOne) {
     PcboardSysHost();
-    ASSERT_TRUE(ReadPcboardSys(state).Ok());
+    ASSERT_TRUE(ReadPcboardSys(state, kept).Ok());
     SessionInfo.MinutesLeft = 12;
-    ASSERT_EQ(WriteDropFile(state), WriteBackResult::Written);
+    ASSERT_EQ(WriteDropFile(state, kept), WriteBackResult::Written);
     EXPECT_EQ(ReadInt16(Read("node1/PCBOARD.SYS"), 109), 12);
 }
 

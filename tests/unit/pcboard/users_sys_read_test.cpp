@@ -12,7 +12,7 @@ using UsersSysRead = PcboardTest;
 // caller.
 TEST_F(UsersSysRead, FieldsOfTheFourFiles) {
     UsersSysHost(HostUsersSys(1500, 285));
-    ASSERT_TRUE(ReadUsersSys(state).Ok());
+    ASSERT_TRUE(ReadUsersSys(state, kept).Ok());
     const SessionInfoRecord& s = SessionInfo;
     ExpectFields({
         {"DropFileKind", N(s.DropFileKind), "2"},
@@ -45,7 +45,7 @@ TEST_F(UsersSysRead, FieldsOfTheFourFiles) {
     // Kind 2 leaves these to USERS.SYS, and the user file's are not taken.
     EXPECT_EQ(s.LanguageExt, "");
     EXPECT_EQ(s.MinutesUsed, 0);
-    EXPECT_EQ(PcboardKept.usersSys, HostUsersSys(1500, 285).str());
+    EXPECT_EQ(kept.pcboard.usersSys, HostUsersSys(1500, 285).str());
 }
 
 TEST_F(UsersSysRead, LayoutByVersionAndLength) {
@@ -68,8 +68,8 @@ TEST_F(UsersSysRead, LayoutByVersionAndLength) {
         SCOPED_TRACE(c.what);
         SessionInfo = SessionInfoRecord{};
         UsersSysHost(c.file);
-        ASSERT_TRUE(ReadUsersSys(state).Ok());
-        EXPECT_EQ(PcboardKept.usersSys.size(), c.kept);
+        ASSERT_TRUE(ReadUsersSys(state, kept).Ok());
+        EXPECT_EQ(kept.pcboard.usersSys.size(), c.kept);
         EXPECT_EQ(SessionInfo.AliasName, c.alias);
         EXPECT_EQ(SessionInfo.FullName, "JOHN Q PUBLIC");
     }
@@ -103,7 +103,7 @@ TEST_F(UsersSysRead, Failures) {
         SessionInfo = SessionInfoRecord{};
         UsersSysHost(HostUsersSys(1500, 285));
         c.spoil();
-        const DropFileResult r = ReadUsersSys(state);
+        const DropFileResult r = ReadUsersSys(state, kept);
         EXPECT_EQ(r.end, c.end);
         EXPECT_EQ(r.code, c.code);
         EXPECT_EQ(r.errnoValue, c.err);
@@ -137,7 +137,7 @@ TEST_F(PcboardNoise, RandomHostFilesReadAndWriteBack) {
     for (int round = 0; round < 300; ++round) {
         SCOPED_TRACE(round);
         SessionInfo = SessionInfoRecord{};
-        PcboardKept = PcboardRecords{};
+        kept = DropFileKept{};
         Bytes sys(random() % 3 == 0 ? random() % 150 : 128);
         sys.text(0, sys.str().size(), Noise(random, sys.str().size()));
         if (sys.str().size() >= 128) sys.i16(23, 1 + random() % 3).text(18, 5, "2400");
@@ -146,10 +146,11 @@ TEST_F(PcboardNoise, RandomHostFilesReadAndWriteBack) {
         Write("node1/USERS.SYS", Noise(random, random() % 2 ? 285 : random() % 300));
         const bool kind1 = round % 2 == 0;
         if (kind1) SessionInfo.DropFilePath = Upper(Path("node1/PCBOARD.SYS"));
-        const DropFileResult read = kind1 ? ReadPcboardSys(state) : ReadUsersSys(state);
+        const DropFileResult read = kind1 ? ReadPcboardSys(state, kept) : ReadUsersSys(state, kept);
         if (!read.Ok()) continue;
         SessionInfo.LoggingOff = round % 3 == 0;
-        const DropFileResult written = kind1 ? WritePcboardSysAt(state, ClockNow()) : WriteUsersSysAt(state, ClockNow());
+        const DropFileResult written = kind1 ? WritePcboardSysAt(state, kept.pcboard, ClockNow())
+                                             : WriteUsersSysAt(state, kept.pcboard, ClockNow());
         if (!written.Ok()) {
             EXPECT_EQ(written.code, 6);
         }

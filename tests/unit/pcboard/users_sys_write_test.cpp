@@ -28,11 +28,11 @@ TEST_F(UsersSysWrite, RoundTripInTheLayoutItWasReadIn) {
         SessionInfo = SessionInfoRecord{};
         UsersSysHost(HostUsersSys(c.version, c.size));
         const std::string userFile = Read("pcb/main/users");
-        ASSERT_TRUE(ReadUsersSys(state).Ok());
+        ASSERT_TRUE(ReadUsersSys(state, kept).Ok());
         SessionInfo.MinutesLeft = 40;
         SessionInfo.MinutesUsed = 12;
         state.TimeAdjust = -5;
-        ASSERT_TRUE(WriteUsersSysAt(state, Now).Ok());
+        ASSERT_TRUE(WriteUsersSysAt(state, kept.pcboard, Now).Ok());
 
         EXPECT_EQ(Read("node1/USERS.SYS"), UsersSysAfterReturn(c.version, c.size).str());
         // PCBOARD.SYS as kind 2 writes it: no language, minutes used and left.
@@ -44,11 +44,11 @@ TEST_F(UsersSysWrite, RoundTripInTheLayoutItWasReadIn) {
 
 TEST_F(UsersSysWrite, SessionChangesAndTheAlias) {
     UsersSysHost(HostUsersSys(1500, 285));
-    ASSERT_TRUE(ReadUsersSys(state).Ok());
+    ASSERT_TRUE(ReadUsersSys(state, kept).Ok());
     SessionInfo.SecurityLevel = 120;
     SessionInfo.AliasName = "HAWK";
     SessionInfo.Protocol = "X";
-    ASSERT_TRUE(WriteUsersSysAt(state, Now).Ok());
+    ASSERT_TRUE(WriteUsersSysAt(state, kept.pcboard, Now).Ok());
     const std::string got = Read("node1/USERS.SYS");
     EXPECT_EQ(ReadInt16(got, 145), 120);
     EXPECT_EQ(got.substr(141, 1), "X");
@@ -64,12 +64,12 @@ TEST_F(UsersSysWrite, LoggingOff) {
         SessionInfo = SessionInfoRecord{};
         std::filesystem::remove(dir / "pcb/main/CALLER3");
         UsersSysHost(HostUsersSys(1500, 285));
-        ASSERT_TRUE(ReadUsersSys(state).Ok());
+        ASSERT_TRUE(ReadUsersSys(state, kept).Ok());
         SessionInfo.MinutesUsed = 12;
         SessionInfo.LoggingOff = 1;
         state.TimeAdjust = -5;
         state.LocalMode = localMode;
-        ASSERT_TRUE(WriteUsersSysAt(state, Now).Ok());
+        ASSERT_TRUE(WriteUsersSysAt(state, kept.pcboard, Now).Ok());
 
         EXPECT_EQ(Read("node1/USERS.SYS"),
                   UsersSysAfterReturn(1500, 285).i16(220, 25 + 12).i16(132, Feb14th1996).str());
@@ -94,8 +94,8 @@ TEST_F(UsersSysWrite, ExpirationDayNumber) {
         SessionInfo = SessionInfoRecord{};
         UsersSysHost(HostUsersSys(1400, 258));
         Write("pcb/main/users", UserFile(HostUserRecord().text(185, 6, c.stored)));
-        ASSERT_TRUE(ReadUsersSys(state).Ok());
-        ASSERT_TRUE(WriteUsersSysAt(state, Now).Ok());
+        ASSERT_TRUE(ReadUsersSys(state, kept).Ok());
+        ASSERT_TRUE(WriteUsersSysAt(state, kept.pcboard, Now).Ok());
         EXPECT_EQ(ReadUint16(Read("node1/USERS.SYS"), 222), c.want);
     }
 }
@@ -104,11 +104,11 @@ TEST_F(UsersSysWrite, ExpirationDayNumber) {
 // written: those stay written, USERS.SYS stays as it was.
 TEST_F(UsersSysWrite, OverflowLeavesTheFilesWrittenSoFar) {
     UsersSysHost(HostUsersSys(1500, 285).i16(220, 32767));
-    ASSERT_TRUE(ReadUsersSys(state).Ok());
+    ASSERT_TRUE(ReadUsersSys(state, kept).Ok());
     SessionInfo.MinutesLeft = 3;
     SessionInfo.Uploads = 6;
     state.TimeAdjust = 1;
-    const DropFileResult r = WriteUsersSysAt(state, Now);
+    const DropFileResult r = WriteUsersSysAt(state, kept.pcboard, Now);
     EXPECT_EQ(r.end, DropFileEnd::Error);
     EXPECT_EQ(r.code, 6);
     EXPECT_EQ(ReadInt16(Read("pcb/main/users"), 400 + 111), 6);
@@ -119,8 +119,8 @@ TEST_F(UsersSysWrite, OverflowLeavesTheFilesWrittenSoFar) {
 // A level USERS.SYS carries but the user file's byte cannot.
 TEST_F(UsersSysWrite, LevelAbove255FailsTheUserFile) {
     UsersSysHost(HostUsersSys(1500, 285).i16(145, 500));
-    ASSERT_TRUE(ReadUsersSys(state).Ok());
-    EXPECT_EQ(WriteDropFile(state), WriteBackResult::Failed);
+    ASSERT_TRUE(ReadUsersSys(state, kept).Ok());
+    EXPECT_EQ(WriteDropFile(state, kept), WriteBackResult::Failed);
     EXPECT_EQ(LastWriteBackFailure().code, 6);
 }
 
