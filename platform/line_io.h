@@ -1,6 +1,7 @@
 // Byte moving shared by the serial lines: reads that never wait and
 // writes that deliver every byte unless the line breaks.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -20,8 +21,39 @@ int LineTake(LineInput& in);
 // met the other side's end (a TCP peer's end of file shows no POLLHUP).
 bool LineDiscard(int fd, LineInput& in);
 
+// How long a line may take no output at all (a client that never reads, an
+// XOFF never followed by XON) before it counts as lost: a caller who stops
+// reading must not hold the node past his time-outs and time limit.
+constexpr int64_t LineOutputDeadlineMs = 30000;
+
+// The deadline of one send; it moves on with every byte the line takes.
+class OutputDeadline {
+public:
+    OutputDeadline();
+    void Progress();
+    bool Passed() const;
+
+private:
+    int64_t lastProgress;
+};
+
+// While it lives, a write blocked on a descriptor without O_NONBLOCK (the
+// host's, whose flags stay as they are) is woken now and then, so that the
+// deadline is looked at.
+class BlockedWriteWake {
+public:
+    explicit BlockedWriteWake(int fd);
+    ~BlockedWriteWake();
+    BlockedWriteWake(const BlockedWriteWake&) = delete;
+    BlockedWriteWake& operator=(const BlockedWriteWake&) = delete;
+
+private:
+    bool armed = false;
+};
+
 // Writes all of `text`, waiting out partial writes and a full line.
-// `up` is asked while waiting; false when the line broke or `up` said no.
+// `up` is asked while waiting; false when the line broke, `up` said no or
+// the line took nothing for LineOutputDeadlineMs.
 bool LineWriteAll(int fd, std::string_view text, const std::function<bool()>& up);
 
 // POLLHUP or POLLERR on `fd` right now.

@@ -114,19 +114,21 @@ struct TelnetLine final : CarrierTrackingDriver {
     }
 
     bool SendRaw(std::string_view bytes) {
+        OutputDeadline deadline;
         size_t done = 0;
         while (done < bytes.size()) {
             const ssize_t n = send(handle, bytes.data() + done, bytes.size() - done,
                                    MSG_DONTWAIT | MSG_NOSIGNAL);
             if (n > 0) {
                 done += size_t(n);
+                deadline.Progress();
                 continue;
             }
             if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
                 pollfd p{handle, POLLOUT, 0};
                 const int ready = poll(&p, 1, WriteWaitSliceMs);
                 if (ready > 0 && (p.revents & (POLLERR | POLLHUP | POLLNVAL))) return false;
-                if (CarrierLost()) return false;
+                if (CarrierLost() || deadline.Passed()) return false;
                 continue;
             }
             return false;  // EPIPE, ECONNRESET: the caller has gone

@@ -14,6 +14,7 @@
 
 #include "platform/clock.h"
 #include "platform/key_decoder.h"
+#include "platform/line_io.h"
 #include "platform/renderer.h"
 #include "platform/terminal_modes.h"
 
@@ -252,6 +253,8 @@ void ConsoleSeparateFrom(int lineFd) {
 }
 
 void ConsoleWrite(std::string_view bytes) {
+    if (OutFd < 0) return;
+    const BlockedWriteWake wake(OutFd);
     size_t done = 0;
     int stalls = 0;
     while (OutFd >= 0 && done < bytes.size()) {
@@ -259,8 +262,8 @@ void ConsoleWrite(std::string_view bytes) {
         if (n > 0) {
             done += size_t(n);
             stalls = 0;
-        } else if (n < 0 && errno == EINTR) {
-            continue;
+        } else if (n < 0 && errno == EINTR && stalls < 50) {
+            ++stalls;  // woken in a blocked write
         } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && stalls < 50) {
             pollfd p{OutFd, POLLOUT, 0};
             poll(&p, 1, 100);
