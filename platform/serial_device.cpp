@@ -41,6 +41,9 @@ struct DeviceLine final : CarrierTrackingDriver {
     void LetGo(bool giveBack) {
         if (held < 0) return;
         if (giveBack) {
+            // A caller gone with output stuck behind his XOFF: a serial
+            // port's last close would wait for it to drain.
+            if (lost) tcflush(held, TCOFLUSH);
             tcsetattr(held, TCSANOW, &saved);
             if (hasModemLines) ioctl(held, TIOCMSET, &savedModem);
         }
