@@ -44,16 +44,31 @@ void SetWriteWakeTimer(int everyMs) {
 
 }  // namespace
 
-OutputDeadline::OutputDeadline() : lastProgress(MonotonicMs()) {}
-void OutputDeadline::Progress() { lastProgress = MonotonicMs(); }
-bool OutputDeadline::Passed() const {
-    return MonotonicMs() - lastProgress >= LineOutputDeadlineMs;
+void OutputDeadline::Took(size_t count) { bytes += count; }
+
+bool OutputDeadline::Passed(int64_t now) {
+    if (lastLook >= 0) waitedMs += now - lastLook;
+    lastLook = now;
+    if (waitedMs < LineOutputDeadlineMs) return false;
+    if (bytes < LineOutputMinimumBytes) return true;
+    waitedMs = 0;
+    bytes = 0;
+    return false;
+}
+
+void OutputDeadline::SendEnded(bool waited) {
+    lastLook = -1;  // the time between sends is no wait
+    if (!waited) {
+        waitedMs = 0;
+        bytes = 0;
+    }
 }
 
 BlockedWriteWake::BlockedWriteWake(int fd) {
     const int flags = fcntl(fd, F_GETFL);
     if (flags < 0 || (flags & O_NONBLOCK) || !InstallWriteWake()) return;
-    SetWriteWakeTimer(WriteWaitSliceMs);  // repeating: one lost before the write blocks is no matter
+    // Repeating: a wake that comes before the write blocks is no matter.
+    SetWriteWakeTimer(WriteWaitSliceMs);
     armed = true;
 }
 
@@ -104,33 +119,40 @@ bool LineDiscard(int fd, LineInput& in) {
     return true;
 }
 
-bool LineWriteAll(int fd, std::string_view text, const std::function<bool()>& up) {
+bool LineWriteAll(int fd, std::string_view text, const std::function<bool()>& up,
+                  OutputDeadline& deadline) {
     const BlockedWriteWake wake(fd);
-    OutputDeadline deadline;
+    bool waited = false;
     size_t done = 0;
     while (done < text.size()) {
         ssize_t n = write(fd, text.data() + done, text.size() - done);
         if (n > 0) {
             done += size_t(n);
-            deadline.Progress();
+            deadline.Took(size_t(n));
             // A short write on a blocking line may be a signal's doing (a
             // hang-up): ask before blocking again on a host that stopped reading.
-            if (done < text.size() && !up()) return false;
+            if (done < text.size()) {
+                waited = true;
+                if (!up() || deadline.Passed(MonotonicMs())) return false;
+            }
             continue;
         }
         if (n < 0 && errno == EINTR) {
-            if (!up() || deadline.Passed()) return false;
+            waited = true;
+            if (!up() || deadline.Passed(MonotonicMs())) return false;
             continue;
         }
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            waited = true;
             pollfd p{fd, POLLOUT, 0};
             int ready = poll(&p, 1, WriteWaitSliceMs);
             if (ready > 0 && (p.revents & (POLLERR | POLLHUP | POLLNVAL))) return false;
-            if (!up() || deadline.Passed()) return false;
+            if (!up() || deadline.Passed(MonotonicMs())) return false;
             continue;
         }
         return false;  // EPIPE, EIO, ECONNRESET: the line broke
     }
+    deadline.SendEnded(waited);
     return true;
 }
 

@@ -21,20 +21,30 @@ int LineTake(LineInput& in);
 // met the other side's end (a TCP peer's end of file shows no POLLHUP).
 bool LineDiscard(int fd, LineInput& in);
 
-// How long a line may take no output at all (a client that never reads, an
-// XOFF never followed by XON) before it counts as lost: a caller who stops
-// reading must not hold the node past his time-outs and time limit.
+// A line that takes fewer than LineOutputMinimumBytes while the door
+// waits LineOutputDeadlineMs to send (a client that never reads, or reads a
+// byte now and then; an XOFF never followed by XON) counts as lost: a
+// caller who stops reading must not hold the node past his time-outs and
+// time limit. The slowest modem takes that much in a few seconds.
 constexpr int64_t LineOutputDeadlineMs = 30000;
+constexpr size_t LineOutputMinimumBytes = 64;
 
-// The deadline of one send; it moves on with every byte the line takes.
+// One line's output deadline. Only time spent waiting for the line counts,
+// summed over the sends that had to wait; a send that goes through without
+// a wait starts it afresh.
 class OutputDeadline {
 public:
-    OutputDeadline();
-    void Progress();
-    bool Passed() const;
+    void Took(size_t bytes);
+    // Called while waiting, with the monotonic clock's milliseconds: true
+    // once too little went out in the time.
+    bool Passed(int64_t nowMs);
+    // The end of a send: `waited` tells whether it had to.
+    void SendEnded(bool waited);
 
 private:
-    int64_t lastProgress;
+    int64_t waitedMs = 0;
+    size_t bytes = 0;
+    int64_t lastLook = -1;  // while waiting
 };
 
 // While it lives, a write blocked on a descriptor without O_NONBLOCK (the
@@ -53,8 +63,9 @@ private:
 
 // Writes all of `text`, waiting out partial writes and a full line.
 // `up` is asked while waiting; false when the line broke, `up` said no or
-// the line took nothing for LineOutputDeadlineMs.
-bool LineWriteAll(int fd, std::string_view text, const std::function<bool()>& up);
+// the line's output deadline passed.
+bool LineWriteAll(int fd, std::string_view text, const std::function<bool()>& up,
+                  OutputDeadline& deadline);
 
 // POLLHUP or POLLERR on `fd` right now.
 bool LineHungUp(int fd);

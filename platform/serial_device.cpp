@@ -23,6 +23,7 @@ struct DeviceLine final : CarrierTrackingDriver {
     int inherited = -1;
     bool taken = false;       // the inherited descriptor has passed its checks
     LineInput in;
+    OutputDeadline output;
 
     DeviceLine() = default;
     explicit DeviceLine(int handle) : handedDown(true), inherited(handle) {}
@@ -69,6 +70,7 @@ struct DeviceLine final : CarrierTrackingDriver {
     int Open(int port, int) override {
         Close();
         lost = reported = hungUp = false;  // a re-open starts afresh
+        output = OutputDeadline{};
         if (!handedDown && (port < 1 || port > 15)) {
             LetGo(true);
             lost = true;
@@ -149,8 +151,8 @@ struct DeviceLine final : CarrierTrackingDriver {
 
     void SendText(std::string_view text) override {
         if (fd < 0 || hungUp || text.empty()) return;
-        if (CarrierLost() || !LineWriteAll(fd, text, [this] { return !CarrierLost(); }))
-            ReportLoss();
+        const auto up = [this] { return !CarrierLost(); };
+        if (CarrierLost() || !LineWriteAll(fd, text, up, output)) ReportLoss();
     }
 
     int PollFd() override { return fd; }
