@@ -1,8 +1,9 @@
 """A caller who stops taking output (a client that never reads, an XOFF
 never followed by XON, a host that no longer reads its pseudo-terminal)
-does not hold the node: after half a minute of the door's clock without a
-byte taken, the line counts as lost and the session ends as after a
-hang-up, with the drop file written back. The clock runs twenty-fold."""
+does not hold the node: after half a minute of the door's clock spent
+waiting to send with next to nothing taken, the line counts as lost and the
+session ends as after a hang-up, with the drop file written back. The clock
+runs twenty-fold."""
 
 import os
 import socket
