@@ -1,6 +1,7 @@
 // Direct mode: the caller's line is a terminal device of its own.
 #include <fcntl.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -22,20 +23,33 @@ struct DeviceLine final : CarrierTrackingDriver {
     int inherited = -1;
     bool taken = false;       // the inherited descriptor has passed its checks
     LineInput in;
+    OutputDeadline output;
 
     DeviceLine() = default;
     explicit DeviceLine(int handle) : handedDown(true), inherited(handle) {}
 
     ~DeviceLine() override {
         Close();
-        LetGo();
+        LetGo(true);
     }
 
     // The last close of a device hangs it up (HUPCL, or the other side of a
     // pseudo-terminal sees its end), so a close that is followed by an open,
-    // as the idle line's re-open does, keeps the device open in between.
-    void LetGo() {
-        if (held >= 0 && !(handedDown && held == inherited)) close(held);
+    // as the idle line's re-open does, keeps the device open in between; and
+    // raw, or the host's modes would echo the caller's keys, turn his Enter
+    // into a lost LF and his Ctrl-C into a signal meanwhile. Only letting go
+    // for good gives the host its modes and modem lines back.
+    void LetGo(bool giveBack) {
+        if (held < 0) return;
+        if (giveBack) {
+            // A caller gone with output stuck behind his XOFF: a serial
+            // port's last close would wait for it to drain.
+            if (lost) tcflush(held, TCOFLUSH);
+            tcsetattr(held, TCSANOW, &saved);
+            if (hasModemLines) ioctl(held, TIOCMSET, &savedModem);
+        }
+        ModesForget(held);
+        if (!(handedDown && held == inherited)) close(held);
         held = -1;
     }
 
@@ -47,24 +61,37 @@ struct DeviceLine final : CarrierTrackingDriver {
         return taken ? inherited : -1;
     }
 
+    static bool SameDevice(int a, int b) {
+        struct stat sa, sb;
+        return fstat(a, &sa) == 0 && fstat(b, &sb) == 0 && S_ISCHR(sa.st_mode) &&
+               sa.st_rdev == sb.st_rdev;
+    }
+
     int Open(int port, int) override {
         Close();
         lost = reported = hungUp = false;  // a re-open starts afresh
-        in = LineInput{};
+        output = OutputDeadline{};
         if (!handedDown && (port < 1 || port > 15)) {
+            LetGo(true);
             lost = true;
             return 0;
         }
         fd = Acquire(port);
-        LetGo();
+        const bool reopened = fd >= 0 && held >= 0 && SameDevice(fd, held);
+        if (!reopened) in = LineInput{};  // else they are the caller's keys, still to be read
+        LetGo(!reopened);
         ConsoleSeparateFrom(fd);
-        if (fd < 0 || tcgetattr(fd, &saved) != 0) {
+        termios now{};
+        if (fd < 0 || tcgetattr(fd, &now) != 0) {
             if (fd >= 0 && !handedDown) close(fd);
             fd = -1;
             lost = true;  // no line: the session must not go on talking to nothing
             return 0;
         }
-        hasModemLines = ioctl(fd, TIOCMGET, &savedModem) == 0;
+        if (!reopened) {  // else `now` is our own raw mode, not the host's
+            saved = now;
+            hasModemLines = ioctl(fd, TIOCMGET, &savedModem) == 0;
+        }
         ModesRemember(fd, saved);
         ModesInstallHandlers();
         termios raw = saved;
@@ -77,12 +104,10 @@ struct DeviceLine final : CarrierTrackingDriver {
         return FossilPresent;
     }
 
+    // Modes stay remembered for the held descriptor, so that a signal or
+    // exit before the next open still gives them back.
     void Close() override {
         if (fd < 0) return;
-        tcsetattr(fd, TCSANOW, &saved);
-        if (hasModemLines) ioctl(fd, TIOCMSET, &savedModem);
-        ModesForget(fd);
-        LetGo();
         held = fd;
         fd = -1;
     }
@@ -126,8 +151,8 @@ struct DeviceLine final : CarrierTrackingDriver {
 
     void SendText(std::string_view text) override {
         if (fd < 0 || hungUp || text.empty()) return;
-        if (CarrierLost() || !LineWriteAll(fd, text, [this] { return !CarrierLost(); }))
-            ReportLoss();
+        const auto up = [this] { return !CarrierLost(); };
+        if (CarrierLost() || !LineWriteAll(fd, text, up, output)) ReportLoss();
     }
 
     int PollFd() override { return fd; }

@@ -44,6 +44,7 @@ struct StdioLine final : CarrierTrackingDriver {
     bool rawIn = false, rawOut = false;
     bool hungUp = false;  // DTR dropped: this line has no modem to take commands
     LineInput in;
+    OutputDeadline output;
 
     ~StdioLine() override { Close(); }
 
@@ -59,6 +60,7 @@ struct StdioLine final : CarrierTrackingDriver {
         Close();
         lost = reported = hungUp = false;
         in = LineInput{};
+        output = OutputDeadline{};
         if (!Readable(InFd) || !Writable(OutFd)) return 0;
         signal(SIGPIPE, SIG_IGN);  // a broken connection is carrier loss, seen as EPIPE
         ModesInstallHandlers();
@@ -122,8 +124,8 @@ struct StdioLine final : CarrierTrackingDriver {
 
     void SendText(std::string_view text) override {
         if (!open || hungUp || text.empty()) return;
-        if (CarrierLost() || !LineWriteAll(OutFd, text, [this] { return !CarrierLost(); }))
-            ReportLoss();
+        const auto up = [this] { return !CarrierLost(); };
+        if (CarrierLost() || !LineWriteAll(OutFd, text, up, output)) ReportLoss();
     }
 
     int PollFd() override { return open ? InFd : -1; }

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 
+#include "platform/clock.h"
 #include "platform/line_io.h"
 #include "platform/serial.h"
 #include "platform/telnet.h"
@@ -35,12 +36,14 @@ struct TelnetLine final : CarrierTrackingDriver {
     bool hungUp = false;
     TelnetCodec codec;
     LineInput in;
+    OutputDeadline output;
 
     explicit TelnetLine(int fd) : handle(fd) {}
 
     int Open(int, int) override {
         open = false;
         lost = reported = hungUp = false;
+        output = OutputDeadline{};
         if (!taken) taken = IsStreamSocket(handle) && LineTakeInherited(handle);
         if (!taken) return 0;
         ModesInstallHandlers();  // SIGHUP from the host is a hang-up
@@ -114,23 +117,27 @@ struct TelnetLine final : CarrierTrackingDriver {
     }
 
     bool SendRaw(std::string_view bytes) {
+        bool waited = false;
         size_t done = 0;
         while (done < bytes.size()) {
             const ssize_t n = send(handle, bytes.data() + done, bytes.size() - done,
                                    MSG_DONTWAIT | MSG_NOSIGNAL);
             if (n > 0) {
                 done += size_t(n);
+                output.Took(size_t(n));
                 continue;
             }
             if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
+                waited = true;
                 pollfd p{handle, POLLOUT, 0};
                 const int ready = poll(&p, 1, WriteWaitSliceMs);
                 if (ready > 0 && (p.revents & (POLLERR | POLLHUP | POLLNVAL))) return false;
-                if (CarrierLost()) return false;
+                if (CarrierLost() || output.Passed(MonotonicMs())) return false;
                 continue;
             }
             return false;  // EPIPE, ECONNRESET: the caller has gone
         }
+        output.SendEnded(waited);
         return true;
     }
 

@@ -2,7 +2,9 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -12,6 +14,7 @@
 
 #include "platform/clock.h"
 #include "platform/key_decoder.h"
+#include "platform/line_io.h"
 #include "platform/renderer.h"
 #include "platform/terminal_modes.h"
 
@@ -34,35 +37,83 @@ int OpenTerminal(const char* path) {
     return open(path, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
 }
 
-bool SameTerminal(int a, int b) {
-    struct stat sa, sb;
-    return fstat(a, &sa) == 0 && fstat(b, &sb) == 0 && S_ISCHR(sa.st_mode) &&
-           S_ISCHR(sb.st_mode) && sa.st_rdev == sb.st_rdev;
+// What can be proven about the terminal an open descriptor is.
+struct TerminalIdentity {
+    bool terminal = false;
+    bool known = false;        // the facts below hold
+    bool controlling = false;  // the process's controlling terminal
+    dev_t device = 0;          // the real device, when not controlling
+};
+
+// Devices that stand for another terminal and do not say which: the
+// controlling terminal, the system console, the current virtual console,
+// and the pseudo-terminal multiplexer.
+bool StandsForAnother(dev_t device) {
+    return device == makedev(5, 0) || device == makedev(5, 1) ||
+           device == makedev(4, 0) || device == makedev(5, 2);
+}
+
+TerminalIdentity IdentityOf(int fd) {
+    TerminalIdentity id;
+    struct stat st;
+    if (fd < 0 || fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode) || !isatty(fd)) return id;
+    id.terminal = true;
+    if (st.st_rdev == makedev(5, 0)) {
+        id.known = id.controlling = true;
+        return id;
+    }
+    if (StandsForAnother(st.st_rdev)) return id;
+    // The kernel answers the session only for the caller's own controlling
+    // terminal; the device number of /dev/tty never shows that.
+    pid_t session = 0;
+    id.controlling = ioctl(fd, TIOCGSID, &session) == 0;
+    id.device = st.st_rdev;
+    id.known = true;
+    return id;
+}
+
+// True only when `a` and `b` are shown to be different terminals (or one
+// is no terminal at all).
+bool ProvablyApart(int a, int b) {
+    const TerminalIdentity ia = IdentityOf(a), ib = IdentityOf(b);
+    if (!ia.terminal || !ib.terminal) return a != b;
+    if (!ia.known || !ib.known) return false;
+    if (ia.controlling || ib.controlling) return ia.controlling != ib.controlling;
+    return ia.device != ib.device;
+}
+
+bool ApartFromStdio(int fd) { return ProvablyApart(fd, 0) && ProvablyApart(fd, 1); }
+
+int OpenConsoleApartFromStdio(const char* path) {
+    int fd = OpenTerminal(path);
+    if (fd >= 0 && !ApartFromStdio(fd)) {  // that is the caller's line
+        close(fd);
+        fd = -1;
+    }
+    return fd;
 }
 
 void Choose(ConsoleChoice choice) {
+    const bool callerOnStdio = choice == ConsoleChoice::ControllingTerminal;
     const char* named = std::getenv("NORVX_CONSOLE");
     if (named && *named) {
         if (std::strcmp(named, "none") == 0) return;
-        int fd = OpenTerminal(named);
-        if (fd < 0) return;  // not there: the page lives in memory only
+        // Not there, or the caller's own: the page lives in memory only.
+        int fd = callerOnStdio ? OpenConsoleApartFromStdio(named) : OpenTerminal(named);
+        if (fd < 0) return;
         TermFd = InFd = OutFd = fd;
         OwnFd = true;
         return;
     }
-    if (choice == ConsoleChoice::OwnTerminal) {
+    if (!callerOnStdio) {
         if (isatty(0) && isatty(1)) {
             TermFd = InFd = 0;
             OutFd = 1;
         }
         return;
     }
-    int fd = OpenTerminal("/dev/tty");
+    int fd = OpenConsoleApartFromStdio("/dev/tty");
     if (fd < 0) return;
-    if (SameTerminal(fd, 0) || SameTerminal(fd, 1)) {  // that is the caller's line
-        close(fd);
-        return;
-    }
     TermFd = InFd = OutFd = fd;
     OwnFd = true;
 }
@@ -190,7 +241,7 @@ void ConsoleInputLost() {
 
 void ConsoleSeparateFrom(int lineFd) {
     if (lineFd < 0 || TermFd < 0) return;
-    if (!SameTerminal(lineFd, InFd) && !SameTerminal(lineFd, OutFd)) return;
+    if (ProvablyApart(lineFd, InFd) && ProvablyApart(lineFd, OutFd)) return;
     LeaveRaw();  // before the line saves the modes it gives back at the end
     if (HaveSaved) ModesForget(TermFd);
     ModesSetConsoleOut(-1);
@@ -202,6 +253,8 @@ void ConsoleSeparateFrom(int lineFd) {
 }
 
 void ConsoleWrite(std::string_view bytes) {
+    if (OutFd < 0) return;
+    const BlockedWriteWake wake(OutFd);
     size_t done = 0;
     int stalls = 0;
     while (OutFd >= 0 && done < bytes.size()) {
@@ -209,8 +262,8 @@ void ConsoleWrite(std::string_view bytes) {
         if (n > 0) {
             done += size_t(n);
             stalls = 0;
-        } else if (n < 0 && errno == EINTR) {
-            continue;
+        } else if (n < 0 && errno == EINTR && stalls < 50) {
+            ++stalls;  // woken in a blocked write
         } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && stalls < 50) {
             pollfd p{OutFd, POLLOUT, 0};
             poll(&p, 1, 100);

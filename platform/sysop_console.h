@@ -1,7 +1,9 @@
 // The sysop's terminal: where the local page is drawn and the local
 // keyboard is read. Chosen by NORVX_CONSOLE (a device, or "none"), else the
 // door's own terminal, or the controlling terminal when the caller's line
-// is standard input/output.
+// is standard input/output. A terminal that is not shown to be another one
+// than the caller's line is no console: the caller must never reach the
+// sysop's keys or see his page.
 #pragma once
 #include <string>
 #include <string_view>

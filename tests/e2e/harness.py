@@ -20,6 +20,11 @@ Lines
                    NORVX_CONSOLE names the sysop's pty slave.
     line='none'    local session: only the sysop's pty (stdin/stdout/stderr,
                    controlling terminal); d.caller is None.
+    line='host'    exactly as forkpty starts a door: the caller's pty slave is
+                   the program's stdin/stdout/stderr and controlling terminal
+                   (setsid, TIOCSCTTY), nothing names a sysop's terminal
+                   (NORVX_CONSOLE is removed unless env gives it), and there
+                   is no other pty; d.sysop is None.
     env={'NORVX_CONSOLE': 'none'} (or any other variable) overrides what the
     harness sets. TERM is xterm unless env gives another.
     caller_encoding='utf-8'  the caller's terminal decodes (and side.send
@@ -59,9 +64,10 @@ Screens
 Waits and exit
     d.hangup()    closes the caller's master (and the harness's copy of the
                   slave): the program's reads of the line give EIO / end of
-                  file and poll gives POLLHUP. In fossil mode the line is the
-                  controlling terminal, so the kernel also sends SIGHUP (and
-                  SIGCONT) to the program's process group, as a host BBS does.
+                  file and poll gives POLLHUP. In fossil and host mode the
+                  line is the controlling terminal, so the kernel also sends
+                  SIGHUP (and SIGCONT) to the program's process group, as a
+                  host BBS does.
     d.wait_exit(timeout=None) -> int   exit status; minus the signal number
                   when a signal ended it (Popen's convention). The default
                   time-out is the Door's `timeout` (10 s).
@@ -411,8 +417,8 @@ def _close_all():
 class Door:
     def __init__(self, argv, cwd=None, line='direct', faketime=None, env=None,
                  timeout=10, answer_dsr=True, caller_encoding='cp437', pass_fds=()):
-        if line not in ('direct', 'fossil', 'none'):
-            raise ValueError('line must be direct, fossil or none')
+        if line not in ('direct', 'fossil', 'none', 'host'):
+            raise ValueError('line must be direct, fossil, none or host')
         if isinstance(argv, str):
             argv = [argv]
         self.argv = list(argv)
@@ -426,8 +432,10 @@ class Door:
         self._generation = 0
         self._stopping = False
 
-        sm, ss = os.openpty()
-        self.sysop = Side(self, 'sysop', sm, ss, 'utf-8')
+        self.sysop = None
+        if line != 'host':
+            sm, ss = os.openpty()
+            self.sysop = Side(self, 'sysop', sm, ss, 'utf-8')
         self.caller = None
         if line != 'none':
             cm, cs = os.openpty()
@@ -439,6 +447,8 @@ class Door:
             child_env['NORVX_COM1'] = os.ttyname(self.caller.slave)
         elif line == 'fossil':
             child_env['NORVX_CONSOLE'] = os.ttyname(self.sysop.slave)
+        elif line == 'host':
+            child_env.pop('NORVX_CONSOLE', None)
         if faketime:
             # After any preload already set (a sanitizer's runtime must come first).
             child_env['LD_PRELOAD'] = ' '.join(
@@ -446,7 +456,7 @@ class Door:
             child_env['FAKETIME'] = faketime
         child_env.update(env or {})
 
-        tty = self.caller.slave if line == 'fossil' else self.sysop.slave
+        tty = self.caller.slave if line in ('fossil', 'host') else self.sysop.slave
         for side in self._sides():
             self._reading[side.master] = side
         self._wake_r, self._wake_w = os.pipe()

@@ -6,11 +6,24 @@ import os
 import shutil
 import sys
 import tempfile
+import termios
 import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
 from harness import Door, prog  # noqa: E402
+
+
+def in_wait_seconds(pid, timeout):
+    """True once the program sleeps in a pause (the re-open's), not in its
+    wait for keys."""
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
+        with open('/proc/%d/wchan' % pid) as f:
+            if 'nanosleep' in f.read():
+                return True
+        time.sleep(0.002)
+    return False
 
 
 class SessionTimeouts(unittest.TestCase):
@@ -59,6 +72,28 @@ class SessionTimeouts(unittest.TestCase):
                 time.sleep(6)  # about 120 s after the c: past both windows
                 d.caller.send('d\r')  # an Enter still arrives as 13: the line is raw
                 d.caller.wait_for('Got [abcd]')
+                self.assertIsNone(d.returncode)
+                d.close()
+
+    def test_line_stays_raw_across_the_idle_reopen(self):
+        # The second case is a host that hands the door its own terminal as
+        # the line: there a Ctrl-C in cooked modes is a SIGINT.
+        cooked = termios.ECHO | termios.ICANON | termios.ISIG
+        for line, env in (('direct', None), ('host', {'NORVX_COM1': '/dev/tty'})):
+            with self.subTest(line=line):
+                d = Door([prog('field_demo')], cwd=self.dir, line=line, env=env,
+                         faketime='@2026-03-05 12:00:00 x20', timeout=30)
+                self.addCleanup(d.close)
+                d.caller.wait_for('Field 1:')
+                d.caller.send('a')
+                d.caller.wait_for('Field 1: a')
+                # After about 50 s of silence the line is closed for 2 s.
+                self.assertTrue(in_wait_seconds(d.pid, timeout=5), 'no re-open seen')
+                iflag, _, _, lflag = termios.tcgetattr(d.caller.slave)[:4]
+                d.caller.send('\x03k\r')
+                d.caller.wait_for('Got [ak]')
+                self.assertEqual((lflag & cooked, iflag & termios.ICRNL), (0, 0))
+                self.assertNotIn(b'^C', d.caller.raw)
                 self.assertIsNone(d.returncode)
                 d.close()
 

@@ -6,6 +6,7 @@ import sys
 import tempfile
 import time
 import unittest
+from unittest import mock
 
 sys.path.insert(0, os.path.dirname(__file__))
 from harness import Cell, Door, prog  # noqa: E402
@@ -107,6 +108,22 @@ class HarnessSelfTest(unittest.TestCase):
                 d.sysop.wait_for("b'\\xc9'", row=10)
                 d.hangup()
                 self.assertEqual(d.wait_exit(), status)
+
+    def test_host_mode_is_one_pty_as_forkpty_gives(self):
+        # Reports what a door sees of its terminal, then waits for the hang-up.
+        code = ("import os, signal; signal.pthread_sigmask(signal.SIG_BLOCK, [signal.SIGHUP]);"
+                "t = [os.ttyname(f) for f in (0, 1, 2)];"
+                "os.close(os.open('/dev/tty', os.O_RDWR));"
+                "os.write(1, ('same=%s leader=%s console=%s ' % (len(set(t)) == 1,"
+                " os.getsid(0) == os.getpid() == os.tcgetpgrp(0),"
+                " 'NORVX_CONSOLE' in os.environ)).encode() + b'ready');"
+                "signal.sigwait([signal.SIGHUP]); os._exit(4)")
+        with mock.patch.dict(os.environ, NORVX_CONSOLE='/dev/null'), \
+                Door([PYTHON, '-c', code], line='host') as d:
+            self.assertIsNone(d.sysop)
+            d.caller.wait_for('same=True leader=True console=False ready')
+            d.hangup()
+            self.assertEqual(d.wait_exit(), 4, 'SIGHUP from the kernel')
 
     def test_delayed_dsr_answer(self):
         with Door(stand_in('direct'), answer_dsr=0.5) as d:

@@ -24,8 +24,8 @@ OLD = 946684800  # 2000-01-01: any write-back moves DOOR.SYS past it
 class Line:
     """The host's end of the caller's line, with the door running on the other."""
 
-    def __init__(self, scratch, kind, small=False):
-        env = dict(os.environ, NORVX_CONSOLE='none')
+    def __init__(self, scratch, kind, small=False, env=None):
+        env = dict(env or os.environ, NORVX_CONSOLE='none')
         args = dict(cwd=scratch.dir, env=env, stderr=subprocess.DEVNULL)
         if kind == 'socket':
             host, door = socket.socketpair()

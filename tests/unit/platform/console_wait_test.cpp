@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <termios.h>
@@ -321,3 +322,40 @@ TEST_F(SysopConsole, StandardInputOnTheSysopTerminalTakesItOver) {
 }
 
 }  // namespace
+
+namespace {
+
+// In a child made like a host's door (its own session, one pseudo-terminal
+// as stdio and controlling terminal), whether a console opens with
+// NORVX_CONSOLE set to `named` ("" for unset; "own" for the caller's pty).
+bool ConsoleUnderAHost(const std::string& named) {
+    int master = -1, slave = -1;
+    if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) _exit(2);
+    if (setsid() < 0 || ioctl(slave, TIOCSCTTY, 0) != 0) _exit(3);
+    dup2(slave, 0);
+    dup2(slave, 1);
+    if (named.empty()) unsetenv("NORVX_CONSOLE");
+    else setenv("NORVX_CONSOLE", named == "own" ? ttyname(slave) : named.c_str(), 1);
+    ConsoleOpen(ConsoleChoice::ControllingTerminal);
+    return ConsolePresent();
+}
+
+}  // namespace
+
+TEST(ConsoleUnderAHost, NeverTheCallersOwnTerminal) {
+    int master = -1, slave = -1;
+    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    const std::string other = ttyname(slave);
+    struct Case {
+        std::string named;
+        bool present;
+    } cases[] = {{"", false}, {"/dev/tty", false}, {"own", false},
+                 {"/dev/stdin", false}, {other, true}};
+    for (const Case& c : cases) {
+        EXPECT_EXIT(_exit(ConsoleUnderAHost(c.named) ? 1 : 0),
+                    ::testing::ExitedWithCode(c.present ? 1 : 0), "")
+            << "NORVX_CONSOLE=" << c.named;
+    }
+    close(master);
+    close(slave);
+}

@@ -166,6 +166,26 @@ TEST_F(DeviceLine, ReopenKeepsTheDeviceOpenInBetween) {
     EXPECT_TRUE(MasterSeesHangUp(master)) << "the door's end lets the device go";
 }
 
+// Between the idle line's close and its open the caller keeps typing: the
+// host's modes would echo him, eat his Enter and make Ctrl-C a signal.
+TEST_F(DeviceLine, LineStaysRawFromCloseToTheReopen) {
+    const tcflag_t cooked = ECHO | ICANON | ISIG | IEXTEN;
+    SerialLine().Close();
+    termios between{};
+    tcgetattr(slave, &between);
+    EXPECT_EQ(between.c_lflag & cooked, 0u);
+    EXPECT_EQ(between.c_iflag & ICRNL, 0u);
+    ASSERT_EQ(write(master, "\r\x03", 2), 2);
+    EXPECT_EQ(ReadFor(master, 100), "") << "nothing echoed";
+    ASSERT_EQ(SerialLine().Open(3, 0), FossilPresent);
+    EXPECT_EQ(Drain(), "\r\x03") << "typed meanwhile, unchanged";
+    SerialClose();
+    termios after{};
+    tcgetattr(slave, &after);
+    EXPECT_EQ(after.c_lflag, before.c_lflag) << "the host's modes back at the end";
+    EXPECT_EQ(after.c_iflag, before.c_iflag);
+}
+
 TEST_F(DeviceLine, CloseGivesTheTerminalItsModesBack) {
     SerialClose();
     termios after{};
