@@ -7,7 +7,7 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from door_session import Scratch, command, enter_reminder, leave, record, to_menu  # noqa: E402
+from door_session import Scratch, command, damage_language, enter_reminder, leave, record, to_menu  # noqa: E402
 
 # Sixty times faster: the 180-second menu wait takes three real seconds.
 FAST = '@2026-03-05 12:00:00 x60'
@@ -105,16 +105,22 @@ class MenuKeys(unittest.TestCase):
     def test_a_language_without_files_keeps_the_current_one(self):
         for ext in ('cpl', 'idx'):
             os.remove(self.s.path('GERMAN.' + ext))
+        damage_language(self.s, 'FRENCH', cpl_bytes=300)
+        damage_language(self.s, 'SPANISH', idx_records=61)
         d = self.session(10, 100)
         c = d.caller
-        c.send('5')
-        c.wait_for('h) Jethro', row=12)
-        c.send('d')
-        c.wait_for('1) Information', row=6)
+        for key in 'dce':
+            c.send('5')
+            c.wait_for('h) Jethro', row=12)
+            c.send(key)
+            c.wait_for('1) Information', row=6)
+            self.assertEqual(c.text(11)[21:60].rstrip(), '5) Change language')
         enter_reminder(d, '2', '1', '5', '1996', 'still english')
         self.assertEqual(leave(d), 0)
         self.assertIn('\r\nENGLISH\r\n', self.s.read('REMIND.DAT'))
-        self.assertNotIn('GERMAN', self.s.read('NORVX.LOG'))
+        log = self.s.read('NORVX.LOG')
+        for name in ('GERMAN', 'FRENCH', 'SPANISH'):
+            self.assertNotIn(name, log)
 
 
 class TimeOuts(unittest.TestCase):
