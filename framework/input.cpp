@@ -62,14 +62,12 @@ void RedrawStatusOnTheHalfMinute(int32_t now) {
     DrawStatusLine();
 }
 
-// The caller's character, 0 for none.
+// The caller's character, 0 for none. A key sequence is one key that is
+// no text: its Escape is all the field sees of it.
 uint8_t ReadRemote() {
     if (DoorState.LocalMode != 0) return 0;
-    if (SerialCarrierLost()) HandleCarrierLoss();
-    CheckCarrierEvent();
-    const int code = SerialReadChar();
-    if (DoorState.FossilMode != 0 && code == '*') return 0;
-    return static_cast<uint8_t>(code);
+    const std::string key = ReadCallerKey();
+    return key.empty() ? 0 : static_cast<uint8_t>(key[0]);
 }
 
 void Echo(std::string text, const Field& f) {

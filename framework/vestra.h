@@ -37,6 +37,10 @@ std::string DropFilePathFromLine(const std::string& line);
 
 // --- console I/O ---
 void PollKey();
+// One key from the caller's line: a character, or a whole terminal key
+// sequence (ESC [ ... or ESC O x) as one key; "" when nothing waits.
+// Carrier is checked first; FOSSIL mode drops "*".
+std::string ReadCallerKey();
 [[noreturn]] void HandleCarrierLoss();
 void WaitSeconds(int16_t seconds);
 int16_t FileExists(const std::string& name);

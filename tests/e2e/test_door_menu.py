@@ -63,6 +63,25 @@ class MenuKeys(unittest.TestCase):
         c.wait_for('Brought to you by', row=2)
         self.assertEqual(d.wait_exit(), 0)
 
+    def test_a_key_sequence_is_one_key(self):
+        """Arrows and function keys at the continue prompts and the menu: a
+        prompt takes the whole sequence as its key, the menu's field none of
+        it, so no byte of one reaches the menu as a choice."""
+        self.s.configure(sysop_level=100)
+        self.s.caller('Pat Caller', 10)
+        d = self.s.start()
+        self.addCleanup(d.close)
+        c = d.caller
+        c.wait_for('to continue', row=23)
+        c.send('\x1b[A')  # Up
+        c.wait_for(') Change language', row=11)
+        c.send('\x1bOP' + '\x1b[15~' + '1')  # F1, F5, then the information screen
+        c.wait_for('to continue', row=23)
+        c.send('\x1b[1;5D')  # Ctrl-Left
+        c.wait_for(') Change language', row=11)
+        self.assertEqual(leave(d), 0)
+        self.assertFalse(c.was_shown('Invalid choice!'))
+
     def test_information_screen(self):
         d = self.session(10, 100)
         c = d.caller
