@@ -35,8 +35,17 @@ constexpr int SequenceWaitMs = 30;
 constexpr size_t LongestSequence = 32;
 constexpr char Csi = '[', Ss3 = 'O';
 
+// A byte read after an Escape that starts no sequence: the next key.
+int PutBack = 0;
+
+int LineByte() {
+    const int code = PutBack != 0 ? PutBack : SerialReadChar();
+    PutBack = 0;
+    return code;
+}
+
 int NextSequenceByte() {
-    int code = SerialReadChar();
+    int code = LineByte();
     if (code == 0 && WaitForLineInput(SequenceWaitMs)) code = SerialReadChar();
     return code;
 }
@@ -45,9 +54,11 @@ bool FinalByte(int code) { return code >= 0x40 && code <= 0x7E; }
 
 void TakeSequenceRest(std::string& key) {
     const int introducer = NextSequenceByte();
-    if (introducer == 0) return;
+    if (introducer != Csi && introducer != Ss3) {
+        PutBack = introducer;
+        return;
+    }
     key += static_cast<char>(introducer);
-    if (introducer != Csi && introducer != Ss3) return;
     while (key.size() < LongestSequence) {
         const int code = NextSequenceByte();
         if (code == 0) return;
@@ -61,7 +72,7 @@ void TakeSequenceRest(std::string& key) {
 std::string ReadCallerKey() {
     if (!HandlingCarrierLoss && SerialCarrierLost()) HandleCarrierLoss();
     CheckCarrierEvent();
-    const int code = SerialReadChar();
+    const int code = LineByte();
     if (code == 0) return "";
     if (DoorState.FossilMode != 0 && code == '*') return "";
     std::string key(1, static_cast<char>(code));
