@@ -91,6 +91,17 @@ class Start(unittest.TestCase):
                 os.remove(self.s.path('VESTRA.ERR'))
                 d.close()
 
+    def test_a_long_name_leaves_the_status_lines_right_hand_fields(self):
+        self.s.configure()
+        self.s.caller('N' * 100)
+        d = self.start()
+        d.sysop.wait_for('to continue', row=23)
+        row = d.sysop.wait_for('Norvex v1.1', row=24)
+        self.assertLess(row[1] + len('Norvex v1.1') - 1, 70)  # its last column
+        self.assertRegex(d.sysop.text(24), r'^\d+ +\(19200E?\) N+  +Norvex v1\.1 +\d+ 21:45 $')
+        to_menu(d)
+        self.assertEqual(leave(d), 0)
+
     def test_items_may_run_over_lines(self):
         self.s.configure(items=['"MY, BASE",ENGLISH', 'e,  100 ,Y', 'N'])
         d = self.start()
