@@ -126,6 +126,20 @@ class RemoteFields(unittest.TestCase):
         d.caller.wait_for('Got [')
         self.assertEqual(self.results(), [typed[:blank - 1] + 'XY'])
 
+    def test_typing_after_backspace_into_a_full_row_wraps_once(self):
+        d = self.start()
+        first = 'x' * 69 + ' '  # its blank in column 79
+        d.caller.send(first + 'more')
+        d.caller.wait_for('more', row=2)
+        # The second row empty, then the first back with the cursor in column 80.
+        d.caller.send('\b' * 5 + 'Z')
+        for side in (d.caller, d.sysop):
+            side.wait_until(lambda s: s.text(2).rstrip() == 'Z')
+            self.assertEqual(side.text(1).rstrip(), 'Field 1: ' + 'x' * 69)
+        d.caller.send('\r')
+        d.caller.wait_for('Got [')
+        self.assertEqual(self.results(), [first + 'Z'])
+
     def test_echo_off_still_takes_the_characters(self):
         d = self.start('--noecho')
         d.caller.send('hidden\r')
