@@ -1,6 +1,6 @@
 """Fields of a remote session set up by hand (progs/field_demo.cpp): what the
 caller types, the sysop's status line on his screen only, the field time-out,
-wrapping, and a caller's function-key bytes as plain text."""
+wrapping, and a caller's function keys that are no sysop keys."""
 
 import os
 import shutil
@@ -166,12 +166,13 @@ class RemoteFields(unittest.TestCase):
         self.both(d, 'Got [abcde]')
         d.caller.wait_for('Field 2: fg')
 
-    def test_callers_function_key_bytes_are_plain_input(self):
+    def test_callers_function_keys_are_no_sysop_keys(self):
         d = self.start()
         d.sysop.wait_for(' 30', row=25)
-        # F5 and F10 as a PC keyboard gives them, F10, F5 and Up as a terminal does.
+        # F5 and F10 as a PC keyboard gives them (plain text from the caller),
+        # F10, F5 and Up as a terminal does (keys that are no text).
         d.caller.send(b'\x00?\x00D\x1b[21~\x1b[15~\x1b[A\x00H\r')
-        self.both(d, 'Got [?D[21~[15~[AH]')
+        self.both(d, 'Got [?DH]')
         for side in (d.caller, d.sysop):
             screen = '\n'.join(side.lines())
             self.assertNotIn('Sysop has exited', screen)
