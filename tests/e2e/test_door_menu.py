@@ -173,13 +173,19 @@ class TimeOuts(unittest.TestCase):
         self.assertRegex(self.s.read('NORVX.LOG'), r'\d\d:\d\d:\d\d  Returned to Test BBS\r\n$')
 
     def test_language_menu_waits_60_seconds_then_returns_to_the_menu(self):
-        d = self.start()
+        # Ten times faster: a second of the clock is a tenth of a real one,
+        # close enough to tell 60 seconds from 50 or 70.
+        d = self.s.start(faketime='@2026-03-05 12:00:00 x10')
+        self.addCleanup(d.close)
+        to_menu(d)
         c = d.caller
         c.send('5')
         c.wait_for('h) Jethro', row=12)
         started = time.monotonic()
-        c.wait_for('1) Information', row=6, timeout=4)
-        self.assertGreater(time.monotonic() - started, 0.7)
+        c.wait_for('1) Information', row=6, timeout=12)
+        waited = (time.monotonic() - started) * 10
+        self.assertGreater(waited, 55)
+        self.assertLess(waited, 70)
         self.assertTrue(d.running())
         self.assertEqual(leave(d), 0)
 
@@ -245,7 +251,12 @@ class TimeOuts(unittest.TestCase):
         c = d.caller
         c.send('3')
         c.wait_for('this reminder?')
-        time.sleep(3.2)  # 192 fake seconds: past the question's 180
+        started = time.monotonic()
+        # Asked again once its 180 seconds (3 real ones) are over, on the same row.
+        c.wait_until(lambda: c.raw.count(b'this reminder?') == 2, timeout=8)
+        self.assertGreater(time.monotonic() - started, 2.7)
+        row = c.cursor()[0]
+        self.assertEqual(c.text(row).count('this reminder?'), 2)
         self.assertTrue(d.running())
         c.send('1')
         c.wait_for('to continue', row=23)

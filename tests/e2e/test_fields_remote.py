@@ -95,7 +95,12 @@ class RemoteFields(unittest.TestCase):
 
     def test_field_timeout_across_midnight(self):
         d = self.start('--timeout', '30', faketime='@2026-03-05 23:59:50 x20')
+        started = time.monotonic()
         self.both(d, 'Got [-1]')
+        # 30 seconds of the clock, a second and a half of real time: not at
+        # midnight, ten seconds in, and not never.
+        self.assertGreater((time.monotonic() - started) * 20, 26)
+        self.assertEqual(self.results(), ['-1'])
 
     def test_long_line_wraps_at_the_last_blank(self):
         d = self.start()
