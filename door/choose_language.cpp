@@ -38,8 +38,8 @@ std::string LanguageForKey(const std::string& answer) {
     return "";
 }
 
-// A language whose files cannot be read leaves the current one in place,
-// unlogged, rather than blank screens.
+// A language whose files are missing or damaged leaves the current one in
+// place, unlogged, rather than blank screens.
 void ChooseLanguage() {
     SetErrorLocation(0);
     DrawLanguageMenu();
@@ -47,7 +47,7 @@ void ChooseLanguage() {
     const std::string name = LanguageForKey(KeyBuffer);
     if (name.empty()) return;
     LanguageTable texts = ScreenTexts;
-    if (LoadLanguage(name, texts, LanguageTextCount) == 0) return;
+    if (!LoadDoorLanguage(name, texts)) return;
     ReminderSettings.LanguageName = name;
     if (IsYes(ReminderSettings.LogActivity)) LogOrReport(LogLanguageChange(name));
     ScreenTexts = texts;

@@ -137,6 +137,10 @@ int LogSessionEnd();
 void LogOrReport(int error);
 
 // --- screens ---
+// Loads a language for the screens; false, with `table` not to be used,
+// when a text the door shows is missing (files gone, cut short, an index
+// with too few records).
+bool LoadDoorLanguage(const std::string& name, LanguageTable& table);
 void LoadStartupLanguage();
 void ShowTitleScreen();
 void ContinuePrompt();

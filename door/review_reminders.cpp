@@ -9,10 +9,24 @@ namespace {
 
 enum class Review { Own, All };
 
+constexpr int16_t FileNotFound = 53, InputPastEnd = 62;
+
 void ShowNoReminders() {
     ClearScreen(0);
     ShowAt(ScreenTexts[15], 4, 0, 11, 1, 0, 1);
     ContinuePrompt();
+}
+
+// The door goes on from an abandoned review; the session's end records why.
+void Abandon(int16_t code) {
+    NoteTrappedError(code, CurrentErrorLocation());
+    ShowNoReminders();
+}
+
+int16_t CodeFor(ReminderFileStatus status, int error) {
+    if (status == ReminderFileStatus::Missing) return FileNotFound;
+    if (status == ReminderFileStatus::CutShort) return InputPastEnd;
+    return ErrorCodeFromErrno(error);
 }
 
 // True when the caller deletes the record; Enter alone keeps it, and any
@@ -27,9 +41,10 @@ bool AskKeepOrDelete(const ReminderRecord& record) {
     }
 }
 
-// False when the review is abandoned (a log line could not be written).
+// False when the review is abandoned (a log line could not be written,
+// its error in `error`).
 bool Walk(Review kind, const std::vector<ReminderRecord>& records, bool& found,
-          std::vector<ReminderRecord>& deleted) {
+          std::vector<ReminderRecord>& deleted, int& error) {
     const bool logging = IsYes(ReminderSettings.LogActivity);
     for (const ReminderRecord& record : records) {
         if (kind == Review::Own && !AddressedTo(SessionInfo.FullName, record.Command)) continue;
@@ -38,7 +53,7 @@ bool Walk(Review kind, const std::vector<ReminderRecord>& records, bool& found,
         if (!AskKeepOrDelete(record)) continue;
         deleted.push_back(record);
         if (kind == Review::Own && logging &&
-            LogReminderDeleted(record.Date, record.Message) != 0)
+            (error = LogReminderDeleted(record.Date, record.Message)) != 0)
             return false;
     }
     return true;
@@ -47,13 +62,15 @@ bool Walk(Review kind, const std::vector<ReminderRecord>& records, bool& found,
 void RunReview(Review kind) {
     std::vector<ReminderRecord> records;
     int error = 0;
-    if (ReadReminderFile(records, error) != ReminderFileStatus::Ok) return ShowNoReminders();
+    const ReminderFileStatus read = ReadReminderFile(records, error);
+    if (read != ReminderFileStatus::Ok) return Abandon(CodeFor(read, error));
     bool found = false;
     std::vector<ReminderRecord> deleted;
-    if (!Walk(kind, records, found, deleted) || !found) return ShowNoReminders();
+    if (!Walk(kind, records, found, deleted, error)) return Abandon(ErrorCodeFromErrno(error));
+    if (!found) return ShowNoReminders();
     const ReminderFileStatus applied = DeleteReminders(deleted, error);
     if (applied == ReminderFileStatus::Failed) RaiseErrno(error);
-    if (applied == ReminderFileStatus::CutShort) return ShowNoReminders();
+    if (applied == ReminderFileStatus::CutShort) return Abandon(InputPastEnd);
     ContinuePrompt();
 }
 
@@ -69,6 +86,9 @@ void ReviewOwnReminders() {
 void ReviewAllReminders() {
     SetErrorLocation(0);
     ClearScreen(0);
-    if (IsYes(ReminderSettings.LogActivity) && LogAllReview() != 0) return ShowNoReminders();
+    if (IsYes(ReminderSettings.LogActivity)) {
+        const int error = LogAllReview();
+        if (error != 0) return Abandon(ErrorCodeFromErrno(error));
+    }
     RunReview(Review::All);
 }

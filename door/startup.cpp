@@ -8,14 +8,24 @@ LanguageTable LogTexts;
 namespace {
 
 constexpr int16_t FileNotFound = 53;
+// The highest text number the door shows or logs; 63 is the poster's.
+constexpr int LastDoorText = 62;
 
 }  // namespace
+
+bool LoadDoorLanguage(const std::string& name, LanguageTable& table) {
+    const int loaded = LoadLanguage(name, table, LanguageTextCount);
+    if (loaded == LanguageTextCount) return true;
+    if (loaded < LastDoorText) return false;
+    LanguageTable used;
+    return LoadLanguage(name, used, LastDoorText) == LastDoorText;
+}
 
 // Going on with empty texts would show the caller blank screens.
 void LoadStartupLanguage() {
     SetErrorLocation(0);
     const std::string& name = ReminderSettings.LanguageName;
-    if (LoadLanguage(name, ScreenTexts, LanguageTextCount) == 0) RaiseError(FileNotFound);
+    if (!LoadDoorLanguage(name, ScreenTexts)) RaiseError(FileNotFound);
     LoadLanguage(name, LogTexts, LanguageTextCount);
 }
 

@@ -18,7 +18,7 @@ int16_t ChatMinutesSoFar(int16_t nowMinute) {
 
 void SysopChat() {
     const int16_t display = SessionInfo.LocalDisplay;
-    SessionInfo.LocalDisplay = -1;
+    SetLocalDisplay(-1);
     ScreenPage saved;
     SaveScreen(saved, 0, 1);
     const int16_t row = DoorState.CursorRow, col = DoorState.CursorCol;
@@ -43,12 +43,8 @@ void SysopChat() {
     DoorState.TimeAdjust = static_cast<int16_t>(std::max(DoorState.TimeAdjust - chatMinutes, -32768));
     DrawStatusLine();
 
-    SessionInfo.LocalDisplay = display;
-    if (display == 0) {
-        ScreenSetWindow(1, ScreenRows);
-        ScreenSetAttr(0x07);
-        ScreenClearWindow();
-    }
+    // With the display off again the page, redrawn below, is the caller's.
+    SetLocalDisplay(display);
     PressEnter();
     RedrawScreen(saved);
     ShowText("", 0, 0, 0, 0, row, col, 0, 0, 0, 0);

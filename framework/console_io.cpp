@@ -11,6 +11,7 @@
 #include "platform/renderer.h"
 #include "platform/serial.h"
 #include "platform/sysop_console.h"
+#include "platform/wait.h"
 
 namespace {
 
@@ -26,19 +27,63 @@ void CheckCarrierEvent() {
     if (!HandlingCarrierLoss && SerialTakeCarrierEvent()) HandleCarrierLoss();
 }
 
+namespace {
+
+// An arrow or function key comes as several bytes: taken one by one, the
+// bytes after the Escape would be read as keys of their own.
+constexpr int SequenceWaitMs = 30;
+constexpr size_t LongestSequence = 32;
+constexpr char Csi = '[', Ss3 = 'O';
+
+// A byte read after an Escape that starts no sequence: the next key.
+int PutBack = 0;
+
+int LineByte() {
+    const int code = PutBack != 0 ? PutBack : SerialReadChar();
+    PutBack = 0;
+    return code;
+}
+
+int NextSequenceByte() {
+    int code = LineByte();
+    if (code == 0 && WaitForLineInput(SequenceWaitMs)) code = SerialReadChar();
+    return code;
+}
+
+bool FinalByte(int code) { return code >= 0x40 && code <= 0x7E; }
+
+void TakeSequenceRest(std::string& key) {
+    const int introducer = NextSequenceByte();
+    if (introducer != Csi && introducer != Ss3) {
+        PutBack = introducer;
+        return;
+    }
+    key += static_cast<char>(introducer);
+    while (key.size() < LongestSequence) {
+        const int code = NextSequenceByte();
+        if (code == 0) return;
+        key += static_cast<char>(code);
+        if (introducer == Ss3 || FinalByte(code)) return;
+    }
+}
+
+}  // namespace
+
+std::string ReadCallerKey() {
+    if (!HandlingCarrierLoss && SerialCarrierLost()) HandleCarrierLoss();
+    CheckCarrierEvent();
+    const int code = LineByte();
+    if (code == 0) return "";
+    if (DoorState.FossilMode != 0 && code == '*') return "";
+    std::string key(1, static_cast<char>(code));
+    if (code == EscChar) TakeSequenceRest(key);
+    return key;
+}
+
 void PollKey() {
     SetErrorLocation(0);
     KeyBuffer.clear();
-    if (DoorState.LocalMode == 0) {
-        if (!HandlingCarrierLoss && SerialCarrierLost()) HandleCarrierLoss();
-        CheckCarrierEvent();
-        const int code = SerialReadChar();
-        if (code == 0) return;
-        if (DoorState.FossilMode != 0 && code == '*') return;
-        KeyBuffer = std::string(1, static_cast<char>(code));
-    } else {
-        KeyBuffer = ConsoleReadKey();
-    }
+    KeyBuffer = DoorState.LocalMode == 0 ? ReadCallerKey() : ConsoleReadKey();
 }
 
 void HandleCarrierLoss() {

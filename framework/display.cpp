@@ -156,7 +156,10 @@ void WriteLocalAt(const std::string& output, size_t shownLength) {
     ScreenSetCursor(row, LastColumn);
 }
 
-bool LocalShown() { return SessionInfo.LocalDisplay != 0; }
+// The page is kept while the local display is off too (the sysop's
+// terminal then shows it blank): a chat or shell saves it and shows it to
+// the caller again.
+bool LocalShown() { return true; }
 bool RemoteShown() { return DoorState.LocalMode == 0; }
 
 }  // namespace

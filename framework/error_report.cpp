@@ -142,7 +142,7 @@ void ReportError(int16_t code, int16_t location) {
     SerialCarrierWatch(false);
     if (SwitchesToLocal(location)) {
         DoorState.LocalMode = 1;
-        SessionInfo.LocalDisplay = -1;
+        SetLocalDisplay(-1);
     }
     ConfigClose();
     LocalClearAll();

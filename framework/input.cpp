@@ -62,14 +62,12 @@ void RedrawStatusOnTheHalfMinute(int32_t now) {
     DrawStatusLine();
 }
 
-// The caller's character, 0 for none.
+// The caller's character, 0 for none. A key sequence is one key that is
+// no text: its Escape is all the field sees of it.
 uint8_t ReadRemote() {
     if (DoorState.LocalMode != 0) return 0;
-    if (SerialCarrierLost()) HandleCarrierLoss();
-    CheckCarrierEvent();
-    const int code = SerialReadChar();
-    if (DoorState.FossilMode != 0 && code == '*') return 0;
-    return static_cast<uint8_t>(code);
+    const std::string key = ReadCallerKey();
+    return key.empty() ? 0 : static_cast<uint8_t>(key[0]);
 }
 
 void Echo(std::string text, const Field& f) {
@@ -112,7 +110,9 @@ void Backspace(Field& f) {
 
 // Moves the last word to a new row. Returns true when the field is full:
 // a 21st wrapped line ends it as Enter does, with nothing typed lost.
-bool WrapLine(Field& f) {
+// `columnAfter` is the column right of the last character typed: 81 for
+// one typed in column 80, where the cursor itself stops.
+bool WrapLine(Field& f, int columnAfter) {
     const size_t blank = KeyBuffer.rfind(' ');
     if (blank == std::string::npos) return false;
     if (f.wrapped.size() >= MaxWrappedLines) return true;
@@ -120,7 +120,7 @@ bool WrapLine(Field& f) {
     f.wrapped.push_back(KeyBuffer.substr(0, blank + 1));
     f.wrappedChars += blank + 1;
     KeyBuffer = rest;
-    DoorState.CursorCol = static_cast<int16_t>(DoorState.CursorCol - rest.size());
+    DoorState.CursorCol = static_cast<int16_t>(columnAfter - static_cast<int>(rest.size()));
     ShowText(std::string(rest.size(), ' '), f.echoFg, f.echoBg, 0, 0, 0, 0, 1, 0, 0, 0);
     if (!rest.empty()) Echo(rest, f);
     return false;
@@ -133,9 +133,10 @@ bool TypeCharacter(Field& f, char ch) {
         ShowText("", f.echoFg, f.echoBg, 0, 1, 0, 0, 0, 0, 0, 0);
         return false;
     }
+    const int columnAfter = DoorState.CursorCol + 1;
     if (f.echo) Echo(std::string(1, ch), f);
     KeyBuffer += ch;
-    if (f.echo && DoorState.CursorCol > 79 && WrapLine(f)) return true;
+    if (f.echo && columnAfter > 79 && WrapLine(f, columnAfter)) return true;
     if (f.maxLength <= 0 && f.Total() >= LongestUnlimitedField) return true;
     return f.Full() && f.autoEnter;
 }

@@ -4,6 +4,7 @@
 #include "framework/vestra.h"
 #include "platform/clock.h"
 #include "platform/local_screen.h"
+#include "platform/renderer.h"
 #include "platform/serial.h"
 #include "platform/sysop_console.h"
 #include "platform/wait.h"
@@ -15,7 +16,10 @@ constexpr uint8_t BlinkingWhiteOnRed = 0xCF;
 
 bool SerialPortOpened = false;
 
+// The failure screens are the sysop's, whether or not he had the session
+// shown.
 void LocalClearAll() {
+    RenderSetBlank(false);
     ScreenSetWindow(1, ScreenRows);
     ScreenSetAttr(LightGreyOnBlack);
     ScreenClearWindow();

@@ -188,6 +188,7 @@ void OpenDoor(int argc, char** argv) {
     }
 
     CompleteFirstName();
+    SetLocalDisplay(SessionInfo.LocalDisplay);
     DoorState.LocalMode = SessionInfo.ConnectSpeed == "LOCAL" ? 1 : 0;
     ShowStatusLine();
     if (DoorState.LocalMode == 0) OpenCallersLine();

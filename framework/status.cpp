@@ -14,6 +14,9 @@ constexpr uint8_t NodeAttr = 0x4E;        // yellow on red
 constexpr uint8_t BlinkFlag = 0x80;
 constexpr uint8_t SessionAttr = 0x0F;     // bright white on black
 constexpr int16_t MinutesPerDay = 1440;
+// The minutes used may start here (from 1000 on): row 24's left-hand
+// texts end before it.
+constexpr int RightFieldsColumn = 70;
 
 // Writes `text` from `column` on, clipped at column 80; returns the column
 // after it.
@@ -60,11 +63,20 @@ void DrawNormalPage() {
     int column = PutNode();
     std::string line = "(" + SessionInfo.ConnectSpeed;
     if (DoorState.LocalMode == 0 && SessionInfo.ErrorCorrected != 0) line += "E";
-    column = Put(24, column, line + ") " + SessionInfo.FullName, StatusAttr);
+    line += ") " + SessionInfo.FullName;
 
+    // A long name gives way to the title, which still ends before the
+    // right-hand fields.
     const std::string title = DoorTitle + DoorVersion;
-    const int centred = (79 - static_cast<int>(title.size())) / 2;
-    Put(24, std::max({centred, column + 2, 1}), title, StatusAttr);
+    const int titleSize = static_cast<int>(title.size());
+    const int room = RightFieldsColumn - titleSize - 2 - column;
+    if (static_cast<int>(line.size()) > room) line.resize(static_cast<size_t>(std::max(room, 0)));
+    column = Put(24, column, line, StatusAttr);
+
+    const int centred = (79 - titleSize) / 2;
+    const int titleColumn = std::max({centred, column + 2, 1});
+    Put(24, titleColumn, title.substr(0, static_cast<size_t>(std::max(
+                                             RightFieldsColumn - titleColumn, 0))), StatusAttr);
     PutMinutes(24, SessionInfo.MinutesUsed);
     if (HostKeepsAfterCallAction()) {
         const std::string action = SessionInfo.AfterCallAction.empty()

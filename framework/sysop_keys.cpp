@@ -101,20 +101,22 @@ bool HandleSysopKey(uint16_t keyCode) {
     }
 }
 
+void SetLocalDisplay(int16_t value) {
+    SessionInfo.LocalDisplay = value;
+    RenderSetBlank(value == 0);
+}
+
+// Off, the sysop's terminal goes blank and the page is kept as the caller
+// sees it; on, the terminal shows the page as it now is.
 void ToggleLocalDisplay() {
-    ScreenSetWindow(1, ScreenRows);
     if (SessionInfo.LocalDisplay == 0) {
         for (int row = 24; row <= 25; ++row)
             for (int col = 1; col <= ScreenCols; ++col) ScreenPutCell(row, col, ' ', 0x70);
-        ScreenSetAttr(0x0F);
-        ScreenSetWindow(1, 23);
-        SessionInfo.LocalDisplay = -1;
+        SetLocalDisplay(-1);
         DrawStatusLine();
         return;
     }
-    ScreenSetAttr(0x07);
-    ScreenClearWindow();
-    SessionInfo.LocalDisplay = 0;
+    SetLocalDisplay(0);
 }
 
 void SysopShell() {
@@ -132,6 +134,7 @@ void SysopShell() {
     RenderFlush();
     RunSysopShell();
     ScreenClearWindow();
+    ScreenSetWindow(1, 23);
     RenderInvalidate();
     // The time in the shell is the sysop's: no keyboard time-out for it.
     DoorState.LastActivity = SecondsOfDay();

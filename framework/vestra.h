@@ -37,6 +37,10 @@ std::string DropFilePathFromLine(const std::string& line);
 
 // --- console I/O ---
 void PollKey();
+// One key from the caller's line: a character, or a whole terminal key
+// sequence (ESC [ ... or ESC O x) as one key; "" when nothing waits.
+// Carrier is checked first; FOSSIL mode drops "*".
+std::string ReadCallerKey();
 [[noreturn]] void HandleCarrierLoss();
 void WaitSeconds(int16_t seconds);
 int16_t FileExists(const std::string& name);
@@ -59,6 +63,8 @@ int32_t SecondsBetween(int32_t from, int32_t to);
 std::string KeyboardTimeoutText(int16_t timeoutSeconds);
 
 // --- status line and sysop keys ---
+// Sets LocalDisplay (-1 on, 0 off); the sysop's terminal follows.
+void SetLocalDisplay(int16_t value);
 void DrawStatusLine();
 void DrawStatusHelp();
 // The caller's time accounts at a minute of the day (hour*60 + minute).

@@ -11,6 +11,15 @@ constexpr int PcToAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 ScreenPage Shown;          // what the sysop's terminal shows
 bool ShownValid = false;
 int BellsSounded = 0;
+bool Blank = false;
+bool CursorHidden = false;  // as last sent while blank
+
+const std::string HideCursor = "\x1b[?25l", ShowCursor = "\x1b[?25h";
+
+const ScreenPage& BlankPage() {
+    static const ScreenPage blank{};
+    return blank;
+}
 
 std::string Sgr(uint8_t attr) {
     int fg = attr & 0x0F, bg = (attr >> 4) & 0x07;
@@ -64,12 +73,34 @@ std::string RenderDiff(const ScreenPage* before, const ScreenPage& after) {
     return out;
 }
 
+namespace {
+
+// The blank page's cells, with the cursor hidden once and never shown.
+std::string BlankDiff() {
+    std::string out = CursorHidden ? "" : HideCursor;
+    CursorHidden = true;
+    if (ShownValid && SamePage(Shown, BlankPage())) return out;
+    std::string cells = RenderDiff(ShownValid ? &Shown : nullptr, BlankPage());
+    if (cells.size() >= ShowCursor.size() &&
+        cells.compare(cells.size() - ShowCursor.size(), ShowCursor.size(), ShowCursor) == 0)
+        cells.resize(cells.size() - ShowCursor.size());
+    return out + cells;
+}
+
+}  // namespace
+
 void RenderFlush() {
     if (!ConsolePresent()) return;
-    const ScreenPage& page = ScreenCurrent();
+    const ScreenPage& page = Blank ? BlankPage() : ScreenCurrent();
     std::string out;
-    if (!ShownValid || !SamePage(Shown, page))
-        out = RenderDiff(ShownValid ? &Shown : nullptr, page);
+    if (Blank) {
+        out = BlankDiff();
+    } else {
+        if (CursorHidden) out = ShowCursor;
+        CursorHidden = false;
+        if (!ShownValid || !SamePage(Shown, page))
+            out += RenderDiff(ShownValid ? &Shown : nullptr, page);
+    }
     int bells = ScreenBellCount();
     if (bells > BellsSounded) out += '\a';
     BellsSounded = bells;
@@ -79,4 +110,9 @@ void RenderFlush() {
     ShownValid = true;
 }
 
-void RenderInvalidate() { ShownValid = false; }
+void RenderInvalidate() {
+    ShownValid = false;
+    CursorHidden = false;
+}
+
+void RenderSetBlank(bool blank) { Blank = blank; }

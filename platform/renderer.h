@@ -16,3 +16,7 @@ void RenderFlush();
 // Forget what the terminal shows, so the next flush redraws everything
 // (after a shell has used the terminal).
 void RenderInvalidate();
+
+// While blanked the terminal shows an empty page and no cursor; the page
+// itself goes on being kept, and is drawn again when the blank is lifted.
+void RenderSetBlank(bool blank);

@@ -35,3 +35,11 @@ bool WaitForInput(int timeoutMs) {
             ConsoleInputLost();  // or it would wake every wait from now on
     return true;
 }
+
+bool WaitForLineInput(int timeoutMs) {
+    if (SerialLine().Buffered() > 0) return true;
+    const int lineFd = SerialLine().PollFd();
+    if (lineFd < 0) return false;
+    pollfd fd{lineFd, POLLIN, 0};
+    return poll(&fd, 1, std::max(timeoutMs, 0)) > 0;
+}

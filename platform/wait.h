@@ -4,3 +4,6 @@
 
 // Returns true when input may be waiting, false when the time ran out.
 bool WaitForInput(int timeoutMs);
+
+// Waits on the caller's line alone, for the rest of a key sequence.
+bool WaitForLineInput(int timeoutMs);

@@ -73,6 +73,15 @@ class Scratch:
                     faketime=faketime, timeout=timeout)
 
 
+def damage_language(s, name, cpl_bytes=None, idx_records=None):
+    """ENGLISH copied as `name`, its .cpl or .idx cut short."""
+    for ext, keep in (('cpl', cpl_bytes), ('idx', None if idx_records is None else 6 * idx_records)):
+        with open(s.path('ENGLISH.' + ext), 'rb') as f:
+            data = f.read()
+        with open(s.path(name + '.' + ext), 'wb') as f:
+            f.write(data if keep is None else data[:keep])
+
+
 def record(date, command, message, language='ENGLISH'):
     return date + CRLF + language + CRLF + command + CRLF + message + CRLF
 

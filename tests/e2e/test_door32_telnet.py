@@ -131,7 +131,8 @@ class TelnetCaller(unittest.TestCase):
                 d.caller.send(text)
             d.caller.wait_until(lambda: d.caller.text(11)[8:69] == '-' * 61)
             # Byte 255 typed as IAC IAC comes back doubled on the wire; F10
-            # and Alt-D from the caller are no sysop keys.
+            # (a key that is no text) and Alt-D (plain "D") from the caller
+            # are no sysop keys.
             echo_from = len(self.wire.wire)
             self.send(d, b'Tea at ' + bytes([IAC, IAC]) + b'5\x1b[21~\x00D\r\x00')
             d.caller.wait_until(lambda: d.caller.text(16)[33:36] == '1) ')
@@ -148,7 +149,7 @@ class TelnetCaller(unittest.TestCase):
             remind = f.read().split(b'\r\n')
         self.assertEqual(remind[0], b'03-05-2026')
         self.assertEqual(remind[2], b'MSGFORM /LTR:reminder.out /MSG:MAIN /PRI /NET /TO:Ann Other')
-        self.assertEqual(remind[3], b'Tea at \xff5[21~D')
+        self.assertEqual(remind[3], b'Tea at \xff5D')
         self.assert_door32_untouched()
 
     def test_log_off_hangs_up_the_call(self):

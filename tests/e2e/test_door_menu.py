@@ -7,7 +7,7 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from door_session import Scratch, command, enter_reminder, leave, record, to_menu  # noqa: E402
+from door_session import Scratch, command, damage_language, enter_reminder, leave, record, to_menu  # noqa: E402
 
 # Sixty times faster: the 180-second menu wait takes three real seconds.
 FAST = '@2026-03-05 12:00:00 x60'
@@ -63,6 +63,25 @@ class MenuKeys(unittest.TestCase):
         c.wait_for('Brought to you by', row=2)
         self.assertEqual(d.wait_exit(), 0)
 
+    def test_a_key_sequence_is_one_key(self):
+        """Arrows and function keys at the continue prompts and the menu: a
+        prompt takes the whole sequence as its key, the menu's field none of
+        it, so no byte of one reaches the menu as a choice."""
+        self.s.configure(sysop_level=100)
+        self.s.caller('Pat Caller', 10)
+        d = self.s.start()
+        self.addCleanup(d.close)
+        c = d.caller
+        c.wait_for('to continue', row=23)
+        c.send('\x1b[A')  # Up
+        c.wait_for(') Change language', row=11)
+        c.send('\x1bOP' + '\x1b[15~' + '1')  # F1, F5, then the information screen
+        c.wait_for('to continue', row=23)
+        c.send('\x1b[1;5D')  # Ctrl-Left
+        c.wait_for(') Change language', row=11)
+        self.assertEqual(leave(d), 0)
+        self.assertFalse(c.was_shown('Invalid choice!'))
+
     def test_information_screen(self):
         d = self.session(10, 100)
         c = d.caller
@@ -105,16 +124,22 @@ class MenuKeys(unittest.TestCase):
     def test_a_language_without_files_keeps_the_current_one(self):
         for ext in ('cpl', 'idx'):
             os.remove(self.s.path('GERMAN.' + ext))
+        damage_language(self.s, 'FRENCH', cpl_bytes=300)
+        damage_language(self.s, 'SPANISH', idx_records=61)
         d = self.session(10, 100)
         c = d.caller
-        c.send('5')
-        c.wait_for('h) Jethro', row=12)
-        c.send('d')
-        c.wait_for('1) Information', row=6)
+        for key in 'dce':
+            c.send('5')
+            c.wait_for('h) Jethro', row=12)
+            c.send(key)
+            c.wait_for('1) Information', row=6)
+            self.assertEqual(c.text(11)[21:60].rstrip(), '5) Change language')
         enter_reminder(d, '2', '1', '5', '1996', 'still english')
         self.assertEqual(leave(d), 0)
         self.assertIn('\r\nENGLISH\r\n', self.s.read('REMIND.DAT'))
-        self.assertNotIn('GERMAN', self.s.read('NORVX.LOG'))
+        log = self.s.read('NORVX.LOG')
+        for name in ('GERMAN', 'FRENCH', 'SPANISH'):
+            self.assertNotIn(name, log)
 
 
 class TimeOuts(unittest.TestCase):
@@ -148,13 +173,19 @@ class TimeOuts(unittest.TestCase):
         self.assertRegex(self.s.read('NORVX.LOG'), r'\d\d:\d\d:\d\d  Returned to Test BBS\r\n$')
 
     def test_language_menu_waits_60_seconds_then_returns_to_the_menu(self):
-        d = self.start()
+        # Ten times faster: a second of the clock is a tenth of a real one,
+        # close enough to tell 60 seconds from 50 or 70.
+        d = self.s.start(faketime='@2026-03-05 12:00:00 x10')
+        self.addCleanup(d.close)
+        to_menu(d)
         c = d.caller
         c.send('5')
         c.wait_for('h) Jethro', row=12)
         started = time.monotonic()
-        c.wait_for('1) Information', row=6, timeout=4)
-        self.assertGreater(time.monotonic() - started, 0.7)
+        c.wait_for('1) Information', row=6, timeout=12)
+        waited = (time.monotonic() - started) * 10
+        self.assertGreater(waited, 55)
+        self.assertLess(waited, 70)
         self.assertTrue(d.running())
         self.assertEqual(leave(d), 0)
 
@@ -220,7 +251,12 @@ class TimeOuts(unittest.TestCase):
         c = d.caller
         c.send('3')
         c.wait_for('this reminder?')
-        time.sleep(3.2)  # 192 fake seconds: past the question's 180
+        started = time.monotonic()
+        # Asked again once its 180 seconds (3 real ones) are over, on the same row.
+        c.wait_until(lambda: c.raw.count(b'this reminder?') == 2, timeout=8)
+        self.assertGreater(time.monotonic() - started, 2.7)
+        row = c.cursor()[0]
+        self.assertEqual(c.text(row).count('this reminder?'), 2)
         self.assertTrue(d.running())
         c.send('1')
         c.wait_for('to continue', row=23)

@@ -96,20 +96,29 @@ class Review(unittest.TestCase):
         self.assertFalse(self.s.exists('REMIND.TMP'))
 
     def test_missing_and_cut_short_files(self):
-        d = self.session()
-        c = d.caller
-        c.send('3')
-        c.wait_for('There are no reminders to review.', row=11)
-        self.assertFalse(self.s.exists('REMIND.DAT'))
-        with open(self.s.path('REMIND.DAT'), 'w', newline='') as f:
-            f.write(PAT + 'cut\r\nshort\r\n')
-        c.send('x')
-        c.wait_for('1) ', row=6)
-        c.send('3')
-        c.wait_for('There are no reminders to review.', row=11)
-        c.send('x')
-        self.assertEqual(leave(d), 0)
-        self.assertEqual(self.s.read('REMIND.DAT'), PAT + 'cut\r\nshort\r\n')
+        """Abandoned, the review leaves the file as it was; the session's end
+        records the error in VESTRA.ERR."""
+        for content, code in ((None, 53), (PAT + 'cut\r\nshort\r\n', 62)):
+            with self.subTest(code=code):
+                if content is not None:
+                    with open(self.s.path('REMIND.DAT'), 'w', newline='') as f:
+                        f.write(content)
+                d = self.session()
+                c = d.caller
+                c.send('3')
+                c.wait_for('There are no reminders to review.', row=11)
+                c.send('x')
+                self.assertFalse(self.s.exists('VESTRA.ERR'))
+                self.assertEqual(leave(d), 0)
+                self.assertRegex(self.s.read('VESTRA.ERR'),
+                                 r'^Vestra: ERROR #  %d  AT LINE  0  ON \d\d-\d\d-\d{4} AT '
+                                 r'\d\d:\d\d:\d\d\r\n$' % code)
+                os.remove(self.s.path('VESTRA.ERR'))
+                if content is None:
+                    self.assertFalse(self.s.exists('REMIND.DAT'))
+                else:
+                    self.assertEqual(self.s.read('REMIND.DAT'), content)
+                d.close()
 
     def test_sysop_review_shows_every_recipient_and_keeps_the_order(self):
         with open(self.s.path('REMIND.DAT'), 'w', newline='') as f:

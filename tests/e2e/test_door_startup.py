@@ -7,7 +7,7 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from door_session import Door, Scratch, command, enter_reminder, leave, norvx, record, to_menu  # noqa: E402,E501
+from door_session import Door, Scratch, command, damage_language, enter_reminder, leave, norvx, record, to_menu  # noqa: E402,E501
 
 ERR_LINE = r'^Vestra: ERROR #  %d  in Line 0  ON \d\d-\d\d-\d{4} AT \d\d:\d\d:\d\d\r\n$'
 
@@ -70,11 +70,15 @@ class Start(unittest.TestCase):
         self.assertFalse(self.s.exists('VESTRA.ERR'))
 
     def test_refused_configurations_and_languages(self):
+        damage_language(self.s, 'CUT', cpl_bytes=200)
+        damage_language(self.s, 'SHORT', idx_records=40)
         cases = [
             ('date style', dict(style='X'), 5),
             ('too few items', dict(items=['MAIN', 'ENGLISH', 'U', '100', 'Y']), 62),
             ('sysop level', dict(sysop_level='sysop'), 13),
             ('language', dict(language='KLINGON'), 53),
+            ('.cpl cut short', dict(language='CUT'), 53),
+            ('.idx with 40 texts', dict(language='SHORT'), 53),
         ]
         for what, config, code in cases:
             with self.subTest(what):
@@ -86,6 +90,17 @@ class Start(unittest.TestCase):
                 self.assertFalse(self.s.exists('NORVX.LOG'))
                 os.remove(self.s.path('VESTRA.ERR'))
                 d.close()
+
+    def test_a_long_name_leaves_the_status_lines_right_hand_fields(self):
+        self.s.configure()
+        self.s.caller('N' * 100)
+        d = self.start()
+        d.sysop.wait_for('to continue', row=23)
+        row = d.sysop.wait_for('Norvex v1.1', row=24)
+        self.assertLess(row[1] + len('Norvex v1.1') - 1, 70)  # its last column
+        self.assertRegex(d.sysop.text(24), r'^\d+ +\(19200E?\) N+  +Norvex v1\.1 +\d+ 21:45 $')
+        to_menu(d)
+        self.assertEqual(leave(d), 0)
 
     def test_items_may_run_over_lines(self):
         self.s.configure(items=['"MY, BASE",ENGLISH', 'e,  100 ,Y', 'N'])

@@ -1,6 +1,6 @@
 """Fields of a remote session set up by hand (progs/field_demo.cpp): what the
 caller types, the sysop's status line on his screen only, the field time-out,
-wrapping, and a caller's function-key bytes as plain text."""
+wrapping, and a caller's function keys that are no sysop keys."""
 
 import os
 import shutil
@@ -95,7 +95,12 @@ class RemoteFields(unittest.TestCase):
 
     def test_field_timeout_across_midnight(self):
         d = self.start('--timeout', '30', faketime='@2026-03-05 23:59:50 x20')
+        started = time.monotonic()
         self.both(d, 'Got [-1]')
+        # 30 seconds of the clock, a second and a half of real time: not at
+        # midnight, ten seconds in, and not never.
+        self.assertGreater((time.monotonic() - started) * 20, 26)
+        self.assertEqual(self.results(), ['-1'])
 
     def test_long_line_wraps_at_the_last_blank(self):
         d = self.start()
@@ -126,6 +131,20 @@ class RemoteFields(unittest.TestCase):
         d.caller.wait_for('Got [')
         self.assertEqual(self.results(), [typed[:blank - 1] + 'XY'])
 
+    def test_typing_after_backspace_into_a_full_row_wraps_once(self):
+        d = self.start()
+        first = 'x' * 69 + ' '  # its blank in column 79
+        d.caller.send(first + 'more')
+        d.caller.wait_for('more', row=2)
+        # The second row empty, then the first back with the cursor in column 80.
+        d.caller.send('\b' * 5 + 'Z')
+        for side in (d.caller, d.sysop):
+            side.wait_until(lambda s: s.text(2).rstrip() == 'Z')
+            self.assertEqual(side.text(1).rstrip(), 'Field 1: ' + 'x' * 69)
+        d.caller.send('\r')
+        d.caller.wait_for('Got [')
+        self.assertEqual(self.results(), [first + 'Z'])
+
     def test_echo_off_still_takes_the_characters(self):
         d = self.start('--noecho')
         d.caller.send('hidden\r')
@@ -152,12 +171,13 @@ class RemoteFields(unittest.TestCase):
         self.both(d, 'Got [abcde]')
         d.caller.wait_for('Field 2: fg')
 
-    def test_callers_function_key_bytes_are_plain_input(self):
+    def test_callers_function_keys_are_no_sysop_keys(self):
         d = self.start()
         d.sysop.wait_for(' 30', row=25)
-        # F5 and F10 as a PC keyboard gives them, F10, F5 and Up as a terminal does.
+        # F5 and F10 as a PC keyboard gives them (plain text from the caller),
+        # F10, F5 and Up as a terminal does (keys that are no text).
         d.caller.send(b'\x00?\x00D\x1b[21~\x1b[15~\x1b[A\x00H\r')
-        self.both(d, 'Got [?D[21~[15~[AH]')
+        self.both(d, 'Got [?DH]')
         for side in (d.caller, d.sysop):
             screen = '\n'.join(side.lines())
             self.assertNotIn('Sysop has exited', screen)

@@ -148,7 +148,9 @@ class DiskFull(unittest.TestCase):
         d.caller.send('x')
         self.assertEqual(leave(d), 0)
         self.assert_nothing_lost()
-        self.assertEqual(self.errors_after_the_earlier_one(), '')
+        # The session went on; its end notes the error it went on from.
+        self.assertRegex(self.errors_after_the_earlier_one(),
+                         r'^Vestra: ERROR #  57  AT LINE  0  ON [^\r]*\r\n$')
 
     def test_a_drop_file_that_cannot_be_read(self):
         d = traced_door(self.s, ['DOOR.SYS'], 'read:error=EIO', faketime=FAST, timeout=20)

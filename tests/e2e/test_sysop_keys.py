@@ -137,16 +137,49 @@ class SysopKeys(unittest.TestCase):
 
     def test_local_display_off_and_on(self):
         d = self.start()
+        self.assertFalse(d.sysop.screen.cursor.hidden)
         d.sysop.send(F9)
         d.sysop.wait_until(lambda s: all(not t.strip() for t in s.lines()))
+        d.sysop.wait_until(lambda s: s.screen.cursor.hidden)
         d.caller.send('unseen\r')
         d.caller.wait_for('Got [unseen]')
         d.caller.wait_for('Field 2:')
         self.assertFalse(any('unseen' in t for t in d.sysop.lines()))
+        self.assertTrue(d.sysop.screen.cursor.hidden)
         d.sysop.send(F9)
         d.sysop.wait_for('HOME=Help', row=25)
+        d.sysop.wait_until(lambda s: not s.screen.cursor.hidden)
+        # The session as it now stands, what came while off included.
+        d.sysop.wait_for('Got [unseen]')
         d.caller.send('seen\r')
         self.both(d, 'Got [seen]')
+
+    def test_chat_or_shell_with_the_display_off_gives_the_caller_his_screen_back(self):
+        for key in (F10, F5):
+            with self.subTest(key='F10' if key == F10 else 'F5'):
+                d = self.start(env={'SHELL': '/bin/sh', 'PS1': '$ '})
+                d.caller.send('first\r')
+                d.caller.wait_for('Field 2:')
+                d.sysop.send(F9)
+                d.sysop.wait_until(lambda s: all(not t.strip() for t in s.lines()))
+                d.caller.send('half')
+                d.caller.wait_for('Field 2: half')
+                before = d.caller.lines()[:23]
+                d.sysop.send(key)
+                if key == F10:
+                    self.both(d, 'Sysop CHAT active at ')
+                    d.sysop.send('\x1b')
+                else:
+                    d.sysop.wait_for('$')
+                    d.sysop.send('exit\r')
+                d.caller.wait_for('Press <ENTER> to Continue')
+                d.caller.send('\r')
+                d.caller.wait_until(lambda c: c.lines()[:23] == before)
+                # Hidden again: the sysop's terminal stays blank.
+                self.assertFalse(any('Got [first]' in t for t in d.sysop.lines()))
+                d.caller.send('way\r')
+                d.caller.wait_for('Got [halfway]')
+                d.close()
 
     def test_shell_on_the_sysops_terminal(self):
         d = self.start(env={'SHELL': '/bin/sh', 'PS1': '$ '})

@@ -143,11 +143,13 @@ TEST_F(DisplayTest, RoutingFollowsLocalModeAndLocalDisplay) {
     EXPECT_EQ(line->calls, 0);
     EXPECT_EQ(PageText(2, 1, 5), "local");
 
+    // The page is kept with the local display off too: the sysop's
+    // terminal shows it blank.
     DoorState.LocalMode = 0;
     SessionInfo.LocalDisplay = 0;
     ShowText("remote", 7, 0, 0, 0, 3, 1, 0, 0, 0, 0);
     EXPECT_NE(Sent().find("remote"), std::string::npos);
-    EXPECT_EQ(PageText(3, 1, 6), "      ");
+    EXPECT_EQ(PageText(3, 1, 6), "remote");
 }
 
 TEST_F(DisplayTest, LocalPageGetsCellsAndColours) {

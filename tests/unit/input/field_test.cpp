@@ -153,12 +153,14 @@ TEST_F(InputTest, SysopTypesIntoTheFieldToo) {
     EXPECT_EQ(KeyBuffer, "ok");
 }
 
-TEST_F(InputTest, CallersFunctionKeyBytesArePlainInput) {
+// The PC's extended-key bytes are plain text from the caller; a terminal's
+// key sequence is one key that is no text.
+TEST_F(InputTest, CallersFunctionKeysAreNoSysopKeys) {
     const std::string f5 = std::string("\0?", 2), f10 = std::string("\0D", 2);
     const std::string up = std::string("\0H", 2), f8 = std::string("\0B", 2);
-    line->input = f5 + f10 + up + f8 + "\x1b[21~\x1bOP\x1b[A\r";
+    line->input = f5 + f10 + up + f8 + "\x1b[21~\x1bOP\x1b[A\x1b[1;5D" + "x\r";
     Field(0, 0);
-    EXPECT_EQ(KeyBuffer, "?DHB[21~OP[A");
+    EXPECT_EQ(KeyBuffer, "?DHBx");
     EXPECT_EQ(DoorState.TimeAdjust, 0);
     EXPECT_EQ(DoorState.InChat, 0);
     const std::string sent = Sent();

@@ -68,6 +68,20 @@ TEST_F(InputTest, NormalPageForATableOfSessions) {
               {48, "Norvex Reminders 1.0"}, {71, "  0"}, {75, "12:34"}}),
          Row({{1, "G (03-01-26)  "}, {15, "Sec(0)=110"}, {27, "Times On= 5   Up:Dn=2:17"},
               {60, "HOME=Help"}, {71, " 30"}})},
+        {"a name too long for the row is cut before the title",
+         [] { SessionInfo.FullName = std::string(100, 'N'); },
+         Row({{1, "3 (38400E) " + std::string(36, 'N')},
+              {50, "Norvex Reminders 1.0"}, {71, "  0"}, {75, "12:34"}}),
+         Row({{1, "G (03-01-26)  "}, {15, "Sec(0)=110"}, {27, "Times On= 5   Up:Dn=2:17"},
+              {60, "HOME=Help"}, {71, " 30"}})},
+        {"a title too long for the row takes the name's place, cut before the minutes",
+         [] {
+             SessionInfo.FullName = "Al";
+             DoorTitle = std::string(70, 'T');
+         },
+         Row({{1, "3 "}, {5, std::string(65, 'T')}, {71, "  0"}, {75, "12:34"}}),
+         Row({{1, "G (03-01-26)  "}, {15, "Sec(0)=110"}, {27, "Times On= 5   Up:Dn=2:17"},
+              {60, "HOME=Help"}, {71, " 30"}})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -83,21 +83,28 @@ TEST_F(InputTest, AfterCallKeysOnlyForPcboardKinds) {
     EXPECT_EQ(SessionInfo.AfterCallAction, " ");
 }
 
+// While off the sysop's terminal is blank (the renderer's part); the page
+// goes on as the caller's screen, for a chat or shell to give back.
 TEST_F(InputTest, LocalDisplayOffAndOn) {
     std::string text = "session text";
     ShowText(text, 7, 0, 0, 0, 5, 1, 0, 0, 0, 0);
     DrawStatusLine();
+    const std::string minutesLeft = PageText(25, 70, 4);
     HandleSysopKey(0x4300);
     EXPECT_EQ(SessionInfo.LocalDisplay, 0);
-    EXPECT_EQ(PageText(5, 1, 12), std::string(12, ' '));
-    EXPECT_EQ(PageText(25, 60, 9), std::string(9, ' '));
+    EXPECT_EQ(PageText(5, 1, 12), "session text");
     ShowText(text, 7, 0, 0, 0, 6, 1, 0, 0, 0, 0);
-    EXPECT_EQ(PageText(6, 1, 12), std::string(12, ' ')) << "nothing shown while off";
+    EXPECT_EQ(PageText(6, 1, 12), "session text") << "the page is kept while off";
+    EXPECT_EQ(ScreenWindowBottom(), 23) << "and scrolls as the caller's screen does";
     EXPECT_NE(Sent().find("session text"), std::string::npos) << "the caller still gets it";
+    DoorState.TimeAdjust = -5;
+    DrawStatusLine();
+    EXPECT_EQ(PageText(25, 70, 4), minutesLeft) << "no status line drawn while off";
 
     HandleSysopKey(0x4300);
     EXPECT_EQ(SessionInfo.LocalDisplay, -1);
     EXPECT_EQ(PageText(25, 60, 9), "HOME=Help");
+    EXPECT_NE(PageText(25, 70, 4), minutesLeft);
     EXPECT_EQ(ScreenWindowBottom(), 23);
 }
 

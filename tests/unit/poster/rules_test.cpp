@@ -90,14 +90,16 @@ TEST(Letter, FifteenLinesAroundTheReminderLanguagesTexts) {
         "---",
         "* NORVEX *",
     };
-    EXPECT_EQ(LetterLines(texts, "  a message with blanks  "), expected);
-    // The drawing piece by piece.
-    EXPECT_EQ(expected[2], " " + std::string(24, '_'));
-    EXPECT_EQ(expected[3], "/\\" + std::string(23, ' ') + "\\");
-    EXPECT_EQ(expected[5], "  |" + std::string(23, ' ') + "|");
-    EXPECT_EQ(expected[7], "  |   " + std::string(20, '_') + "|_");
-    EXPECT_EQ(expected[8], "   \\_/" + std::string(21, '_') + "/");
-    EXPECT_EQ(expected[10], std::string(30, ' ') + "-=-=-=-=-=-=-=-=-=-");
+    const std::vector<std::string> got = LetterLines(texts, "  a message with blanks  ");
+    EXPECT_EQ(got, expected);
+    // The drawing piece by piece, counted rather than copied.
+    ASSERT_EQ(got.size(), 15u);
+    EXPECT_EQ(got[2], " " + std::string(24, '_'));
+    EXPECT_EQ(got[3], "/\\" + std::string(23, ' ') + "\\");
+    EXPECT_EQ(got[5], "  |" + std::string(23, ' ') + "|");
+    EXPECT_EQ(got[7], "  |   " + std::string(20, '_') + "|_");
+    EXPECT_EQ(got[8], "   \\_/" + std::string(21, '_') + "/");
+    EXPECT_EQ(got[10], std::string(30, ' ') + "-=-=-=-=-=-=-=-=-=-");
 }
 
 TEST(PosterLog, LineShapesAndColumns) {
