@@ -52,7 +52,8 @@ void RunReview(Review kind) {
     std::vector<ReminderRecord> deleted;
     if (!Walk(kind, records, found, deleted) || !found) return ShowNoReminders();
     const ReminderFileStatus applied = DeleteReminders(deleted, error);
-    if (applied == ReminderFileStatus::Failed) RaiseErrno(error);
+    if (applied == ReminderFileStatus::Failed)
+        RaiseErrnoAbout(error, "rewriting REMIND.DAT through REMIND.TMP");
     if (applied == ReminderFileStatus::CutShort) return ShowNoReminders();
     ContinuePrompt();
 }

@@ -9,19 +9,35 @@ namespace {
 
 constexpr int16_t FileNotFound = 53;
 
+std::string ConfigurationName;
+
+// An error's detail goes to NORVX.LOG when the configuration logs activity,
+// also when the error comes before the door has read its items.
+void LogErrorDetail(const std::string& line) {
+    ReminderSettingsRecord settings;
+    int error = 0;
+    if (ReadSettingsFile(ConfigurationName, settings, error) != SettingsFault::None || error != 0)
+        return;
+    if (IsYes(settings.LogActivity)) AppendLogLines({LogEventLine(LogTimeNow(), line)});
+}
+
 }  // namespace
 
 // Going on with empty texts would show the caller blank screens.
 void LoadStartupLanguage() {
     SetErrorLocation(0);
     const std::string& name = ReminderSettings.LanguageName;
-    if (LoadLanguage(name, ScreenTexts, LanguageTextCount) == 0) RaiseError(FileNotFound);
+    if (LoadLanguage(name, ScreenTexts, LanguageTextCount) == 0)
+        RaiseErrorAbout(FileNotFound, "the language " + name + ": " + name + ".cpl and " + name +
+                                          ".idx are not both in the door's directory");
     LoadLanguage(name, LogTexts, LanguageTextCount);
 }
 
 void RunDoor(int argc, char** argv) {
     DoorTitle = "Norvex";
-    DoorVersion = " v1.1";
+    DoorVersion = std::string(" v") + NorvexVersion;
+    ConfigurationName = ReadCommandWords(std::vector<std::string>(argv + 1, argv + argc)).FirstWord;
+    SetErrorLogHook(LogErrorDetail);
     OpenDoor(argc, argv);
     ReadDoorSettings();
     DetectTerminal();

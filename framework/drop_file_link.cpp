@@ -1,9 +1,11 @@
 // The framework's side of the drop files: the state it lends a reader or
 // writer, and the screens and error report a failed one ends in.
+#include <cstring>
 #include "dropfiles/getsys.h"
 #include "dropfiles/session.h"
 #include "framework/session_internal.h"
 #include "framework/vestra.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -39,6 +41,16 @@ int16_t ReportedCode(const DropFileResult& result) {
     return result.code != 0 ? result.code : ErrorCodeFromErrno(result.errnoValue);
 }
 
+// The reader may also have read the host's files it names (PCBoard's), so
+// the path is the drop file's and the words are the system's.
+std::string DropFileDetail(const DropFileResult& result) {
+    const DropFileChoice choice = ChooseDropFileReader(SessionInfo.DropFilePath);
+    std::string detail = "reading the " + std::string(choice.name) + " drop file " +
+                         ResolvePath(SessionInfo.DropFilePath);
+    if (result.errnoValue != 0) detail += std::string(": ") + std::strerror(result.errnoValue);
+    return detail;
+}
+
 }  // namespace
 
 DropFileState DropFileStateNow() {
@@ -71,6 +83,7 @@ void EndOnDropFileFailure(const DropFileResult& result) {
         case DropFileEnd::Quietly:
             EndProgram(0);
     }
+    SetErrorDetail(DropFileDetail(result));
     ReportError(ReportedCode(result), result.location);
 }
 

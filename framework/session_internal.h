@@ -28,6 +28,9 @@ extern bool SerialPortOpened;
 
 // VESTRA.ERR, appended with CR LF; `closeDoorForm` picks " AT LINE ".
 void AppendErrorFileLine(int16_t code, int16_t location, bool closeDoorForm);
+// One line for standard error, written by EndProgram once the sysop's
+// terminal has its modes back.
+void SetEndMessage(const std::string& line);
 // The trapped error noted and not cleared, once.
 bool TakeTrappedError(int16_t& code, int16_t& location);
 

@@ -2,6 +2,8 @@
 // the caller's line; then the terminal's ANSI test.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <vector>
 #include "dropfiles/door32sys.h"
 #include "dropfiles/session.h"
 #include "framework/session_internal.h"
@@ -74,9 +76,18 @@ void FillLocalDefaults() {
     EndProgram(0);
 }
 
-void ReadSysopLines() {
+// The host's node number stands in for the environment's, so line 1 (or
+// /DROP:) finds the node's drop file without a wrapper script.
+void TakeNodeOption(const std::string& node) {
+    if (node.empty()) return;
+    setenv("PCBNODE", node.c_str(), 1);
+    setenv("WCNODEID", node.c_str(), 1);
+}
+
+void ReadSysopLines(const std::string& dropFileOption) {
     SessionInfoRecord& s = SessionInfo;
     s.DropFilePath = DropFilePathFromLine(ConfigTakeLine());
+    if (!dropFileOption.empty()) s.DropFilePath = DropFilePathFromLine(dropFileOption);
     DoorState.BbsName = Trimmed(ConfigTakeLine());
     s.SysopFirstName = Trimmed(ConfigTakeLine());
     s.SysopLastName = Trimmed(ConfigTakeLine());
@@ -157,7 +168,8 @@ bool AnsiTerminalAnswers() {
 
 void OpenDoor(int argc, char** argv) {
     SetErrorLocation(0);
-    const CommandLineOptions options = ReadCommandLine(JoinArguments(argc, argv));
+    const CommandLineOptions options =
+        ReadCommandWords(std::vector<std::string>(argv + 1, argv + argc));
     DoorState.CommandLine = options.Upper;
     DoorState.FossilMode = options.Fossil ? 1 : 0;
     DoorState.IrqNumber = options.IrqNumber;
@@ -175,6 +187,7 @@ void OpenDoor(int argc, char** argv) {
         CloseDoor("N");
     }
     StartClock();
+    TakeNodeOption(options.Node);
 
     if (options.Local) {
         FillLocalDefaults();
@@ -182,7 +195,7 @@ void OpenDoor(int argc, char** argv) {
     } else {
         if (Trimmed(options.FirstWord).empty()) FailNoConfiguration();
         ConfigOpen(Trimmed(options.FirstWord));
-        ReadSysopLines();
+        ReadSysopLines(options.DropFile);
         ReadDropFile();
     }
 

@@ -133,3 +133,8 @@ int RunProgram(const std::string& commandLine) {
     if (program.empty()) return -1;
     return SpawnAndWait(program, words, nullptr);
 }
+
+std::string FindProgram(const std::string& name) {
+    const std::string program = OnPath(name);
+    return program.empty() ? OnPath(Lower(name)) : program;
+}

@@ -11,3 +11,6 @@ int RunSysopShell();
 // case), the rest are arguments split at blanks. Returns the exit status, or
 // -1 when the program could not be started.
 int RunProgram(const std::string& commandLine);
+
+// Where RunProgram would find `name` ("" when nowhere).
+std::string FindProgram(const std::string& name);
