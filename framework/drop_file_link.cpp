@@ -43,9 +43,9 @@ int16_t ReportedCode(const DropFileResult& result) {
 
 // The reader may also have read the host's files it names (PCBoard's), so
 // the path is the drop file's and the words are the system's.
-std::string DropFileDetail(const DropFileResult& result) {
+std::string DropFileDetail(const DropFileResult& result, bool writing) {
     const DropFileChoice choice = ChooseDropFileReader(SessionInfo.DropFilePath);
-    std::string detail = "reading the " + std::string(choice.name) + " drop file " +
+    std::string detail = std::string(writing ? "writing back" : "reading") + " the " + std::string(choice.name) + " drop file " +
                          ResolvePath(SessionInfo.DropFilePath);
     if (result.errnoValue != 0) detail += std::string(": ") + std::strerror(result.errnoValue);
     return detail;
@@ -64,7 +64,7 @@ DropFileState DropFileStateNow() {
 
 // The caller's line is not open yet when a reader fails: the sysop's
 // screen only.
-void EndOnDropFileFailure(const DropFileResult& result) {
+void EndOnDropFileFailure(const DropFileResult& result, bool writing) {
     switch (result.end) {
         case DropFileEnd::Done:
         case DropFileEnd::Error:
@@ -83,7 +83,7 @@ void EndOnDropFileFailure(const DropFileResult& result) {
         case DropFileEnd::Quietly:
             EndProgram(0);
     }
-    SetErrorDetail(DropFileDetail(result));
+    SetErrorDetail(DropFileDetail(result, writing));
     ReportError(ReportedCode(result), result.location);
 }
 

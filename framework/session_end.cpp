@@ -55,7 +55,7 @@ void WriteBack() {
         case WriteBackResult::NothingToWrite:
             return;
         case WriteBackResult::Failed:
-            EndOnDropFileFailure(LastWriteBackFailure());
+            EndOnDropFileFailure(LastWriteBackFailure(), true);
         case WriteBackResult::NoWriter:
             LocalBell();
             LocalClearAll();

@@ -40,4 +40,4 @@ struct DropFileState;
 struct DropFileResult;
 DropFileState DropFileStateNow();
 void ReadDropFile();
-[[noreturn]] void EndOnDropFileFailure(const DropFileResult& result);
+[[noreturn]] void EndOnDropFileFailure(const DropFileResult& result, bool writing = false);
