@@ -115,13 +115,23 @@ void HandOverDoor32Line() {
     SerialHandOver(telnet ? HandedLine::Telnet : HandedLine::Device, line.handle);
 }
 
+std::string CallersLineDetail() {
+    if (SessionInfo.DropFileKind == Door32SysKind)
+        return "the caller's line: DOOR32.SYS gives the handle " +
+               std::to_string(Door32LineAsRead.handle) +
+               ", which is no line the door inherited (add /FD when the host gives the caller "
+               "on standard input and output)";
+    return "the caller's line: COM" + std::to_string(SessionInfo.ComPort) + " (" +
+           SerialDevicePath(SessionInfo.ComPort) + ") cannot be opened";
+}
+
 void OpenCallersLine() {
     const bool fossil = DoorState.FossilMode == 1;
     if (SessionInfo.DropFileKind == Door32SysKind) HandOverDoor32Line();
     const int answer = SerialOpen(SessionInfo.ComPort, DoorState.IrqNumber, fossil);
     DoorState.FossilStatus = static_cast<int16_t>(answer);
     if (answer != FossilPresent) {
-        if (!fossil) RaiseError(68);
+        if (!fossil) RaiseErrorAbout(68, CallersLineDetail());
         ClearScreen(0);
         ShowText("Fossil driver not initialized!", 12, 0, 1, 0, 10, 1, 1, 1, 0, 0);
         WaitSeconds(5);

@@ -124,6 +124,17 @@ class ErrorsNameTheirCause(unittest.TestCase):
         self.check_files()
         self.assertNotIn(b'error 53', d.caller.raw)
 
+    def test_a_door32_handle_the_door_did_not_inherit(self):
+        self.s.configure(drop='DOOR32.SYS')
+        self.s.write('DOOR32.SYS', ['2', '-1', '38400', 'ENiGMA', '17', 'Ann Other', 'Annie',
+                                    '20', '45', '1', '2'])
+        d = Door([norvx(), 'NORVX.CFG'], cwd=self.s.dir, line='direct', faketime=FAST)
+        self.addCleanup(d.close)
+        self.assertEqual(d.wait_exit(), 0)
+        self.assertIn("error 68 (Device unavailable): the caller's line: DOOR32.SYS gives the "
+                      "handle -1, which is no line the door inherited (add /FD",
+                      self.s.read('NORVX.LOG'))
+
     def test_log_off_keeps_the_log_out_of_it(self):
         self.s.configure(drop='node9/DOOR.SYS', log='N')
         d = Door([norvx(), 'NORVX.CFG'], cwd=self.s.dir, line='direct', faketime=FAST)

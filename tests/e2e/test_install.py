@@ -91,7 +91,7 @@ class Install(unittest.TestCase):
                 d.sysop.wait_for('to continue', row=23)
                 d.sysop.send('x')
                 d.sysop.wait_for(') Change language', row=11)
-                d.sysop.send('4')  # the local sysop is below the sample's level 100
+                d.sysop.send('4')  # the local sysop (level 0) is below the sample's level 90
                 self.assertEqual(d.wait_exit(), 0)
                 d.sysop.wait_until(lambda: d.sysop.was_shown('Returning you to DOS'))
         finally:
