@@ -51,11 +51,23 @@ bool IsGtUser(const std::string& path) { return EndsWith(path, "GTUSER.BBS"); }
 
 // --- configuration ---
 
+// The door looks for LOCAL and /FD anywhere on its command line.
+void WarnWordsInPath(const std::string& name) {
+    const CommandLineOptions read = ReadCommandLine(name);
+    if (read.Local)
+        Warn("configuration " + name + ": its name holds LOCAL, so the door would start a local "
+             "session; give it by a relative name");
+    if (read.Fossil)
+        Warn("configuration " + name + ": its name holds /FD, so the door would take the caller "
+             "on standard input and output; give it by a relative name");
+}
+
 bool CheckConfiguration(const std::string& name, std::vector<std::string>& lines) {
     if (name.empty()) {
         Fail("no configuration file named: norvx --check NORVX.CFG");
         return false;
     }
+    WarnWordsInPath(name);
     std::string bytes;
     errno = 0;
     if (!ReadWholeFile(name, bytes)) {

@@ -128,6 +128,14 @@ class Check(unittest.TestCase):
         self.line(lines, 'warn  MSGFORM: not on this PATH')
         self.assertIn('MSGFORM_BASEDIR is not set here', self.line(lines, 'warn  message base MAIN'))
 
+    def test_a_configuration_path_the_door_would_misread(self):
+        local = self.s.path('usr/local/doors')
+        os.makedirs(local)
+        os.rename(self.s.path('NORVX.CFG'), os.path.join(local, 'NORVX.CFG'))
+        status, lines = self.check(os.path.join(local, 'NORVX.CFG'))
+        self.assertEqual(status, 0, '\n'.join(lines))
+        self.assertIn('would start a local session', self.line(lines, 'warn  configuration'))
+
     def test_drop_file_and_node_from_the_command_line(self):
         self.s.caller(name='Other Node', drop='node3/DOOR.SYS')
         cases = [
