@@ -49,6 +49,12 @@ bool EndsWith(const std::string& text, const std::string& tail) {
 
 bool IsGtUser(const std::string& path) { return EndsWith(path, "GTUSER.BBS"); }
 
+// Four lines, six when line 1 names GTUSER.BBS.
+size_t FrameworkLineCount(const std::vector<std::string>& lines) {
+    const bool gtUser = !lines.empty() && IsGtUser(DropFilePathFromLine(lines[0]));
+    return FrameworkLines + (gtUser ? GtUserLines : 0);
+}
+
 // --- configuration ---
 
 // The door looks for LOCAL and /FD anywhere on its command line.
@@ -77,21 +83,21 @@ bool CheckConfiguration(const std::string& name, std::vector<std::string>& lines
         return false;
     }
     lines = SplitTextLines(bytes);
-    const size_t needed =
-        FrameworkLines + (!lines.empty() && IsGtUser(DropFilePathFromLine(lines[0])) ? GtUserLines : 0);
+    const size_t needed = FrameworkLineCount(lines);
     if (lines.size() < needed) {
-        Fail("configuration " + name + ": " + std::to_string(lines.size()) + " lines, the framework needs " +
-             std::to_string(needed) + " before the door's items (the door would end with " + Code(62) + ")");
+        Fail("configuration " + name + ": " + std::to_string(lines.size()) +
+             " lines, the framework needs " + std::to_string(needed) +
+             " before the door's items (the door would end with " + Code(62) + ")");
         return false;
     }
-    Ok("configuration " + ResolvePath(name) + ": BBS \"" + lines[1] + "\", sysop " + lines[2] + " " +
-       lines[3]);
+    Ok("configuration " + ResolvePath(name) + ": BBS \"" + lines[1] + "\", sysop " + lines[2] +
+       " " + lines[3]);
     return true;
 }
 
 bool CheckItems(const std::vector<std::string>& lines, ReminderSettingsRecord& settings) {
-    const size_t skip = FrameworkLines + (IsGtUser(DropFilePathFromLine(lines[0])) ? GtUserLines : 0);
-    const std::vector<std::string> items(lines.begin() + static_cast<long>(skip), lines.end());
+    const auto skip = static_cast<long>(FrameworkLineCount(lines));
+    const std::vector<std::string> items(lines.begin() + skip, lines.end());
     const SettingsFault fault = ParseReminderSettings(items, settings);
     if (fault != SettingsFault::None) {
         Fail(std::string("door items: ") + SettingsFaultText(fault) + " (the door would end with " +
@@ -120,8 +126,9 @@ void WarnUnsetTokens(const std::string& line) {
 
 std::string CallerSummary() {
     const SessionInfoRecord& s = SessionInfo;
-    std::string text = "caller " + s.FullName + ", level " + std::to_string(s.SecurityLevel) + ", " +
-                       std::to_string(s.MinutesAtEntry) + " minutes, node " + std::to_string(s.Node);
+    std::string text = "caller " + s.FullName + ", level " + std::to_string(s.SecurityLevel) +
+                       ", " + std::to_string(s.MinutesAtEntry) + " minutes, node " +
+                       std::to_string(s.Node);
     if (s.ConnectSpeed == "LOCAL") return text + ", a local log-on";
     return text + ", port COM" + std::to_string(s.ComPort) + ", " + s.ConnectSpeed;
 }
@@ -161,13 +168,14 @@ void ReadGtUserLines(const std::vector<std::string>& lines) {
 bool CheckDropFile(const SetupCheckOptions& options, const std::vector<std::string>& lines) {
     if (options.DropFile.empty()) WarnUnsetTokens(lines[0]);
     SessionInfo = SessionInfoRecord{};
-    SessionInfo.DropFilePath = DropFilePathFromLine(options.DropFile.empty() ? lines[0] : options.DropFile);
+    const std::string& named = options.DropFile.empty() ? lines[0] : options.DropFile;
+    SessionInfo.DropFilePath = DropFilePathFromLine(named);
     const std::string& path = SessionInfo.DropFilePath;
     const DropFileChoice choice = ChooseDropFileReader(path);
     if (choice.what == DropFileChoiceKind::Unknown || !choice.reader) {
-        Fail("drop file " + path + ": the name picks no reader; it must end in DOOR.SYS, DOOR32.SYS, "
-             "PCBOARD.SYS, USERS.SYS, CALLINFO.BBS, DORINFOx.DEF, SFDOORS.DAT, USERINFO.DAT, "
-             "GTUSER.BBS or TRIBBS.SYS");
+        Fail("drop file " + path + ": the name picks no reader; it must end in DOOR.SYS, "
+             "DOOR32.SYS, PCBOARD.SYS, USERS.SYS, CALLINFO.BBS, DORINFOx.DEF, SFDOORS.DAT, "
+             "USERINFO.DAT, GTUSER.BBS or TRIBBS.SYS");
         return false;
     }
     if (choice.what == DropFileChoiceKind::GtUser) ReadGtUserLines(lines);
@@ -184,7 +192,8 @@ bool CheckDropFile(const SetupCheckOptions& options, const std::vector<std::stri
         if (result.location != 0) text += " at location " + std::to_string(result.location);
         if (result.errnoValue != 0) text += ", " + std::string(std::strerror(result.errnoValue));
         if (result.errnoValue == ENOENT)
-            text += ": check line 1 of the configuration (or the host's /DROP:) and the node number";
+            text += ": check line 1 of the configuration (or the host's /DROP:) and the node "
+                    "number";
         Fail(text);
         return false;
     }
@@ -201,8 +210,8 @@ bool CheckLanguages(const std::string& configured) {
     bool runs = true;
     if (read == 0) {
         Fail("language " + configured + ": " + configured + ".cpl and " + configured +
-             ".idx are not both in " + CurrentDirectory() + " (the door would end with " + Code(53) +
-             "): copy them from the installed share/norvex/languages");
+             ".idx are not both in " + CurrentDirectory() + " (the door would end with " +
+             Code(53) + "): copy them from the installed share/norvex/languages");
         runs = false;
     } else if (read < LanguageTextCount) {
         Warn("language " + configured + ": only " + std::to_string(read) + " of " +
@@ -213,7 +222,8 @@ bool CheckLanguages(const std::string& configured) {
     std::string here, missing;
     for (char key = 'A'; key <= 'H'; ++key) {
         const std::string name = LanguageForKey(std::string(1, key));
-        std::string& list = LoadLanguage(name, table, LanguageTextCount) == LanguageTextCount ? here : missing;
+        const bool whole = LoadLanguage(name, table, LanguageTextCount) == LanguageTextCount;
+        std::string& list = whole ? here : missing;
         list += (list.empty() ? "" : " ") + name;
     }
     std::string text = "language menu: " + (here.empty() ? std::string("none") : here) + " here";
@@ -278,7 +288,8 @@ bool CheckDoorDirectory(const ReminderSettingsRecord& settings) {
              "makes REMIND.TMP, REMIND.LCK, NORVX.LOG and VESTRA.ERR there");
         runs = false;
     }
-    std::vector<std::string> names = {ReminderFileName, ReminderTempName, ReminderLockName, "VESTRA.ERR"};
+    std::vector<std::string> names = {ReminderFileName, ReminderTempName, ReminderLockName,
+                                      "VESTRA.ERR"};
     if (IsYes(settings.LogActivity)) names.push_back("NORVX.LOG");
     bool filesOk = true;
     for (const std::string& name : names) filesOk = CheckWritable(name, writable) && filesOk;
@@ -352,24 +363,28 @@ void CheckPosting(const ReminderSettingsRecord& settings) {
     for (const std::string& base : ConfiguredMessageBases()) CheckMessageBase(base);
 }
 
-}  // namespace
-
-std::vector<SetupFinding> CheckSetup(const SetupCheckOptions& options) {
-    std::vector<SetupFinding> findings;
-    Out = &findings;
+void CheckAll(const SetupCheckOptions& options) {
     if (!options.Node.empty()) {
         setenv("PCBNODE", options.Node.c_str(), 1);
         setenv("WCNODEID", options.Node.c_str(), 1);
     }
     std::vector<std::string> lines;
-    if (!CheckConfiguration(options.ConfigName, lines)) return findings;
+    if (!CheckConfiguration(options.ConfigName, lines)) return;
     ReminderSettingsRecord settings;
     const bool items = CheckItems(lines, settings);
     if (!options.Local) CheckDropFile(options, lines);
-    if (!items) return findings;
+    if (!items) return;
     CheckLanguages(settings.LanguageName);
     CheckDoorDirectory(settings);
     CheckPosting(settings);
+}
+
+}  // namespace
+
+std::vector<SetupFinding> CheckSetup(const SetupCheckOptions& options) {
+    std::vector<SetupFinding> findings;
+    Out = &findings;
+    CheckAll(options);
     Out = nullptr;
     return findings;
 }

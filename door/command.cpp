@@ -62,8 +62,8 @@ int RunCheck(const std::vector<std::string>& words) {
     std::vector<std::string> plain, options;
     for (const std::string& word : words) {
         if (CheckOptionWord(Upper(word))) {
-            if (const std::string problem = CommandLineProblem({"CONFIG", word}); !problem.empty())
-                return Usage(problem);
+            const std::string problem = CommandLineProblem({"CONFIG", word});
+            if (!problem.empty()) return Usage(problem);
             options.push_back(word);
         } else if (word.size() > 1 && word[0] == '-') {
             return Usage("unknown option " + word);
@@ -77,7 +77,8 @@ int RunCheck(const std::vector<std::string>& words) {
     check.Node = read.Node;
     check.CallerOnStdio = read.Fossil;
     check.Local = read.Local;
-    if (plain.empty()) return Usage("--check needs the configuration file: norvx --check NORVX.CFG");
+    if (plain.empty())
+        return Usage("--check needs the configuration file: norvx --check NORVX.CFG");
     if (plain.size() > 2) return Usage("--check takes the configuration file and one drop file");
     check.ConfigName = plain[0];
     if (plain.size() == 2) check.DropFile = plain[1];
@@ -85,7 +86,8 @@ int RunCheck(const std::vector<std::string>& words) {
     for (const SetupFinding& finding : findings)
         std::printf("%s  %s\n", VerdictWord(finding.verdict), finding.text.c_str());
     const bool runs = SetupWouldRun(findings);
-    std::printf("%s\n", runs ? "The door would run." : "The door would not run: mend the FAIL lines.");
+    std::printf("%s\n", runs ? "The door would run."
+                             : "The door would not run: mend the FAIL lines.");
     return runs ? 0 : SetupFaulty;
 }
 
@@ -105,6 +107,7 @@ int DoorCommand(int argc, char** argv) {
     }
     if (!words.empty() && words[0] == "--check")
         return RunCheck(std::vector<std::string>(words.begin() + 1, words.end()));
-    if (const std::string problem = CommandLineProblem(words); !problem.empty()) return Usage(problem);
+    if (const std::string problem = CommandLineProblem(words); !problem.empty())
+        return Usage(problem);
     return -1;
 }

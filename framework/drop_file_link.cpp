@@ -45,8 +45,8 @@ int16_t ReportedCode(const DropFileResult& result) {
 // the path is the drop file's and the words are the system's.
 std::string DropFileDetail(const DropFileResult& result, bool writing) {
     const DropFileChoice choice = ChooseDropFileReader(SessionInfo.DropFilePath);
-    std::string detail = std::string(writing ? "writing back" : "reading") + " the " + std::string(choice.name) + " drop file " +
-                         ResolvePath(SessionInfo.DropFilePath);
+    std::string detail = std::string(writing ? "writing back" : "reading") + " the " +
+                         choice.name + " drop file " + ResolvePath(SessionInfo.DropFilePath);
     if (result.errnoValue != 0) detail += std::string(": ") + std::strerror(result.errnoValue);
     return detail;
 }
