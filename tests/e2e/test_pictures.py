@@ -1,6 +1,7 @@
 """scripts/pictures.py renders the README's pictures from real runs: each
 is a well-formed SVG of the screen it names, as an independent terminal saw
-it, and the README shows every one of them."""
+it, the committed ones are what it renders today, and the README shows
+every one of them."""
 
 import os
 import re
@@ -39,6 +40,13 @@ class Pictures(unittest.TestCase):
                 self.assertIn(text, shown)
                 # Colours come from the cells: more than one on every screen.
                 self.assertGreater(len({t.get('fill') for t in root.iter(SVG + 'text')}), 1)
+                # The same run always draws the same picture, so the README's
+                # are today's screens.
+                with open(os.path.join(out, name + '.svg')) as f, \
+                        open(os.path.join(ROOT, 'docs', 'pictures', name + '.svg')) as g:
+                    self.assertTrue(f.read() == g.read(),
+                                    'docs/pictures/%s.svg is not today\'s screen: '
+                                    'run scripts/pictures.sh' % name)
 
     def test_the_readme_shows_each_committed_picture(self):
         with open(os.path.join(ROOT, 'README.md')) as f:
