@@ -89,5 +89,5 @@ int LogLanguageChange(const std::string& name) { return Event(LogTexts[54] + ": 
 int LogSessionEnd() { return Event(LogTexts[48] + " " + DoorState.BbsName); }
 
 void LogOrReport(int error) {
-    if (error != 0) RaiseErrno(error);
+    if (error != 0) RaiseErrnoAbout(error, "writing NORVX.LOG");
 }

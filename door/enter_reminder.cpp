@@ -107,7 +107,7 @@ void SaveEntry(const Entry& entry) {
     const ReminderRecord record{DateLine(s.DateStyle, entry.day, entry.month, entry.year),
                                 s.LanguageName, PostingCommand(s.MessageBase, entry.recipient),
                                 entry.message};
-    if (const int error = AppendReminder(record)) RaiseErrno(error);
+    if (const int error = AppendReminder(record)) RaiseErrnoAbout(error, "saving to REMIND.DAT");
 }
 
 }  // namespace
@@ -117,7 +117,7 @@ void EnterReminder() {
     Entry entry;
     entry.recipient = AskRecipient();
     if (entry.recipient.empty()) return;
-    if (const int error = CreateReminderFile()) RaiseErrno(error);
+    if (const int error = CreateReminderFile()) RaiseErrnoAbout(error, "creating REMIND.DAT");
     DrawEntryScreen();
     for (;;) {
         if (!AskDateAndMessage(entry)) return;

@@ -43,6 +43,8 @@ SettingsFault ParseReminderSettings(const std::vector<std::string>& lines,
 SettingsFault ReadSettingsFile(const std::string& name, ReminderSettingsRecord& settings,
                                int& error);
 const char* SettingsFaultText(SettingsFault fault);
+// The error number the door ends with for a fault.
+int16_t SettingsFaultCode(SettingsFault fault);
 // "Y" after upper-casing.
 bool IsYes(const std::string& setting);
 // The door's reading of its items through the framework; a fault ends the
@@ -135,6 +137,31 @@ int LogLanguageChange(const std::string& name);
 int LogSessionEnd();
 // Outside the reviews a log failure goes to the general error report.
 void LogOrReport(int error);
+
+inline constexpr char NorvexVersion[] = "1.1";
+
+// --- norvx --check ---
+struct SetupCheckOptions {
+    std::string ConfigName;
+    std::string DropFile;     // in place of the configuration's line 1
+    std::string Node;         // for %PCBNODE% and %WCNODEID%
+    bool CallerOnStdio = false;  // /FD
+    bool Local = false;          // LOCAL: no drop file
+};
+enum class SetupVerdict { Ok, Warn, Fail };
+struct SetupFinding {
+    SetupVerdict verdict;
+    std::string text;
+};
+// Reads what the door reads at start-up, in the current directory, and
+// writes nothing.
+std::vector<SetupFinding> CheckSetup(const SetupCheckOptions& options);
+// No fault: the door would start a session.
+bool SetupWouldRun(const std::vector<SetupFinding>& findings);
+
+// The program's own words before any session: --help, --version, --check,
+// a usage error. Returns the exit code, or -1 to run the door.
+int DoorCommand(int argc, char** argv);
 
 // --- screens ---
 // Loads a language for the screens; false, with `table` not to be used,

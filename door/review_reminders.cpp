@@ -69,7 +69,8 @@ void RunReview(Review kind) {
     if (!Walk(kind, records, found, deleted, error)) return Abandon(ErrorCodeFromErrno(error));
     if (!found) return ShowNoReminders();
     const ReminderFileStatus applied = DeleteReminders(deleted, error);
-    if (applied == ReminderFileStatus::Failed) RaiseErrno(error);
+    if (applied == ReminderFileStatus::Failed)
+        RaiseErrnoAbout(error, "rewriting REMIND.DAT through REMIND.TMP");
     if (applied == ReminderFileStatus::CutShort) return Abandon(InputPastEnd);
     ContinuePrompt();
 }

@@ -94,6 +94,16 @@ const char* SettingsFaultText(SettingsFault fault) {
     return "";
 }
 
+int16_t SettingsFaultCode(SettingsFault fault) {
+    switch (fault) {
+        case SettingsFault::None: return 0;
+        case SettingsFault::TooFewItems: return InputPastEnd;
+        case SettingsFault::BadSysopLevel: return TypeMismatch;
+        case SettingsFault::BadDateStyle: return IllegalFunctionCall;
+    }
+    return 0;
+}
+
 bool IsYes(const std::string& setting) { return UpperCased(setting) == "Y"; }
 
 bool DateStyleKnown(const std::string& style) {
@@ -108,10 +118,8 @@ void ReadDoorSettings() {
     // The items may run over any number of lines.
     while (ConfigReadLine(line)) lines.push_back(line);
     ConfigClose();
-    switch (ParseReminderSettings(lines, ReminderSettings)) {
-        case SettingsFault::None: return;
-        case SettingsFault::TooFewItems: RaiseError(InputPastEnd);
-        case SettingsFault::BadSysopLevel: RaiseError(TypeMismatch);
-        case SettingsFault::BadDateStyle: RaiseError(IllegalFunctionCall);
-    }
+    const SettingsFault fault = ParseReminderSettings(lines, ReminderSettings);
+    if (fault == SettingsFault::None) return;
+    RaiseErrorAbout(SettingsFaultCode(fault),
+                    std::string("the configuration file: ") + SettingsFaultText(fault));
 }

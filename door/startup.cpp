@@ -11,6 +11,18 @@ constexpr int16_t FileNotFound = 53;
 // The highest text number the door shows or logs; 63 is the poster's.
 constexpr int LastDoorText = 62;
 
+std::string ConfigurationName;
+
+// An error's detail goes to NORVX.LOG when the configuration logs activity,
+// also when the error comes before the door has read its items.
+void LogErrorDetail(const std::string& line) {
+    ReminderSettingsRecord settings;
+    int error = 0;
+    if (ReadSettingsFile(ConfigurationName, settings, error) != SettingsFault::None || error != 0)
+        return;
+    if (IsYes(settings.LogActivity)) AppendLogLines({LogEventLine(LogTimeNow(), line)});
+}
+
 }  // namespace
 
 bool LoadDoorLanguage(const std::string& name, LanguageTable& table) {
@@ -25,13 +37,17 @@ bool LoadDoorLanguage(const std::string& name, LanguageTable& table) {
 void LoadStartupLanguage() {
     SetErrorLocation(0);
     const std::string& name = ReminderSettings.LanguageName;
-    if (!LoadDoorLanguage(name, ScreenTexts)) RaiseError(FileNotFound);
+    if (!LoadDoorLanguage(name, ScreenTexts))
+        RaiseErrorAbout(FileNotFound, "the language " + name + ": " + name + ".cpl and " + name +
+                                          ".idx are not both in the door's directory, or lack texts");
     LoadLanguage(name, LogTexts, LanguageTextCount);
 }
 
 void RunDoor(int argc, char** argv) {
     DoorTitle = "Norvex";
-    DoorVersion = " v1.1";
+    DoorVersion = std::string(" v") + NorvexVersion;
+    ConfigurationName = ReadCommandWords(std::vector<std::string>(argv + 1, argv + argc)).FirstWord;
+    SetErrorLogHook(LogErrorDetail);
     OpenDoor(argc, argv);
     ReadDoorSettings();
     DetectTerminal();

@@ -13,7 +13,8 @@ const char* const MakersNotice = "Norvex v1.1  (c) Quanzel Software";
 std::string GoodUserLine() {
     std::vector<std::string> lines;
     errno = 0;
-    if (!ReadTextLines("GOODUSER.TXT", lines)) RaiseErrno(errno ? errno : ENOENT);
+    if (!ReadTextLines("GOODUSER.TXT", lines))
+        RaiseErrnoAbout(errno ? errno : ENOENT, "GOODUSER.TXT");
     return lines.empty() ? "" : lines[0];
 }
 

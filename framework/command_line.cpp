@@ -1,5 +1,5 @@
-// The door's command line: configuration file name, LOCAL, /FD and the
-// interrupt-line option.
+// The door's command line: configuration file name, LOCAL, /FD, the
+// interrupt-line option, and the host's /DROP: and /NODE:.
 #include <cctype>
 #include <cstdlib>
 #include <limits>
@@ -24,7 +24,82 @@ int16_t IrqOption(const std::string& upper) {
                                                 : upper.substr(slash + 1, 2));
 }
 
+constexpr char DropOption[] = "/DROP:";
+constexpr char NodeOption[] = "/NODE:";
+constexpr size_t OptionLength = 6;
+constexpr size_t MaxNodeDigits = 5;
+
+bool StartsWithOption(const std::string& word, const char* option) {
+    return UpperCase(word.substr(0, OptionLength)) == option;
+}
+
+bool AllDigits(const std::string& text) {
+    if (text.empty()) return false;
+    for (char c : text)
+        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
+// A node number goes into a path: digits only, so it can never name
+// another directory.
+bool NodeNumberValid(const std::string& node) {
+    return AllDigits(node) && node.size() <= MaxNodeDigits;
+}
+
+// "/5", "/%IRQ%": the interrupt line, read and ignored on Linux.
+bool IrqWord(const std::string& upper) {
+    return upper.size() > 1 &&
+           (std::isdigit(static_cast<unsigned char>(upper[1])) || upper.rfind("/%IRQ%", 0) == 0);
+}
+
+std::string WordProblem(const std::string& word) {
+    const std::string upper = UpperCase(word);
+    if (StartsWithOption(word, DropOption))
+        return word.size() > OptionLength ? "" : "/DROP: needs the drop file's path";
+    if (StartsWithOption(word, NodeOption))
+        return NodeNumberValid(word.substr(OptionLength))
+                   ? "" : "/NODE: takes the node number, 1 to 5 digits";
+    if (upper == "/FD" || IrqWord(upper)) return "";
+    if (word.size() > 1 && (word[0] == '-' || word[0] == '/'))
+        return "unknown option " + word;
+    return "";
+}
+
 }  // namespace
+
+CommandLineOptions ReadCommandWords(const std::vector<std::string>& words) {
+    std::string drop, node, rest;
+    for (const std::string& word : words) {
+        if (StartsWithOption(word, DropOption)) {
+            drop = word.substr(OptionLength);
+        } else if (StartsWithOption(word, NodeOption)) {
+            node = word.substr(OptionLength);
+        } else {
+            if (!rest.empty()) rest += ' ';
+            rest += word;
+        }
+    }
+    CommandLineOptions options = ReadCommandLine(rest);
+    options.DropFile = drop;
+    options.Node = NodeNumberValid(node) ? node : "";
+    return options;
+}
+
+std::string CommandLineProblem(const std::vector<std::string>& words) {
+    bool configurationSeen = false;
+    for (const std::string& word : words) {
+        const bool hostOption =
+            StartsWithOption(word, DropOption) || StartsWithOption(word, NodeOption);
+        // The configuration file's name may be a path starting with "/".
+        if (!hostOption && !configurationSeen && !(word.size() > 1 && word[0] == '-')) {
+            configurationSeen = true;
+            continue;
+        }
+        const std::string problem = WordProblem(word);
+        if (!problem.empty()) return problem;
+    }
+    return "";
+}
 
 std::string JoinArguments(int argc, char** argv) {
     std::string tail;

@@ -65,7 +65,8 @@ void ConfigOpen(const std::string& name) {
     LaterName.clear();
     errno = 0;
     std::FILE* file = std::fopen(ResolvePath(name).c_str(), "rbe");
-    if (!file) RaiseErrno(errno ? errno : ENOENT);
+    const std::string what = "the configuration file " + name;
+    if (!file) RaiseErrnoAbout(errno ? errno : ENOENT, what);
     std::string bytes;
     char buffer[4096];
     size_t got;
@@ -73,7 +74,7 @@ void ConfigOpen(const std::string& name) {
     const bool failed = std::ferror(file) != 0;
     const int err = errno;
     std::fclose(file);
-    if (failed) RaiseErrno(err ? err : EIO);
+    if (failed) RaiseErrnoAbout(err ? err : EIO, what);
     Lines = SplitTextLines(bytes);
 }
 
@@ -86,7 +87,9 @@ void ConfigOpenLater(const std::string& name) {
 bool ConfigHasLine() { return NextLine < Lines.size(); }
 
 std::string ConfigTakeLine() {
-    if (!ConfigHasLine()) RaiseError(62);
+    if (!ConfigHasLine())
+        RaiseErrorAbout(62, "the configuration file ends before the framework's lines "
+                            "(drop file, BBS name, sysop's first and last name) are complete");
     return Lines[NextLine++];
 }
 

@@ -1,11 +1,13 @@
 // The framework's side of the drop files: the state it lends a reader or
 // writer, what the reader kept for the writer, and the screens and error
 // report a failed one ends in.
+#include <cstring>
 #include "dropfiles/getsys.h"
 #include "dropfiles/kept.h"
 #include "dropfiles/session.h"
 #include "framework/session_internal.h"
 #include "framework/vestra.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -36,6 +38,16 @@ int16_t ReportedCode(const DropFileResult& result) {
     return result.code != 0 ? result.code : ErrorCodeFromErrno(result.errnoValue);
 }
 
+// The reader may also have read the host's files it names (PCBoard's), so
+// the path is the drop file's and the words are the system's.
+std::string DropFileDetail(const DropFileResult& result, bool writing) {
+    const DropFileChoice choice = ChooseDropFileReader(SessionInfo.DropFilePath);
+    std::string detail = std::string(writing ? "writing back" : "reading") + " the " +
+                         choice.name + " drop file " + ResolvePath(SessionInfo.DropFilePath);
+    if (result.errnoValue != 0) detail += std::string(": ") + std::strerror(result.errnoValue);
+    return detail;
+}
+
 }  // namespace
 
 const DropFileKept& DropFileKeptAtRead() { return KeptAtRead; }
@@ -51,7 +63,7 @@ DropFileState DropFileStateNow() {
 
 // The caller's line is not open yet when a reader fails: the sysop's
 // screen only.
-void EndOnDropFileFailure(const DropFileResult& result) {
+void EndOnDropFileFailure(const DropFileResult& result, bool writing) {
     switch (result.end) {
         case DropFileEnd::Done:
         case DropFileEnd::Error:
@@ -70,6 +82,7 @@ void EndOnDropFileFailure(const DropFileResult& result) {
         case DropFileEnd::Quietly:
             EndProgram(0);
     }
+    SetErrorDetail(DropFileDetail(result, writing));
     ReportError(ReportedCode(result), result.location);
 }
 

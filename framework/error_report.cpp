@@ -3,6 +3,10 @@
 // to VESTRA.ERR.
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+#include "dropfiles/door32sys.h"
 #include "dropfiles/session.h"
 #include "framework/session_internal.h"
 #include "framework/vestra.h"
@@ -16,6 +20,8 @@ constexpr uint8_t BlinkingLightRedOnBlack = 0x8C;
 constexpr uint8_t BrightWhiteOnBlack = 0x0F;
 
 int16_t ErrorLocation = 0;
+std::string ErrorDetail;
+ErrorLogHook LogHook = nullptr;
 bool TrappedErrorNoted = false;
 int16_t TrappedCode = 0, TrappedLocation = 0;
 bool Reporting = false;
@@ -57,6 +63,27 @@ void ClockTexts(std::string& date, std::string& time) {
 
 bool SwitchesToLocal(int16_t location) {
     return location >= 10 && location <= 70 && location % 10 == 0;
+}
+
+bool SameFile(int a, int b) {
+    struct stat sa, sb;
+    if (fstat(a, &sa) != 0 || fstat(b, &sb) != 0) return false;
+    if (S_ISCHR(sa.st_mode) && S_ISCHR(sb.st_mode)) return sa.st_rdev == sb.st_rdev;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+// Standard error is the caller's line when the host gave him stdio (/FD)
+// or his DOOR32.SYS handle is the same file: he must never see it.
+bool StandardErrorIsCallersLine() {
+    if (DoorState.FossilMode == 1 && (SameFile(2, 0) || SameFile(2, 1))) return true;
+    const int handle = Door32LineAsRead.handle;
+    return SessionInfo.DropFileKind == Door32SysKind && handle >= 0 && SameFile(2, handle);
+}
+
+void PassOnDetail(int16_t code, int16_t location) {
+    const std::string line = ErrorDetailLine(code, location, ErrorDetail);
+    if (LogHook) LogHook(line);
+    if (!StandardErrorIsCallersLine()) SetEndMessage("norvx: " + line);
 }
 
 }  // namespace
@@ -131,8 +158,31 @@ int16_t ErrorCodeFromErrno(int err) {
     }
 }
 
+void SetErrorDetail(const std::string& detail) { ErrorDetail = detail; }
+void SetErrorLogHook(ErrorLogHook hook) { LogHook = hook; }
+
+std::string ErrorDetailLine(int16_t code, int16_t location, const std::string& detail) {
+    std::string line = "error " + std::to_string(code) + " (" + ErrorText(code) + ")";
+    if (location != 0) line += " at location " + std::to_string(location);
+    return detail.empty() ? line : line + ": " + detail;
+}
+
 void RaiseError(int16_t code) { ReportError(code, ErrorLocation); }
-void RaiseErrno(int err) { RaiseError(ErrorCodeFromErrno(err)); }
+
+void RaiseErrno(int err) {
+    if (ErrorDetail.empty()) ErrorDetail = std::strerror(err);
+    RaiseError(ErrorCodeFromErrno(err));
+}
+
+void RaiseErrorAbout(int16_t code, const std::string& detail) {
+    ErrorDetail = detail;
+    RaiseError(code);
+}
+
+void RaiseErrnoAbout(int err, const std::string& what) {
+    ErrorDetail = what + ": " + std::strerror(err);
+    RaiseError(ErrorCodeFromErrno(err));
+}
 
 void ReportError(int16_t code, int16_t location) {
     // An error inside the report itself ends at once rather than looping.
@@ -153,6 +203,7 @@ void ReportError(int16_t code, int16_t location) {
                  "  Aborting.......", BrightWhiteOnBlack);
     WaitForLocalKey(2);
     AppendErrorFileLine(code, location, false);
+    PassOnDetail(code, location);
     if (SerialPortOpened) {
         SerialClose();
         SerialPortOpened = false;

@@ -2,6 +2,7 @@
 // optional log-off with its hang-up, and the exit code for the host.
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include "dropfiles/putsys.h"
 #include "dropfiles/session.h"
@@ -12,6 +13,8 @@
 #include "platform/sysop_console.h"
 
 namespace {
+
+std::string EndMessage;
 
 std::string Trimmed(const std::string& text) {
     const size_t first = text.find_first_not_of(' ');
@@ -52,7 +55,7 @@ void WriteBack() {
         case WriteBackResult::NothingToWrite:
             return;
         case WriteBackResult::Failed:
-            EndOnDropFileFailure(LastWriteBackFailure());
+            EndOnDropFileFailure(LastWriteBackFailure(), true);
         case WriteBackResult::NoWriter:
             LocalBell();
             LocalClearAll();
@@ -116,9 +119,12 @@ void CloseDoor(const std::string& mode) {
     EndProgram(exitCode);
 }
 
+void SetEndMessage(const std::string& line) { EndMessage = line; }
+
 void EndProgram(int exitCode) {
     RenderFlush();
     ConsoleClose();
+    if (!EndMessage.empty()) std::fprintf(stderr, "%s\n", EndMessage.c_str());
     SerialClose();
     SerialPortOpened = false;
     std::exit(exitCode);

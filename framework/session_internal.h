@@ -28,6 +28,9 @@ extern bool SerialPortOpened;
 
 // VESTRA.ERR, appended with CR LF; `closeDoorForm` picks " AT LINE ".
 void AppendErrorFileLine(int16_t code, int16_t location, bool closeDoorForm);
+// One line for standard error, written by EndProgram once the sysop's
+// terminal has its modes back.
+void SetEndMessage(const std::string& line);
 // The trapped error noted and not cleared, once.
 bool TakeTrappedError(int16_t& code, int16_t& location);
 
@@ -40,4 +43,4 @@ struct DropFileKept;
 DropFileState DropFileStateNow();
 void ReadDropFile();
 const DropFileKept& DropFileKeptAtRead();
-[[noreturn]] void EndOnDropFileFailure(const DropFileResult& result);
+[[noreturn]] void EndOnDropFileFailure(const DropFileResult& result, bool writing = false);

@@ -2,6 +2,8 @@
 // the caller's line; then the terminal's ANSI test.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <vector>
 #include "dropfiles/door32sys.h"
 #include "dropfiles/kept.h"
 #include "dropfiles/session.h"
@@ -75,9 +77,18 @@ void FillLocalDefaults() {
     EndProgram(0);
 }
 
-void ReadSysopLines() {
+// The host's node number stands in for the environment's, so line 1 (or
+// /DROP:) finds the node's drop file without a wrapper script.
+void TakeNodeOption(const std::string& node) {
+    if (node.empty()) return;
+    setenv("PCBNODE", node.c_str(), 1);
+    setenv("WCNODEID", node.c_str(), 1);
+}
+
+void ReadSysopLines(const std::string& dropFileOption) {
     SessionInfoRecord& s = SessionInfo;
     s.DropFilePath = DropFilePathFromLine(ConfigTakeLine());
+    if (!dropFileOption.empty()) s.DropFilePath = DropFilePathFromLine(dropFileOption);
     DoorState.BbsName = Trimmed(ConfigTakeLine());
     s.SysopFirstName = Trimmed(ConfigTakeLine());
     s.SysopLastName = Trimmed(ConfigTakeLine());
@@ -105,13 +116,23 @@ void HandOverDoor32Line() {
     SerialHandOver(telnet ? HandedLine::Telnet : HandedLine::Device, line.handle);
 }
 
+std::string CallersLineDetail() {
+    if (SessionInfo.DropFileKind == Door32SysKind)
+        return "the caller's line: DOOR32.SYS gives the handle " +
+               std::to_string(Door32LineAsRead.handle) +
+               ", which is no line the door inherited (add /FD when the host gives the caller "
+               "on standard input and output)";
+    return "the caller's line: COM" + std::to_string(SessionInfo.ComPort) + " (" +
+           SerialDevicePath(SessionInfo.ComPort) + ") cannot be opened";
+}
+
 void OpenCallersLine() {
     const bool fossil = DoorState.FossilMode == 1;
     if (SessionInfo.DropFileKind == Door32SysKind) HandOverDoor32Line();
     const int answer = SerialOpen(SessionInfo.ComPort, DoorState.IrqNumber, fossil);
     DoorState.FossilStatus = static_cast<int16_t>(answer);
     if (answer != FossilPresent) {
-        if (!fossil) RaiseError(68);
+        if (!fossil) RaiseErrorAbout(68, CallersLineDetail());
         ClearScreen(0);
         ShowText("Fossil driver not initialized!", 12, 0, 1, 0, 10, 1, 1, 1, 0, 0);
         WaitSeconds(5);
@@ -158,7 +179,8 @@ bool AnsiTerminalAnswers() {
 
 void OpenDoor(int argc, char** argv) {
     SetErrorLocation(0);
-    const CommandLineOptions options = ReadCommandLine(JoinArguments(argc, argv));
+    const CommandLineOptions options =
+        ReadCommandWords(std::vector<std::string>(argv + 1, argv + argc));
     DoorState.CommandLine = options.Upper;
     DoorState.FossilMode = options.Fossil ? 1 : 0;
     DoorState.IrqNumber = options.IrqNumber;
@@ -176,6 +198,7 @@ void OpenDoor(int argc, char** argv) {
         CloseDoor("N");
     }
     StartClock();
+    TakeNodeOption(options.Node);
 
     if (options.Local) {
         FillLocalDefaults();
@@ -183,7 +206,7 @@ void OpenDoor(int argc, char** argv) {
     } else {
         if (Trimmed(options.FirstWord).empty()) FailNoConfiguration();
         ConfigOpen(Trimmed(options.FirstWord));
-        ReadSysopLines();
+        ReadSysopLines(options.DropFile);
         ReadDropFile();
     }
 

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 #include "framework/door_state.h"
 #include "framework/display.h"
 #include "framework/boxit.h"
@@ -26,9 +27,18 @@ struct CommandLineOptions {
     bool Local = false;      // "LOCAL" anywhere
     bool Fossil = false;     // "/FD" anywhere
     int16_t IrqNumber = 0;
+    std::string DropFile;    // /DROP:path, in place of configuration line 1
+    std::string Node;        // /NODE:n, what %PCBNODE% and %WCNODEID% give
 };
 std::string JoinArguments(int argc, char** argv);
 CommandLineOptions ReadCommandLine(const std::string& tail);
+// The words of argv after the program name: /DROP: and /NODE: are taken
+// out first, so a path in them never reads as LOCAL or /FD; the rest is
+// read by ReadCommandLine.
+CommandLineOptions ReadCommandWords(const std::vector<std::string>& words);
+// "" when the words make a command line the door can start from, else what
+// is wrong with them (an unknown option, a node that is not a number).
+std::string CommandLineProblem(const std::vector<std::string>& words);
 // BASIC's VAL for an integer field: leading blanks, a sign, digits.
 int16_t ValueOf16(const std::string& text);
 // Line 1 of the configuration: trimmed, upper-cased, then %PCBDRIVE%,
@@ -88,6 +98,19 @@ int16_t ErrorCodeFromErrno(int err);
 [[noreturn]] void RaiseError(int16_t code);
 [[noreturn]] void RaiseErrno(int err);
 int16_t CurrentErrorLocation();
+// What the sysop needs to mend the next reported error: the file it is
+// about and the system's words. VESTRA.ERR keeps its one fixed line; the
+// detail goes to the door's log hook and to standard error when that is
+// not the caller's line.
+void SetErrorDetail(const std::string& detail);
+[[noreturn]] void RaiseErrorAbout(int16_t code, const std::string& detail);
+// `what` + ": " + the system's text for `err`.
+[[noreturn]] void RaiseErrnoAbout(int err, const std::string& what);
+// "error 53 (File not found) at location 30: <detail>"
+std::string ErrorDetailLine(int16_t code, int16_t location, const std::string& detail);
+// Called by ReportError with the detail line, before the program ends.
+using ErrorLogHook = void (*)(const std::string& line);
+void SetErrorLogHook(ErrorLogHook hook);
 // A trapped error the door went on from: CloseDoor records it in VESTRA.ERR.
 void NoteTrappedError(int16_t code, int16_t location);
 void ClearTrappedError();

@@ -17,6 +17,49 @@ namespace {
 
 bool HaveTerminal = false;
 
+constexpr int UsageError = 2;
+constexpr char ParlexVersion[] = "1.01";
+
+const char* const HelpText =
+    "usage: parlex [path | file[.lng] | mask]\n"
+    "       parlex /?          the usage screen\n"
+    "       parlex --help | --version\n"
+    "\n"
+    "The Norvex language editor: a full-screen editor (80 x 25) for the door's\n"
+    ".lng language files, which it also compiles into the .cpl and .idx files\n"
+    "the door and the poster read.\n"
+    "\n"
+    "  (nothing)     pick a .lng file of this directory from a box\n"
+    "  path/         the same in another directory\n"
+    "  'F*.lng'      only the names that match (* and ?, any case)\n"
+    "  FRENCH[.lng]  edit this file\n"
+    "\n"
+    "Exit: 0 done, 1 after the usage screen, 2 no file, a file that cannot be\n"
+    "read or saved, or a usage error, 255 a text longer than its maximum.\n"
+    "See parlex(1) and norvex-lng(5).\n";
+
+// --help, --version and unknown options are answered on the standard
+// streams, without a terminal; -1 when the editor should start.
+int AnswerOptions(const std::vector<std::string>& args) {
+    for (const std::string& arg : args) {
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(HelpText, stdout);
+            return 0;
+        }
+    }
+    if (!args.empty() && args[0] == "--version") {
+        std::printf("parlex (Norvex) %s\n", ParlexVersion);
+        return 0;
+    }
+    for (const std::string& arg : args) {
+        if (arg.size() > 1 && arg[0] == '-') {
+            std::fprintf(stderr, "parlex: unknown option %s\nTry 'parlex --help'.\n", arg.c_str());
+            return UsageError;
+        }
+    }
+    return -1;
+}
+
 [[noreturn]] void NoMatch(const std::string& mask) {
     EditorClear(NormalAttr);
     EditorSayLines({"unable to find file(s) in " + mask + "... program halted !"}, NormalAttr);
@@ -45,8 +88,9 @@ SourceChoice NextSource(const std::vector<std::string>& args) {
 }  // namespace
 
 int ParlexMain(int argc, char** argv) {
-    HaveTerminal = EditorOpen();
     const std::vector<std::string> args(argv + 1, argv + argc);
+    if (const int answered = AnswerOptions(args); answered >= 0) return answered;
+    HaveTerminal = EditorOpen();
     for (;;) {
         EditorClear(NormalAttr);
         const SourceChoice choice = NextSource(args);

@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
-# Builds the door and its languages and starts a local session in a ready
-# demo directory (demo/run); a NORVX.CFG edited there is kept.
+# Builds the programs and their languages (build-demo, without the tests,
+# so nothing beyond the compiler and cmake is needed) and starts a local
+# session in a ready demo directory (demo/run); a NORVX.CFG edited there
+# is kept.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
-scripts/setup-deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$(nproc)" --target norvx norvxmsg parlex msgform languages
+scripts/setup-deps.sh --build
+cmake -S . -B build-demo -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNORVX_TESTS=OFF -DNORVX_BENCH=OFF >/dev/null
+cmake --build build-demo -j"$(nproc)" --target norvx norvxmsg parlex msgform languages
 run="$root/demo/run"
 mkdir -p "$run"
 for f in NORVX.CFG GOODUSER.TXT REMIND.DAT; do
   [ -e "$run/$f" ] || cp "demo/$f" "$run/"
 done
-cp build/languages/*.cpl build/languages/*.idx "$run/"
+cp build-demo/languages/*.cpl build-demo/languages/*.idx "$run/"
 cd "$run"
-exec "$root/build/door/norvx" NORVX.CFG LOCAL
+exec "$root/build-demo/door/norvx" NORVX.CFG LOCAL

@@ -1,39 +1,41 @@
 #!/usr/bin/env bash
-# Installs from Debian's packages whatever the build and the tests need and
-# the machine lacks.
+# Installs from Debian's packages what the machine lacks:
+#   scripts/setup-deps.sh          everything the build and the tests need
+#   scripts/setup-deps.sh --build  only what building the programs needs
 set -euo pipefail
-need=()
+mode=${1:-all}
+SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO=sudo
 have() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'ok installed'; }
-for p in cmake g++ make libgtest-dev libbenchmark-dev python3 python3-pyte faketime; do
-  have "$p" || need+=("$p")
-done
-# msgform writes ENiGMA½'s message database, which is SQLite.
-have libsqlite3-dev || need+=(libsqlite3-dev)
-# The install test checks the manual pages with groff.
-have groff-base || need+=(groff-base)
-# Fault and fuzz tests: strace injects write errors; clang builds the fuzzers.
-for p in strace clang libclang-rt-14-dev; do
-  have "$p" || need+=("$p")
-done
-if [ ${#need[@]} -gt 0 ]; then
-  SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO=sudo
+install_missing() {
+  local need=()
+  for p in "$@"; do have "$p" || need+=("$p"); done
+  [ ${#need[@]} -eq 0 ] && return 0
   echo "Installing: ${need[*]}"
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${need[@]}"
-fi
+}
+
+# msgform writes ENiGMA½'s message database, which is SQLite.
+install_missing cmake g++ make libsqlite3-dev
+[ "$mode" = --build ] && exit 0
+
+# Unit and screen tests; the install test checks the manual pages with groff
+# and the poster's units with systemd-analyze.
+install_missing libgtest-dev libbenchmark-dev python3 python3-pyte faketime groff-base
+command -v systemd-analyze >/dev/null 2>&1 || install_missing systemd
+# Fault and fuzz tests: strace injects write errors; clang builds the
+# fuzzers, with the sanitizer runtime of the clang that is installed.
+install_missing strace
+command -v clang >/dev/null 2>&1 || install_missing clang
+clang_major=$(clang --version | sed -n 's/.*clang version \([0-9][0-9]*\).*/\1/p' | head -n 1)
+install_missing "libclang-rt-${clang_major}-dev"
 
 # The end-to-end tests read JAM message bases back with an independent reader
 # (tests/jam-reader, an npm package run by Node.js).
-node_need=()
-command -v node >/dev/null 2>&1 || node_need+=(nodejs)
-command -v npm >/dev/null 2>&1 || node_need+=(npm)
-if [ ${#node_need[@]} -gt 0 ]; then
-  SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO=sudo
-  echo "Installing: ${node_need[*]}"
-  $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${node_need[@]}"
-fi
+# (node and npm may come from elsewhere than Debian: asked for as commands.)
+command -v node >/dev/null 2>&1 || install_missing nodejs
+command -v npm >/dev/null 2>&1 || install_missing npm
 jam_reader="$(cd "$(dirname "$0")/.." && pwd)/tests/jam-reader"
-if [ ! -d "$jam_reader/node_modules" ]; then
+if [ ! -e "$jam_reader/node_modules" ]; then
   (cd "$jam_reader" && npm ci --no-audit --no-fund --loglevel=error)
 fi

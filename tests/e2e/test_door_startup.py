@@ -72,23 +72,31 @@ class Start(unittest.TestCase):
     def test_refused_configurations_and_languages(self):
         damage_language(self.s, 'CUT', cpl_bytes=200)
         damage_language(self.s, 'SHORT', idx_records=40)
+        # No session is logged; with logging on, NORVX.LOG gets the one line
+        # that names the cause.
         cases = [
-            ('date style', dict(style='X'), 5),
-            ('too few items', dict(items=['MAIN', 'ENGLISH', 'U', '100', 'Y']), 62),
-            ('sysop level', dict(sysop_level='sysop'), 13),
-            ('language', dict(language='KLINGON'), 53),
-            ('.cpl cut short', dict(language='CUT'), 53),
-            ('.idx with 40 texts', dict(language='SHORT'), 53),
+            ('date style', dict(style='X'), 5, 'the date style is neither E nor U'),
+            ('too few items', dict(items=['MAIN', 'ENGLISH', 'U', '100', 'Y']), 62,
+             'fewer than six door items'),
+            ('sysop level', dict(sysop_level='sysop'), 13, 'the sysop level is not a whole number'),
+            ('language', dict(language='KLINGON'), 53,
+             'KLINGON.cpl and KLINGON.idx are not both'),
+            ('.cpl cut short', dict(language='CUT'), 53, 'CUT.cpl and CUT.idx are not both'),
+            ('.idx with 40 texts', dict(language='SHORT'), 53, 'or lack texts'),
         ]
-        for what, config, code in cases:
+        for what, config, code, cause in cases:
             with self.subTest(what):
                 self.s.configure(**config)
                 d = self.start()
                 self.assertEqual(d.wait_exit(), 0)
                 self.assertRegex(self.s.read('VESTRA.ERR'), ERR_LINE % code)
                 self.assertNotIn('NORVEX', re.sub(r'\s+', ' ', ' '.join(d.caller.lines())))
-                self.assertFalse(self.s.exists('NORVX.LOG'))
+                log = self.s.read('NORVX.LOG').splitlines()
+                self.assertEqual(len(log), 1, log)
+                self.assertIn('error %d (' % code, log[0])
+                self.assertIn(cause, log[0])
                 os.remove(self.s.path('VESTRA.ERR'))
+                os.remove(self.s.path('NORVX.LOG'))
                 d.close()
 
     def test_a_long_name_leaves_the_status_lines_right_hand_fields(self):

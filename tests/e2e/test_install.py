@@ -36,20 +36,49 @@ class Install(unittest.TestCase):
             for ext in ('.cpl', '.idx', '.lng'):
                 self.assertTrue(os.path.isfile(os.path.join(self.share, 'languages', name + ext)))
         for name in ('NORVX.CFG', 'GOODUSER.TXT', 'systemd/norvxmsg.service',
-                     'systemd/norvxmsg.timer'):
+                     'systemd/norvxmsg.timer', 'systemd/norvxmsg-site.conf'):
             self.assertTrue(os.path.isfile(os.path.join(self.share, name)), name)
         self.assertTrue(os.path.isfile(os.path.join(self.prefix, 'share', 'doc', 'norvex',
                                                     'README.md')))
 
-    def test_a_manual_page_for_each_program(self):
-        pages = sorted(os.path.basename(p) for p in
-                       glob.glob(os.path.join(self.prefix, 'share', 'man', 'man1', '*.1')))
-        self.assertEqual(pages, ['msgform.1', 'norvx.1', 'norvxmsg.1', 'parlex.1'])
+    def test_manual_pages_for_the_programs_and_the_files(self):
+        man = os.path.join(self.prefix, 'share', 'man')
+        pages = sorted(os.path.relpath(p, man) for p in glob.glob(os.path.join(man, 'man*', '*')))
+        self.assertEqual(pages, ['man1/msgform.1', 'man1/norvx.1', 'man1/norvxmsg.1',
+                                 'man1/parlex.1', 'man5/norvex-lng.5', 'man5/norvx.cfg.5'])
         for page in pages:
-            path = os.path.join(self.prefix, 'share', 'man', 'man1', page)
+            path = os.path.join(man, page)
             done = subprocess.run(['groff', '-man', '-Tutf8', '-ww', '-z', path],
                                   capture_output=True, text=True)
             self.assertEqual((done.returncode, done.stderr), (0, ''), page)
+            with open(path) as f:
+                text = f.read()
+            if page.startswith('man1/'):
+                self.assertIn('.SH EXAMPLES', text, page)
+
+    def test_sample_configuration_is_dos_text(self):
+        with open(os.path.join(self.share, 'NORVX.CFG'), 'rb') as f:
+            data = f.read()
+        self.assertEqual(data.count(b'\n'), data.count(b'\r\n'))
+        self.assertTrue(data.endswith(b'\r\n'))
+
+    def test_units_name_this_prefix_and_verify(self):
+        units = os.path.join(self.share, 'systemd')
+        with open(os.path.join(units, 'norvxmsg.service')) as f:
+            service = f.read()
+        bindir = os.path.join(self.prefix, 'bin')
+        self.assertIn('ExecStart=%s/norvxmsg\n' % bindir, service)
+        self.assertIn('Environment=PATH=%s:' % bindir, service)
+        self.assertIn('Environment=MSGFORM_BASEDIR=', service)
+        self.assertIn('TimeoutStartSec=1h\n', service)
+        self.assertNotRegex(service, r'(?m)^User=')
+        analyze = shutil.which('systemd-analyze')
+        if analyze is None:
+            self.skipTest('systemd-analyze is not installed')
+        done = subprocess.run([analyze, 'verify', os.path.join(units, 'norvxmsg.service'),
+                               os.path.join(units, 'norvxmsg.timer')],
+                              capture_output=True, text=True)
+        self.assertEqual((done.returncode, done.stderr), (0, ''))
 
     def test_demo_from_the_installed_files(self):
         door = tempfile.mkdtemp(prefix='norvx-installed-door-')
@@ -62,7 +91,7 @@ class Install(unittest.TestCase):
                 d.sysop.wait_for('to continue', row=23)
                 d.sysop.send('x')
                 d.sysop.wait_for(') Change language', row=11)
-                d.sysop.send('4')  # the local sysop is below the sample's level 100
+                d.sysop.send('4')  # the local sysop (level 0) is below the sample's level 90
                 self.assertEqual(d.wait_exit(), 0)
                 d.sysop.wait_until(lambda: d.sysop.was_shown('Returning you to DOS'))
         finally:

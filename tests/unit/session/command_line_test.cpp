@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <utility>
+#include <vector>
 #include "framework/vestra.h"
 
 namespace {
@@ -51,6 +53,48 @@ TEST(CommandLine, ArgumentsJoinWithOneBlankAndUpperCase) {
     EXPECT_EQ(JoinArguments(3, argv), "door.cfg /fd");
     EXPECT_EQ(JoinArguments(1, argv), "");
     EXPECT_EQ(ReadCommandLine("door.cfg /fd").Upper, "DOOR.CFG /FD");
+}
+
+TEST(CommandLine, HostOptionsAreTakenOutBeforeTheDosWords) {
+    struct Case {
+        std::vector<std::string> words;
+        const char* firstWord;
+        const char* drop;
+        const char* node;
+        bool local, fossil;
+    };
+    const Case cases[] = {
+        {{"NORVX.CFG", "/drop:/usr/local/fdoors/DOOR.SYS"}, "NORVX.CFG",
+         "/usr/local/fdoors/DOOR.SYS", "", false, false},
+        {{"/DROP:x/DOOR.SYS", "NORVX.CFG", "/NODE:12", "/FD"}, "NORVX.CFG", "x/DOOR.SYS", "12",
+         false, true},
+        {{"NORVX.CFG", "/NODE:1x"}, "NORVX.CFG", "", "", false, false},
+        {{"NORVX.CFG", "LOCAL", "/NODE:3"}, "NORVX.CFG", "", "3", true, false},
+    };
+    for (const Case& c : cases) {
+        const CommandLineOptions o = ReadCommandWords(c.words);
+        EXPECT_EQ(o.FirstWord, c.firstWord) << c.words[0];
+        EXPECT_EQ(o.DropFile, c.drop) << c.words[0];
+        EXPECT_EQ(o.Node, c.node) << c.words[0];
+        EXPECT_EQ(o.Local, c.local) << c.words[0];
+        EXPECT_EQ(o.Fossil, c.fossil) << c.words[0];
+    }
+}
+
+TEST(CommandLine, UsageProblems) {
+    const std::pair<std::vector<std::string>, const char*> cases[] = {
+        {{"NORVX.CFG", "/FD", "/5", "/%IRQ%", "LOCAL", "any", "word"}, ""},
+        {{"/srv/doors/NORVX.CFG", "/fd"}, ""},
+        {{"/NODE:2", "/srv/doors/NORVX.CFG"}, ""},
+        {{"NORVX.CFG", "/NODE:123456"}, "/NODE: takes the node number, 1 to 5 digits"},
+        {{"NORVX.CFG", "/NODE:"}, "/NODE: takes the node number, 1 to 5 digits"},
+        {{"NORVX.CFG", "/DROP:"}, "/DROP: needs the drop file's path"},
+        {{"NORVX.CFG", "/IRQ"}, "unknown option /IRQ"},
+        {{"--config", "NORVX.CFG"}, "unknown option --config"},
+        {{"NORVX.CFG", "-v"}, "unknown option -v"},
+    };
+    for (const auto& [words, problem] : cases)
+        EXPECT_EQ(CommandLineProblem(words), problem) << words[0] << " " << words[1];
 }
 
 TEST(CommandLine, ValueOfHoldsTheFieldLimits) {

@@ -1,0 +1,165 @@
+"""norvx --check: run as a sysop runs it (no terminal, a cron job's bare
+environment), it reports one line per step, exits 0 only when the door
+would run, and leaves every file of the door's directory as it was."""
+
+import os
+import subprocess
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(__file__))
+from door_session import Scratch, command, norvx, record  # noqa: E402
+
+
+def door32(comm, handle):
+    return [str(comm), str(handle), '38400', 'ENiGMA 0.0.14', '17', 'Ann Other', 'Annie',
+            '20', '45', '1', '2']
+
+
+def snapshot(top):
+    seen = {}
+    for folder, _, files in os.walk(top):
+        for name in files:
+            path = os.path.join(folder, name)
+            st = os.lstat(path)
+            with open(path, 'rb') as f:
+                seen[path] = (st.st_mtime_ns, st.st_mode, f.read())
+    return seen
+
+
+class Check(unittest.TestCase):
+    def setUp(self):
+        self.s = Scratch()
+        self.addCleanup(self.s.remove)
+        self.bin = self.s.path('bin')
+        self.bases = self.s.path('msgs')
+        os.makedirs(self.bin)
+        os.makedirs(self.bases)
+        with open(os.path.join(self.bin, 'msgform'), 'w') as f:
+            f.write('#!/bin/sh\nexit 0\n')
+        os.chmod(os.path.join(self.bin, 'msgform'), 0o755)
+        with open(os.path.join(self.bases, 'MAIN.jhr'), 'wb') as f:
+            f.write(b'JAM\0' + bytes(1020))
+        self.s.configure(drop='node%PCBNODE%/DOOR.SYS', good_user='Y')
+        self.s.write('GOODUSER.TXT', ['Lee is our good user'])
+        self.s.caller(name='Pat Caller', level=20, drop='node1/DOOR.SYS')
+        with open(self.s.path('REMIND.DAT'), 'wb') as f:
+            f.write(record('03-05-2026', command('Pat Caller'), 'dentist').encode('cp437'))
+
+    def check(self, *words, env=None):
+        # What cron gives a job: hardly any environment, no terminal.
+        bare = {'PATH': self.bin + ':/usr/bin:/bin', 'HOME': self.s.dir,
+                'MSGFORM_BASEDIR': self.bases, 'PCBNODE': '1'}
+        bare.update(env or {})
+        bare = {k: v for k, v in bare.items() if v is not None}
+        done = subprocess.run([norvx(), '--check'] + list(words), cwd=self.s.dir, env=bare,
+                              stdin=subprocess.DEVNULL, capture_output=True, text=True,
+                              timeout=10, start_new_session=True)
+        self.assertEqual(done.stderr, '')
+        return done.returncode, done.stdout.splitlines()
+
+    def line(self, lines, start):
+        found = [l for l in lines if l.startswith(start)]
+        self.assertTrue(found, '%r not in\n%s' % (start, '\n'.join(lines)))
+        return found[0]
+
+    def test_a_good_set_up_reads_everything_and_changes_nothing(self):
+        before = snapshot(self.s.dir)
+        status, lines = self.check('NORVX.CFG')
+        self.assertEqual(status, 0, '\n'.join(lines))
+        self.assertNotIn('FAIL', '\n'.join(lines))
+        drop = self.line(lines, 'ok    drop file')
+        self.assertIn('caller Pat Caller, level 20, 59 minutes, node 1', drop)
+        self.line(lines, 'ok    language ENGLISH: 63 texts')
+        self.line(lines, 'ok    REMIND.DAT: 1 reminders')
+        self.line(lines, 'ok    GOODUSER.TXT: "Lee is our good user"')
+        self.assertIn(os.path.join(self.bin, 'msgform'), self.line(lines, 'ok    MSGFORM: '))
+        self.assertIn(os.path.join(self.bases, 'MAIN.jhr'), self.line(lines, 'ok    message base'))
+        self.assertEqual(lines[-1], 'The door would run.')
+        self.assertEqual(snapshot(self.s.dir), before)
+
+    def test_faults_name_their_cure(self):
+        def no_language():
+            for ext in ('.cpl', '.idx'):
+                os.remove(self.s.path('ENGLISH' + ext))
+
+        def no_good_user():
+            os.remove(self.s.path('GOODUSER.TXT'))
+
+        def bad_style():
+            self.s.configure(drop='node%PCBNODE%/DOOR.SYS', style='X')
+
+        def unknown_drop_file():
+            self.s.configure(drop='node1/CHAIN.TXT')
+
+        def lock_is_a_link():
+            os.symlink('/etc/passwd', self.s.path('REMIND.LCK'))
+
+        cases = [
+            # what, change, words, environment, line that says it
+            ('node unset', None, ['NORVX.CFG'], {'PCBNODE': None},
+             'FAIL  drop file {}/NODE/DOOR.SYS (DOOR.SYS): error 53 (File not found) at location 30'),
+            ('no configuration', None, ['MISSING.CFG'], {}, 'FAIL  configuration MISSING.CFG'),
+            ('language', no_language, ['NORVX.CFG'], {}, 'FAIL  language ENGLISH: ENGLISH.cpl'),
+            ('good user', no_good_user, ['NORVX.CFG'], {}, 'FAIL  GOODUSER.TXT'),
+            ('date style', bad_style, ['NORVX.CFG'], {},
+             'FAIL  door items: the date style is neither E nor U (the door would end with '
+             'error 5 (Illegal Function Call))'),
+            ('drop file name', unknown_drop_file, ['NORVX.CFG'], {}, 'FAIL  drop file'),
+            ('lock', lock_is_a_link, ['NORVX.CFG'], {}, 'FAIL  REMIND.LCK: a symbolic link'),
+        ]
+        for what, change, words, env, says in cases:
+            with self.subTest(what):
+                self.setUp()
+                if change:
+                    change()
+                status, lines = self.check(*words, env=env)
+                self.assertEqual(status, 1, '\n'.join(lines))
+                self.line(lines, says.format(self.s.dir))
+                self.assertEqual(lines[-1], 'The door would not run: mend the FAIL lines.')
+
+    def test_warnings_leave_the_door_running(self):
+        with open(self.s.path('REMIND.DAT'), 'ab') as f:
+            f.write(b'03-06-2026\r\nENGLISH\r\n')
+        status, lines = self.check('NORVX.CFG', env={'PATH': '/usr/bin:/bin',
+                                                     'MSGFORM_BASEDIR': None})
+        self.assertEqual(status, 0, '\n'.join(lines))
+        self.line(lines, 'warn  REMIND.DAT: ends inside a record after 1 whole reminders')
+        self.line(lines, 'warn  MSGFORM: not on this PATH')
+        self.assertIn('MSGFORM_BASEDIR is not set here', self.line(lines, 'warn  message base MAIN'))
+
+    def test_a_configuration_path_the_door_would_misread(self):
+        local = self.s.path('usr/local/doors')
+        os.makedirs(local)
+        os.rename(self.s.path('NORVX.CFG'), os.path.join(local, 'NORVX.CFG'))
+        status, lines = self.check(os.path.join(local, 'NORVX.CFG'))
+        self.assertEqual(status, 0, '\n'.join(lines))
+        self.assertIn('would start a local session', self.line(lines, 'warn  configuration'))
+
+    def test_drop_file_and_node_from_the_command_line(self):
+        self.s.caller(name='Other Node', drop='node3/DOOR.SYS')
+        cases = [
+            (['NORVX.CFG', '/NODE:3'], 'caller Other Node'),
+            (['NORVX.CFG', self.s.path('node3/DOOR.SYS')], 'caller Other Node'),
+            (['/NODE:1', self.s.path('NORVX.CFG')], 'caller Pat Caller'),
+            (['NORVX.CFG', '/DROP:' + self.s.path('node3/DOOR.SYS')], 'caller Other Node'),
+        ]
+        for words, caller in cases:
+            with self.subTest(words=words):
+                status, lines = self.check(*words)
+                self.assertEqual(status, 0, '\n'.join(lines))
+                self.assertIn(caller, self.line(lines, 'ok    drop file'))
+
+    def test_door32_handle_the_door_cannot_inherit(self):
+        self.s.configure(drop='DOOR32.SYS')
+        self.s.write('DOOR32.SYS', door32(2, -1))
+        status, lines = self.check('NORVX.CFG')
+        self.assertEqual(status, 1)
+        self.assertIn('add /FD', self.line(lines, "FAIL  caller's line: DOOR32.SYS gives the handle -1"))
+        status, lines = self.check('NORVX.CFG', '/FD')
+        self.assertEqual(status, 0, '\n'.join(lines))
+        self.line(lines, "ok    caller's line: standard input and output (/FD)")
+
+
+if __name__ == '__main__':
+    unittest.main()
