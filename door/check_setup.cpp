@@ -12,6 +12,7 @@
 #include "door/norvx.h"
 #include "dropfiles/door32sys.h"
 #include "dropfiles/getsys.h"
+#include "dropfiles/kept.h"
 #include "dropfiles/session.h"
 #include "dropfiles/textdrop.h"
 #include "framework/vestra.h"
@@ -20,6 +21,9 @@
 #include "platform/serial.h"
 
 namespace {
+
+// What the drop file's reader kept, for the line check; nothing is written back.
+DropFileKept CheckedKept;
 
 constexpr size_t FrameworkLines = 4;
 constexpr size_t GtUserLines = 2;
@@ -141,7 +145,7 @@ void CheckCallersLine(const SetupCheckOptions& options) {
         return;
     }
     if (s.DropFileKind == Door32SysKind) {
-        const Door32Line& line = Door32LineAsRead;
+        const Door32Line& line = CheckedKept.door32;
         if (line.handle < 0)
             Fail("caller's line: DOOR32.SYS gives the handle " + std::to_string(line.handle) +
                  ", which no door can inherit (the door would end with " + Code(68) +
@@ -180,7 +184,7 @@ bool CheckDropFile(const SetupCheckOptions& options, const std::vector<std::stri
     }
     if (choice.what == DropFileChoiceKind::GtUser) ReadGtUserLines(lines);
     DropFileState state;
-    const DropFileResult result = choice.reader(state);
+    const DropFileResult result = choice.reader(state, CheckedKept);
     const std::string where = "drop file " + ResolvePath(path) + " (" + choice.name + ")";
     if (result.end == DropFileEnd::Message) {
         Fail(where + ": " + result.message);

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include "dropfiles/door32sys.h"
+#include "dropfiles/kept.h"
 #include "dropfiles/session.h"
 #include "framework/session_internal.h"
 #include "framework/vestra.h"
@@ -76,7 +77,7 @@ bool SameFile(int a, int b) {
 // or his DOOR32.SYS handle is the same file: he must never see it.
 bool StandardErrorIsCallersLine() {
     if (DoorState.FossilMode == 1 && (SameFile(2, 0) || SameFile(2, 1))) return true;
-    const int handle = Door32LineAsRead.handle;
+    const int handle = DropFileKeptAtRead().door32.handle;
     return SessionInfo.DropFileKind == Door32SysKind && handle >= 0 && SameFile(2, handle);
 }
 

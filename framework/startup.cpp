@@ -119,7 +119,7 @@ void HandOverDoor32Line() {
 std::string CallersLineDetail() {
     if (SessionInfo.DropFileKind == Door32SysKind)
         return "the caller's line: DOOR32.SYS gives the handle " +
-               std::to_string(Door32LineAsRead.handle) +
+               std::to_string(DropFileKeptAtRead().door32.handle) +
                ", which is no line the door inherited (add /FD when the host gives the caller "
                "on standard input and output)";
     return "the caller's line: COM" + std::to_string(SessionInfo.ComPort) + " (" +
