@@ -4,6 +4,7 @@
 #include "dropfiles/session.h"
 #include "framework/vestra.h"
 #include "platform/local_screen.h"
+#include "platform/line_output.h"
 #include "platform/serial.h"
 
 namespace {
@@ -21,6 +22,7 @@ bool InReopenWindow(int32_t idle) {
 void ReopenLine() {
     SerialCarrierWatch(false);
     if (DoorState.FossilMode == 0) {
+        LineOutputFlush();
         SerialLine().Close();
         WaitSeconds(2);
         DoorState.FossilStatus = static_cast<int16_t>(

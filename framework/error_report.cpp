@@ -8,6 +8,7 @@
 #include "framework/vestra.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/line_output.h"
 #include "platform/serial.h"
 
 namespace {
@@ -154,6 +155,7 @@ void ReportError(int16_t code, int16_t location) {
     WaitForLocalKey(2);
     AppendErrorFileLine(code, location, false);
     if (SerialPortOpened) {
+        LineOutputEnd();
         SerialClose();
         SerialPortOpened = false;
     }

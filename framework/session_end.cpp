@@ -8,6 +8,7 @@
 #include "framework/session_internal.h"
 #include "framework/vestra.h"
 #include "platform/renderer.h"
+#include "platform/line_output.h"
 #include "platform/serial.h"
 #include "platform/sysop_console.h"
 
@@ -77,6 +78,7 @@ int LogOff() {
         WaitSeconds(2);
         SerialSetDtr(1);
         WaitSeconds(2);
+        LineOutputEnd();  // the modem command goes out as it is
         SerialSendText("ATH1" + CrLf);
         WaitSeconds(2);
     }
@@ -110,6 +112,7 @@ void CloseDoor(const std::string& mode) {
     int16_t code = 0, location = 0;
     if (TakeTrappedError(code, location)) AppendErrorFileLine(code, location, true);
     if (DoorState.LocalMode == 0 && SerialPortOpened) {
+        LineOutputEnd();
         SerialClose();
         SerialPortOpened = false;
     }
@@ -119,6 +122,7 @@ void CloseDoor(const std::string& mode) {
 void EndProgram(int exitCode) {
     RenderFlush();
     ConsoleClose();
+    LineOutputEnd();
     SerialClose();
     SerialPortOpened = false;
     std::exit(exitCode);
