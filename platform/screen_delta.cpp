@@ -6,15 +6,34 @@
 namespace {
 
 constexpr char Esc = '\x1b';
-constexpr int LastColumn = 80;
 // Every caller's terminal has at least this many rows: a line feed above
-// it moves the cursor without scrolling.
-constexpr int LastSureRow = 24;
-// A CR LF is shorter than any cursor position; more back-spaces than this
-// are not.
+// the last of them moves the cursor without scrolling.
+constexpr int LastSureRow = ScreenDelta::Rows;
+constexpr int LastColumn = ScreenDelta::Columns;
+// Cells drawn again instead of a move over them, and back-spaces instead
+// of a position, at most.
+constexpr int LongestRedrawGap = 3;
 constexpr int LongestBackspaceRun = 4;
+// A trailing run of blanks this long or longer goes as an erase.
+constexpr int ShortestErasedRun = 4;
 constexpr size_t LongestSequence = 64;
 constexpr int LargestParameter = 9999;
+
+}  // namespace
+
+// A blank shows only its background.
+bool ScreenDelta::Looks(const Cell& a, const Cell& b) {
+    if (!a.known || !b.known || a.ch != b.ch) return false;
+    return a.ch == ' ' ? a.attrs.bg == b.attrs.bg : a.attrs == b.attrs;
+}
+
+// Drawn in the terminal's colours, a cell looks as wanted.
+bool ScreenDelta::FitsColours(const Cell& want) const {
+    if (!terminal.known) return false;
+    return want.ch == ' ' ? want.attrs.bg == terminal.bg : want.attrs == terminal;
+}
+
+namespace {
 
 std::string Csi(const std::string& body) { return std::string(1, Esc) + "[" + body; }
 
@@ -42,17 +61,44 @@ void ScreenDelta::Feed(std::string_view in, std::string& out) {
 
 void ScreenDelta::Forget() {
     actual = wanted = Cursor{};
-    shown = asked = Attributes{};
+    lostRow = 0;
+    terminal = asked = Attributes{};
     partial.clear();
+    ForgetCells();
+}
+
+void ScreenDelta::ForgetCells() {
+    for (auto& row : drawn) row.fill(Cell{});
+    for (auto& row : shown) row.fill(Cell{});
+    dirty.fill(false);
+}
+
+bool ScreenDelta::InModel(const Cursor& at) const {
+    return at.row >= 1 && at.row <= Rows && at.col >= 1 && at.col <= Columns;
 }
 
 void ScreenDelta::SyncCursor(std::string& out) {
-    if (!(actual == wanted)) MoveTo(wanted, out);
+    SyncCells(out);
+    if (lostRow != 0) Unlose(out);
+    else if (!(actual == wanted)) MoveTo(wanted, out);
+    wanted = actual;
 }
 
 void ScreenDelta::SyncAll(std::string& out) {
     SyncCursor(out);
-    SetAttributes(out);
+    SetAttributes(asked, out);
+}
+
+// The stream's cursor went past the last column, where terminals differ:
+// the terminal must get there the same way, by that cell drawn last.
+void ScreenDelta::Unlose(std::string& out) {
+    const int row = lostRow;
+    lostRow = 0;
+    const Cell& last = shown[row - 1][LastColumn - 1];
+    MoveTo({row, LastColumn}, out);
+    SetAttributes(last.attrs, out);
+    out += last.ch;
+    actual = wanted = Cursor{};
 }
 
 void ScreenDelta::Byte(char c, std::string& out) {
@@ -79,6 +125,11 @@ void ScreenDelta::Byte(char c, std::string& out) {
 }
 
 void ScreenDelta::Control(char c, std::string& out) {
+    if (c == '\a' || c == '\0') {
+        out += c;
+        return;
+    }
+    if (lostRow != 0) SyncCursor(out);
     switch (c) {
         case '\r':
             wanted.col = 1;
@@ -91,80 +142,84 @@ void ScreenDelta::Control(char c, std::string& out) {
             // It may scroll, and the new row takes the colours of the moment.
             SyncAll(out);
             out += c;
-            if (actual.row != 0 && actual.row < LastSureRow) ++actual.row;
-            else actual.row = 0;
+            actual.row = 0;
             wanted = actual;
+            ForgetCells();
             return;
         case '\b':
-            if (wanted.col > 1) {
-                --wanted.col;
-                return;
+            if (wanted.col > 1) --wanted.col;
+            else if (wanted.col == 0) {
+                SyncCursor(out);
+                out += c;
             }
-            if (wanted.col == 1) return;
-            SyncCursor(out);
-            out += c;
-            return;
-        case '\a':
-        case '\0':
-            out += c;
             return;
         default:  // a tab, a form feed, or a glyph on some terminals
-            SyncAll(out);
-            out += c;
-            actual = wanted = Cursor{};
+            PassUnknown(std::string(1, c), out);
     }
 }
 
 void ScreenDelta::Sequence(std::string_view seq, std::string& out) {
-    if (seq[1] != '[') {
+    std::vector<int> n;
+    if (seq[1] != '[' || !Numbers(seq.substr(2, seq.size() - 3), n)) {
         PassUnknown(seq, out);
         return;
     }
-    const char final = seq.back();
     const std::string_view params = seq.substr(2, seq.size() - 3);
-    std::vector<int> numbers;
-    if (!Numbers(params, numbers)) {
-        PassUnknown(seq, out);
-        return;
-    }
-    switch (final) {
+    switch (seq.back()) {
         case 'H':
         case 'f':
-            Position(params);
+            lostRow = 0;
+            wanted.row = std::max(1, n[0]);
+            wanted.col = n.size() > 1 ? std::max(1, n[1]) : 1;
             return;
         case 'm':
             Rendition(params, seq, out);
             return;
         case 'J':
-        case 'K':
-            SyncAll(out);
+            if (n[0] != 2 || !asked.known) break;
+            // Nothing drawn before it can show: only the clearing leaves.
+            SetAttributes(asked, out);
             out += seq;
+            for (auto& row : shown) row.fill(Cell{true, ' ', asked});
+            drawn = shown;
+            dirty.fill(false);
             // Some terminals home the cursor on clearing the screen.
-            if (final == 'J') actual = wanted = Cursor{};
+            actual = wanted = Cursor{};
+            lostRow = 0;
+            return;
+        case 'K':
+            EraseLine(seq, out);
             return;
         case 'n':  // a status query: asks where the cursor is
             SyncAll(out);
             out += seq;
             return;
         default:
-            PassUnknown(seq, out);
+            break;
     }
+    PassUnknown(seq, out);
 }
 
-void ScreenDelta::Position(std::string_view params) {
+void ScreenDelta::EraseLine(std::string_view seq, std::string& out) {
     std::vector<int> n;
-    Numbers(params, n);
-    wanted.row = std::max(1, n[0]);
-    wanted.col = n.size() > 1 ? std::max(1, n[1]) : 1;
+    Numbers(seq.substr(2, seq.size() - 3), n);
+    if (n[0] != 0 || lostRow != 0 || !InModel(wanted) || !asked.known) {
+        PassUnknown(seq, out);
+        return;
+    }
+    auto& row = drawn[wanted.row - 1];
+    std::fill(row.begin() + (wanted.col - 1), row.end(), Cell{true, ' ', asked});
+    dirty[wanted.row - 1] = true;
 }
 
 void ScreenDelta::Rendition(std::string_view params, std::string_view seq, std::string& out) {
     std::vector<int> numbers;
     Numbers(params, numbers);
-    Attributes next = asked;
+    // Colours left by the host are not known: the first change starts from
+    // plain ones, which it sends in full.
+    Attributes next = asked.known ? asked : Attributes{true};
     for (int n : numbers) {
         if (n == 0) next = Attributes{true};
-        else if (!next.known) break;
         else if (n == 1) next.bold = true;
         else if (n == 5) next.blink = true;
         else if (n == 22) next.bold = false;
@@ -174,32 +229,103 @@ void ScreenDelta::Rendition(std::string_view params, std::string_view seq, std::
         else if (n >= 40 && n <= 47) next.bg = n - 40;
         else if (n == 49) next.bg = -1;
         else next.known = false;
+        if (!next.known) break;
     }
-    if (next.known) {
-        asked = next;
-        return;
-    }
-    PassUnknown(seq, out);
+    if (next.known) asked = next;
+    else PassUnknown(seq, out);
 }
 
 void ScreenDelta::PassUnknown(std::string_view seq, std::string& out) {
     SyncAll(out);
     out += seq;
     actual = wanted = Cursor{};
-    shown = asked = Attributes{};
+    terminal = asked = Attributes{};
+    ForgetCells();
 }
 
 void ScreenDelta::Draw(char c, std::string& out) {
+    if (lostRow != 0 || !InModel(wanted) || !asked.known) {
+        DrawLive(c, out);
+        return;
+    }
+    drawn[wanted.row - 1][wanted.col - 1] = Cell{true, c, asked};
+    dirty[wanted.row - 1] = true;
+    if (wanted.col < LastColumn) {
+        ++wanted.col;
+        return;
+    }
+    lostRow = wanted.row;
+    wanted = Cursor{};
+}
+
+// Where the model cannot place a character, it goes as it came, and no
+// cell is known after it.
+void ScreenDelta::DrawLive(char c, std::string& out) {
     SyncAll(out);
     out += c;
-    // At the last column some terminals wrap at once, others at the next
-    // character: from there on the cursor is not known.
     if (actual.col == 0 || actual.col >= LastColumn) actual = Cursor{};
     else ++actual.col;
     wanted = actual;
+    ForgetCells();
+}
+
+void ScreenDelta::SyncCells(std::string& out) {
+    for (int r = 1; r <= Rows; ++r)
+        if (dirty[r - 1]) SyncRow(r, out);
+}
+
+void ScreenDelta::SyncRow(int r, std::string& out) {
+    dirty[r - 1] = false;
+    auto& want = drawn[r - 1];
+    auto& have = shown[r - 1];
+    // A run of like blanks to the end of the row, and how many of its
+    // cells change: enough of them go as one erase.
+    int blanksFrom = LastColumn;
+    const Cell blank = want[LastColumn - 1];
+    while (blank.known && blank.ch == ' ' && blanksFrom > 0 && Looks(want[blanksFrom - 1], blank))
+        --blanksFrom;
+    int changedBlanks = 0;
+    for (int c = blanksFrom; c < LastColumn; ++c) changedBlanks += !Looks(want[c], have[c]);
+    const bool erase = changedBlanks >= ShortestErasedRun;
+
+    for (int c = 1; c <= LastColumn; ++c) {
+        if (!want[c - 1].known || Looks(want[c - 1], have[c - 1])) continue;
+        if (erase && c > blanksFrom) {
+            MoveTo({r, c}, out);
+            if (!FitsColours(blank)) SetAttributes(blank.attrs, out);
+            out += Csi("K");
+            std::fill(have.begin() + (c - 1), have.end(), Cell{true, ' ', terminal});
+            return;
+        }
+        EmitCell(r, c, out);
+    }
+}
+
+void ScreenDelta::EmitCell(int r, int c, std::string& out) {
+    auto& want = drawn[r - 1];
+    auto& have = shown[r - 1];
+    // A short gap of cells already right is cheaper drawn again than moved over.
+    const int gap = c - actual.col;
+    bool redraw = actual.row == r && actual.col != 0 && gap > 0 && gap <= LongestRedrawGap;
+    for (int k = actual.col; redraw && k < c; ++k)
+        redraw = Looks(want[k - 1], have[k - 1]) && FitsColours(want[k - 1]);
+    if (redraw) {
+        for (int k = actual.col; k < c; ++k) out += want[k - 1].ch;
+        actual.col = c;
+    } else {
+        MoveTo({r, c}, out);
+    }
+    if (!FitsColours(want[c - 1])) SetAttributes(want[c - 1].attrs, out);
+    out += want[c - 1].ch;
+    have[c - 1] = Cell{true, want[c - 1].ch, terminal};
+    // At the last column some terminals wrap at once, others at the next
+    // character: from there on the cursor is not known.
+    if (c >= LastColumn) actual = Cursor{};
+    else actual = {r, c + 1};
 }
 
 void ScreenDelta::MoveTo(const Cursor& to, std::string& out) {
+    if (actual == to) return;
     std::string best;
     bool found = false;
     auto offer = [&](std::string move) {
@@ -228,25 +354,24 @@ void ScreenDelta::MoveTo(const Cursor& to, std::string& out) {
     actual = to;
     if (actual.row > LastSureRow) actual.row = 0;  // the terminal may have fewer rows
     if (actual.col > LastColumn) actual.col = 0;
-    wanted = actual;
 }
 
-void ScreenDelta::SetAttributes(std::string& out) {
-    if (shown == asked || !asked.known) return;
-    const bool dropsSomething = !shown.known || (shown.bold && !asked.bold) ||
-                                (shown.blink && !asked.blink) ||
-                                (shown.fg >= 0 && asked.fg < 0) ||
-                                (shown.bg >= 0 && asked.bg < 0);
-    const Attributes from = dropsSomething ? Attributes{true} : shown;
+void ScreenDelta::SetAttributes(const Attributes& to, std::string& out) {
+    if (terminal == to || !to.known) return;
+    const bool dropsSomething = !terminal.known || (terminal.bold && !to.bold) ||
+                                (terminal.blink && !to.blink) ||
+                                (terminal.fg >= 0 && to.fg < 0) ||
+                                (terminal.bg >= 0 && to.bg < 0);
+    const Attributes from = dropsSomething ? Attributes{true} : terminal;
     std::string params = dropsSomething ? "0" : "";
     auto add = [&](int n) {
         if (!params.empty()) params += ';';
         params += std::to_string(n);
     };
-    if (asked.bold && !from.bold) add(1);
-    if (asked.blink && !from.blink) add(5);
-    if (asked.fg != from.fg) add(30 + asked.fg);
-    if (asked.bg != from.bg) add(40 + asked.bg);
+    if (to.bold && !from.bold) add(1);
+    if (to.blink && !from.blink) add(5);
+    if (to.fg != from.fg) add(30 + to.fg);
+    if (to.bg != from.bg) add(40 + to.bg);
     out += Csi(params + "m");
-    shown = asked;
+    terminal = to;
 }
