@@ -55,13 +55,30 @@ bool Numbers(std::string_view params, std::vector<int>& out) {
 
 }  // namespace
 
+// Counts what this call adds to `out`, so that a place in the output is
+// known across calls and buffers.
+struct ScreenDelta::Call {
+    ScreenDelta& delta;
+    const std::string& out;
+    Call(ScreenDelta& d, const std::string& o) : delta(d), out(o) {
+        delta.callStart = out.size();
+    }
+    ~Call() { delta.producedBefore += out.size() - delta.callStart; }
+};
+
+size_t ScreenDelta::Produced(const std::string& out) const {
+    return producedBefore + out.size() - callStart;
+}
+
 void ScreenDelta::Feed(std::string_view in, std::string& out) {
+    Call call(*this, out);
     for (char c : in) Byte(c, out);
 }
 
 void ScreenDelta::Forget() {
     actual = wanted = Cursor{};
     lostRow = 0;
+    wrapped = {};
     terminal = asked = Attributes{};
     partial.clear();
     ForgetCells();
@@ -78,6 +95,11 @@ bool ScreenDelta::InModel(const Cursor& at) const {
 }
 
 void ScreenDelta::SyncCursor(std::string& out) {
+    Call call(*this, out);
+    PlaceCursor(out);
+}
+
+void ScreenDelta::PlaceCursor(std::string& out) {
     SyncCells(out);
     if (lostRow != 0) Unlose(out);
     else if (!(actual == wanted)) MoveTo(wanted, out);
@@ -85,7 +107,12 @@ void ScreenDelta::SyncCursor(std::string& out) {
 }
 
 void ScreenDelta::SyncAll(std::string& out) {
-    SyncCursor(out);
+    Call call(*this, out);
+    PlaceAll(out);
+}
+
+void ScreenDelta::PlaceAll(std::string& out) {
+    PlaceCursor(out);
     SetAttributes(asked, out);
 }
 
@@ -94,11 +121,14 @@ void ScreenDelta::SyncAll(std::string& out) {
 void ScreenDelta::Unlose(std::string& out) {
     const int row = lostRow;
     lostRow = 0;
+    actual = wanted = Cursor{};
+    const bool justDrawn = wrapped.row == row && wrapped.end == Produced(out);
+    if (justDrawn) return;
     const Cell& last = shown[row - 1][LastColumn - 1];
     MoveTo({row, LastColumn}, out);
     SetAttributes(last.attrs, out);
     out += last.ch;
-    actual = wanted = Cursor{};
+    actual = Cursor{};
 }
 
 void ScreenDelta::Byte(char c, std::string& out) {
@@ -129,7 +159,7 @@ void ScreenDelta::Control(char c, std::string& out) {
         out += c;
         return;
     }
-    if (lostRow != 0) SyncCursor(out);
+    if (lostRow != 0) PlaceCursor(out);
     switch (c) {
         case '\r':
             wanted.col = 1;
@@ -140,7 +170,7 @@ void ScreenDelta::Control(char c, std::string& out) {
                 return;
             }
             // It may scroll, and the new row takes the colours of the moment.
-            SyncAll(out);
+            PlaceAll(out);
             out += c;
             actual.row = 0;
             wanted = actual;
@@ -149,7 +179,7 @@ void ScreenDelta::Control(char c, std::string& out) {
         case '\b':
             if (wanted.col > 1) --wanted.col;
             else if (wanted.col == 0) {
-                SyncCursor(out);
+                PlaceCursor(out);
                 out += c;
             }
             return;
@@ -191,7 +221,7 @@ void ScreenDelta::Sequence(std::string_view seq, std::string& out) {
             EraseLine(seq, out);
             return;
         case 'n':  // a status query: asks where the cursor is
-            SyncAll(out);
+            PlaceAll(out);
             out += seq;
             return;
         default:
@@ -236,7 +266,7 @@ void ScreenDelta::Rendition(std::string_view params, std::string_view seq, std::
 }
 
 void ScreenDelta::PassUnknown(std::string_view seq, std::string& out) {
-    SyncAll(out);
+    PlaceAll(out);
     out += seq;
     actual = wanted = Cursor{};
     terminal = asked = Attributes{};
@@ -261,7 +291,7 @@ void ScreenDelta::Draw(char c, std::string& out) {
 // Where the model cannot place a character, it goes as it came, and no
 // cell is known after it.
 void ScreenDelta::DrawLive(char c, std::string& out) {
-    SyncAll(out);
+    PlaceAll(out);
     out += c;
     if (actual.col == 0 || actual.col >= LastColumn) actual = Cursor{};
     else ++actual.col;
@@ -320,8 +350,12 @@ void ScreenDelta::EmitCell(int r, int c, std::string& out) {
     have[c - 1] = Cell{true, want[c - 1].ch, terminal};
     // At the last column some terminals wrap at once, others at the next
     // character: from there on the cursor is not known.
-    if (c >= LastColumn) actual = Cursor{};
-    else actual = {r, c + 1};
+    if (c >= LastColumn) {
+        actual = Cursor{};
+        wrapped = {r, Produced(out)};
+    } else {
+        actual = {r, c + 1};
+    }
 }
 
 void ScreenDelta::MoveTo(const Cursor& to, std::string& out) {

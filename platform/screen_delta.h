@@ -64,6 +64,8 @@ private:
     void DrawLive(char c, std::string& out);
     bool InModel(const Cursor& at) const;
 
+    void PlaceCursor(std::string& out);
+    void PlaceAll(std::string& out);
     void SyncCells(std::string& out);
     void SyncRow(int row, std::string& out);
     void EmitCell(int row, int col, std::string& out);
@@ -76,6 +78,13 @@ private:
     std::array<bool, Rows> dirty{};
     Cursor actual, wanted;      // a part unknown in `wanted` equals `actual`
     int lostRow = 0;            // the stream drew the last column of this row last
+    struct {                    // the last column of `row` was drawn, ending the
+        int row = 0;            // output at `end` (counted over all calls)
+        size_t end = 0;
+    } wrapped;
+    struct Call;
+    size_t producedBefore = 0, callStart = 0;
+    size_t Produced(const std::string& out) const;
     Attributes terminal, asked; // colours: of the terminal, of the stream
     std::string partial;        // an escape sequence not yet complete
 };
