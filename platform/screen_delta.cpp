@@ -254,9 +254,9 @@ void ScreenDelta::Rendition(std::string_view params, std::string_view seq, std::
         else if (n == 5) next.blink = true;
         else if (n == 22) next.bold = false;
         else if (n == 25) next.blink = false;
-        else if (n >= 30 && n <= 37) next.fg = n - 30;
+        else if (n >= 30 && n <= 37) next.fg = int8_t(n - 30);
         else if (n == 39) next.fg = -1;
-        else if (n >= 40 && n <= 47) next.bg = n - 40;
+        else if (n >= 40 && n <= 47) next.bg = int8_t(n - 40);
         else if (n == 49) next.bg = -1;
         else next.known = false;
         if (!next.known) break;

@@ -13,6 +13,7 @@
 // longer knows.
 #pragma once
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -41,7 +42,7 @@ private:
     struct Attributes {
         bool known = false;
         bool bold = false, blink = false;
-        int fg = -1, bg = -1;
+        int8_t fg = -1, bg = -1;
         bool operator==(const Attributes&) const = default;
     };
     struct Cell {
