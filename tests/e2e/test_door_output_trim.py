@@ -5,6 +5,10 @@ shows only its background) and in the cursor, while the trimmed one sends fewer 
 one byte."""
 
 import os
+import select
+import socket
+import struct
+import subprocess
 import sys
 import unittest
 
@@ -142,6 +146,62 @@ class TrimmedOutput(unittest.TestCase):
                              and 'this reminder?' in c.text(c.cursor()[0]), 'note %d' % n)
             self.send('2')
         self.same_screen(row_is(23, 'to continue'), 'review end')
+
+
+TCPI_DATA_SEGS_OUT = 156  # offset in the kernel's struct tcp_info
+
+
+class TelnetScreens(unittest.TestCase):
+    """Over a DOOR32.SYS socket every screen leaves in one send. The host's
+    socket has Nagle off here, so that each send is a segment of its own
+    and can be counted."""
+
+    def setUp(self):
+        self.s = Scratch()
+        self.addCleanup(self.s.remove)
+        self.s.configure(drop='DOOR32.SYS', log='N')
+        listener = socket.socket()
+        listener.bind(('127.0.0.1', 0))
+        listener.listen(1)
+        self.client = socket.create_connection(listener.getsockname())
+        self.host, _ = listener.accept()
+        listener.close()
+        self.addCleanup(self.client.close)
+        self.addCleanup(self.host.close)
+        self.host.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
+        handle = self.host.fileno()
+        self.s.write('DOOR32.SYS', ['2', str(handle), '38400', 'Test BBS', '17', 'Ann Other',
+                                    'Annie', '20', '45', '1', '2'])
+        self.proc = subprocess.Popen(
+            [norvx(), 'NORVX.CFG'], cwd=self.s.dir, pass_fds=(handle,),
+            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+            env=dict(os.environ, NORVX_CONSOLE='none', TERM='xterm'))
+        self.addCleanup(self.proc.wait, 10)
+        self.addCleanup(self.proc.terminate)
+        self.got = b''
+
+    def sends(self):
+        info = self.host.getsockopt(socket.IPPROTO_TCP, socket.TCP_INFO, 256)
+        return struct.unpack_from('I', info, TCPI_DATA_SEGS_OUT)[0]
+
+    def read_until(self, *texts):
+        mark = len(self.got)
+        while not all(t in self.got[mark:] for t in texts):
+            self.assertTrue(select.select([self.client], [], [], 5)[0],
+                            'no %r in %r' % (texts, self.got[mark:][-300:]))
+            data = self.client.recv(65536)
+            self.assertTrue(data, 'the door closed the connection')
+            self.got += data
+
+    def test_each_screen_is_one_send(self):
+        self.read_until(b'\x1b[6n')
+        for answer, texts in ((b'\x1b[1;1R', (b'to continue', b'<<')),
+                              (b'x', (b'Change language',)),
+                              (b'2', (b'Enter a reminder for:',))):
+            before = self.sends()
+            self.client.sendall(answer)
+            self.read_until(*texts)
+            self.assertEqual(self.sends() - before, 1, texts[0])
 
 
 if __name__ == '__main__':
