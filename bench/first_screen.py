@@ -5,7 +5,7 @@ costs.
 Time: from the caller's answer to the door's terminal query to the finished
 title screen, on a TCP connection on 127.0.0.1 that the door inherits, with
 Nagle on (the host's socket as a host leaves it) and the client's delayed
-acknowledgement. Side by side, run by run: a bare program that sends the
+acknowledgement. Side by side, run by run: a bare C program that sends the
 same screen in one write (the floor any program has on this connection),
 and the same bare program sending the door's literal stream one text per
 write, as the door did before it gathered its output. Limit: the door
@@ -20,11 +20,13 @@ Limits: title screen at most 1.1x the fewest; a key echo of 1 byte."""
 import os
 import re
 import select
+import shutil
 import socket
 import statistics
 import struct
 import subprocess
 import sys
+import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -40,18 +42,34 @@ ESC = b'\x1b'
 DSR, DSR_ANSWER = b'\x1b[6n', b'\x1b[1;1R'
 IAC = 255
 
-BARE = r'''
-import os, sys
-fd = int(sys.argv[1])
-pieces = [bytes.fromhex(p) for p in sys.argv[2].split(',')]
-os.write(fd, b'\x1b[6n')
-got = b''
-while b'R' not in got:
-    got += os.read(fd, 100)
-for p in pieces:
-    os.write(fd, p)
-while os.read(fd, 100):
-    pass
+# The bare program: asks the terminal query, waits for the answer's "R",
+# then writes the pieces of a file (each after its 4-byte length).
+BARE_C = r'''
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <unistd.h>
+int main(int argc, char** argv) {
+    int fd = atoi(argv[1]);
+    static char data[1 << 20], got[256];
+    FILE* f = fopen(argv[2], "rb");
+    size_t size = fread(data, 1, sizeof data, f);
+    fclose(f);
+    write(fd, "\x1b[6n", 4);
+    for (;;) {
+        ssize_t n = read(fd, got, sizeof got);
+        if (n <= 0) return 1;
+        if (memchr(got, 'R', (size_t)n)) break;
+    }
+    for (size_t at = 0; at + 4 <= size;) {
+        unsigned len = (unsigned char)data[at] | (unsigned char)data[at + 1] << 8 |
+                       (unsigned char)data[at + 2] << 16 | (unsigned)(unsigned char)data[at + 3] << 24;
+        write(fd, data + at + 4, len);
+        at += 4 + len;
+    }
+    while (read(fd, got, sizeof got) > 0) {}
+    return 0;
+}
 '''
 
 
@@ -147,18 +165,36 @@ def texts_of(stream):
     return [stream[a:b] for a, b in zip(cuts, cuts[1:]) if b > a]
 
 
-def bare(pieces):
-    return ['/usr/bin/python3', '-c', BARE, '{fd}', ','.join(p.hex() for p in pieces)]
+def bare(pieces, workdir):
+    """The bare C program writing `pieces`, compiled once."""
+    program = os.path.join(workdir, 'bare')
+    if not os.path.exists(program):
+        with open(program + '.c', 'w') as f:
+            f.write(BARE_C)
+        subprocess.run(['cc', '-O2', '-o', program, program + '.c'], check=True)
+    data = os.path.join(workdir, 'pieces%d' % len(pieces))
+    with open(data, 'wb') as f:
+        for p in pieces:
+            f.write(struct.pack('<I', len(p)) + p)
+    return [program, '{fd}', data]
 
 
 def time_side_by_side():
+    workdir = tempfile.mkdtemp(prefix='norvx-bench-')
+    try:
+        return time_runs(workdir)
+    finally:
+        shutil.rmtree(workdir, ignore_errors=True)
+
+
+def time_runs(workdir):
     _, _, literal = one_run([norvx(), 'NORVX.CFG'], {'NORVX_LITERAL_OUTPUT': '1'})
     _, _, trimmed = one_run([norvx(), 'NORVX.CFG'], {})
     kinds = {
         'door (trimmed)': ([norvx(), 'NORVX.CFG'], {}),
         'door (literal)': ([norvx(), 'NORVX.CFG'], {'NORVX_LITERAL_OUTPUT': '1'}),
-        'floor: one write': (bare([trimmed]), {}),
-        'literal, a write per text': (bare(texts_of(literal)), {}),
+        'floor: one write': (bare([trimmed], workdir), {}),
+        'literal, a write per text': (bare(texts_of(literal), workdir), {}),
     }
     times = {k: [] for k in kinds}
     segments = {k: [] for k in kinds}
