@@ -101,7 +101,8 @@ def title_done(screen_bytes):
 
 def one_run(argv, env):
     """(ms from the query's answer to the finished title, data segments
-    the program's end sent meanwhile, the title's bytes)."""
+    the program's end sent meanwhile, the title's bytes, ms from the
+    program's start to the finished title)."""
     s = Scratch()
     s.configure(drop='DOOR32.SYS', log='N')
     listener = socket.socket()
@@ -112,6 +113,7 @@ def one_run(argv, env):
     listener.close()
     s.write('DOOR32.SYS', door32(host.fileno()))
     argv = [a.replace('{fd}', str(host.fileno())) for a in argv]
+    started = time.perf_counter()
     proc = subprocess.Popen(argv, cwd=s.dir, pass_fds=(host.fileno(),),
                             stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                             stderr=subprocess.DEVNULL,
@@ -126,9 +128,9 @@ def one_run(argv, env):
         mark = len(got)
         while not title_done(without_telnet(got[mark:])):
             got += read_some(client)
-        elapsed = (time.perf_counter() - start) * 1000
+        now = time.perf_counter()
         segments = data_segments_sent(host) - segments_before
-        return elapsed, segments, without_telnet(got[mark:])
+        return (now - start) * 1000, segments, without_telnet(got[mark:]), (now - started) * 1000
     finally:
         client.close()
         host.close()
@@ -188,8 +190,8 @@ def time_side_by_side():
 
 
 def time_runs(workdir):
-    _, _, literal = one_run([norvx(), 'NORVX.CFG'], {'NORVX_LITERAL_OUTPUT': '1'})
-    _, _, trimmed = one_run([norvx(), 'NORVX.CFG'], {})
+    literal = one_run([norvx(), 'NORVX.CFG'], {'NORVX_LITERAL_OUTPUT': '1'})[2]
+    trimmed = one_run([norvx(), 'NORVX.CFG'], {})[2]
     kinds = {
         'door (trimmed)': ([norvx(), 'NORVX.CFG'], {}),
         'door (literal)': ([norvx(), 'NORVX.CFG'], {'NORVX_LITERAL_OUTPUT': '1'}),
@@ -197,20 +199,25 @@ def time_runs(workdir):
         'literal, a write per text': (bare(texts_of(literal), workdir), {}),
     }
     times = {k: [] for k in kinds}
+    totals = {k: [] for k in kinds}
     segments = {k: [] for k in kinds}
     for _ in range(RUNS):
         for kind, (argv, env) in kinds.items():
-            ms, n, _ = one_run(argv, env)
+            ms, n, _, total = one_run(argv, env)
             times[kind].append(ms)
+            totals[kind].append(total)
             segments[kind].append(n)
+    for what, figures in (('after the answer', times), ('from the start', totals)):
+        floor = figures['floor: one write']
+        for kind in kinds:
+            t = sorted(figures[kind])
+            ratios = sorted(a / b for a, b in zip(figures[kind], floor))
+            print('first_screen telnet, %s: %-26s median %6.2f ms (%.2f-%.2f), segments %s, '
+                  'x floor: median %.2f (%.2f-%.2f)' % (
+                      what, kind, statistics.median(t), t[0], t[-1],
+                      sorted(set(segments[kind])), statistics.median(ratios), ratios[0],
+                      ratios[-1]))
     floor = times['floor: one write']
-    for kind in kinds:
-        t = sorted(times[kind])
-        ratios = sorted(a / b for a, b in zip(times[kind], floor))
-        print('first_screen telnet %-26s median %6.2f ms (%.2f-%.2f), segments %s, '
-              'x floor: median %.2f (%.2f-%.2f)' % (
-                  kind, statistics.median(t), t[0], t[-1], sorted(set(segments[kind])),
-                  statistics.median(ratios), ratios[0], ratios[-1]))
     ratio = statistics.median(a / b for a, b in zip(times['door (trimmed)'], floor))
     ok = ratio <= TIME_LIMIT
     print('first_screen telnet: door %.2fx the floor (limit %.1fx): %s' % (

@@ -19,22 +19,6 @@ constexpr int ShortestErasedRun = 4;
 constexpr size_t LongestSequence = 64;
 constexpr int LargestParameter = 9999;
 
-}  // namespace
-
-// A blank shows only its background.
-bool ScreenDelta::Looks(const Cell& a, const Cell& b) {
-    if (!a.known || !b.known || a.ch != b.ch) return false;
-    return a.ch == ' ' ? a.attrs.bg == b.attrs.bg : a.attrs == b.attrs;
-}
-
-// Drawn in the terminal's colours, a cell looks as wanted.
-bool ScreenDelta::FitsColours(const Cell& want) const {
-    if (!terminal.known) return false;
-    return want.ch == ' ' ? want.attrs.bg == terminal.bg : want.attrs == terminal;
-}
-
-namespace {
-
 std::string Csi(const std::string& body) { return std::string(1, Esc) + "[" + body; }
 
 // The numbers of a parameter list ("", "1;5", ";3"); false when it holds
@@ -54,6 +38,18 @@ bool Numbers(std::string_view params, std::vector<int>& out) {
 }
 
 }  // namespace
+
+// A blank shows only its background.
+bool ScreenDelta::Looks(const Cell& a, const Cell& b) {
+    if (!a.known || !b.known || a.ch != b.ch) return false;
+    return a.ch == ' ' ? a.attrs.bg == b.attrs.bg : a.attrs == b.attrs;
+}
+
+// Drawn in the terminal's colours, a cell looks as wanted.
+bool ScreenDelta::FitsColours(const Cell& want) const {
+    if (!terminal.known) return false;
+    return want.ch == ' ' ? want.attrs.bg == terminal.bg : want.attrs == terminal;
+}
 
 // Counts what this call adds to `out`, so that a place in the output is
 // known across calls and buffers.
