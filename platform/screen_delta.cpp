@@ -81,6 +81,8 @@ void ScreenDelta::Forget() {
 }
 
 void ScreenDelta::ForgetCells() {
+    if (!anyCellKnown) return;  // text past the last column forgets at every byte
+    anyCellKnown = false;
     for (auto& row : drawn) row.fill(Cell{});
     for (auto& row : shown) row.fill(Cell{});
     dirty.fill(false);
@@ -209,6 +211,7 @@ void ScreenDelta::Sequence(std::string_view seq, std::string& out) {
             for (auto& row : shown) row.fill(Cell{true, ' ', asked});
             drawn = shown;
             dirty.fill(false);
+            anyCellKnown = true;
             // Some terminals home the cursor on clearing the screen.
             actual = wanted = Cursor{};
             lostRow = 0;
@@ -235,6 +238,7 @@ void ScreenDelta::EraseLine(std::string_view seq, std::string& out) {
     }
     auto& row = drawn[wanted.row - 1];
     std::fill(row.begin() + (wanted.col - 1), row.end(), Cell{true, ' ', asked});
+    anyCellKnown = true;
     dirty[wanted.row - 1] = true;
 }
 
@@ -275,6 +279,7 @@ void ScreenDelta::Draw(char c, std::string& out) {
         return;
     }
     drawn[wanted.row - 1][wanted.col - 1] = Cell{true, c, asked};
+    anyCellKnown = true;
     dirty[wanted.row - 1] = true;
     if (wanted.col < LastColumn) {
         ++wanted.col;

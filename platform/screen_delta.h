@@ -77,6 +77,7 @@ private:
 
     Grid drawn, shown;          // what the stream drew, what the terminal shows
     std::array<bool, Rows> dirty{};
+    bool anyCellKnown = false;
     Cursor actual, wanted;      // a part unknown in `wanted` equals `actual`
     int lostRow = 0;            // the stream drew the last column of this row last
     struct {                    // the last column of `row` was drawn, ending the
