@@ -1,7 +1,6 @@
 #include "platform/screen_delta.h"
 
 #include <algorithm>
-#include <vector>
 
 namespace {
 
@@ -21,23 +20,26 @@ constexpr int LargestParameter = 9999;
 
 std::string Csi(const std::string& body) { return std::string(1, Esc) + "[" + body; }
 
+}  // namespace
+
 // The numbers of a parameter list ("", "1;5", ";3"); false when it holds
-// anything but digits and semicolons. An empty number is 0.
-bool Numbers(std::string_view params, std::vector<int>& out) {
-    out.assign(1, 0);
+// anything but digits and semicolons, or too many numbers. An empty number
+// is 0.
+bool ScreenDelta::Numbers::Read(std::string_view params) {
+    count = 1;
+    at[0] = 0;
     for (char c : params) {
         if (c == ';') {
-            out.push_back(0);
+            if (count == int(at.size())) return false;
+            at[count++] = 0;
         } else if (c >= '0' && c <= '9') {
-            out.back() = std::min(LargestParameter, out.back() * 10 + (c - '0'));
+            at[count - 1] = std::min(LargestParameter, at[count - 1] * 10 + (c - '0'));
         } else {
             return false;
         }
     }
     return true;
 }
-
-}  // namespace
 
 // A blank shows only its background.
 bool ScreenDelta::Looks(const Cell& a, const Cell& b) {
@@ -147,9 +149,8 @@ void ScreenDelta::Byte(char c, std::string& out) {
     }
     const bool final = csi ? byte >= 0x40 : byte >= 0x30;
     if (!final) return;
-    const std::string seq = std::move(partial);
+    Sequence(partial, out);
     partial.clear();
-    Sequence(seq, out);
 }
 
 void ScreenDelta::Control(char c, std::string& out) {
@@ -187,24 +188,23 @@ void ScreenDelta::Control(char c, std::string& out) {
 }
 
 void ScreenDelta::Sequence(std::string_view seq, std::string& out) {
-    std::vector<int> n;
-    if (seq[1] != '[' || !Numbers(seq.substr(2, seq.size() - 3), n)) {
+    Numbers n;
+    if (seq[1] != '[' || !n.Read(seq.substr(2, seq.size() - 3))) {
         PassUnknown(seq, out);
         return;
     }
-    const std::string_view params = seq.substr(2, seq.size() - 3);
     switch (seq.back()) {
         case 'H':
         case 'f':
             lostRow = 0;
-            wanted.row = std::max(1, n[0]);
-            wanted.col = n.size() > 1 ? std::max(1, n[1]) : 1;
+            wanted.row = std::max(1, n.at[0]);
+            wanted.col = n.count > 1 ? std::max(1, n.at[1]) : 1;
             return;
         case 'm':
-            Rendition(params, seq, out);
+            Rendition(n, seq, out);
             return;
         case 'J':
-            if (n[0] != 2 || !asked.known) break;
+            if (n.at[0] != 2 || !asked.known) break;
             // Nothing drawn before it can show: only the clearing leaves.
             SetAttributes(asked, out);
             out += seq;
@@ -217,7 +217,7 @@ void ScreenDelta::Sequence(std::string_view seq, std::string& out) {
             lostRow = 0;
             return;
         case 'K':
-            EraseLine(seq, out);
+            EraseLine(n, seq, out);
             return;
         case 'n':  // a status query: asks where the cursor is
             PlaceAll(out);
@@ -229,10 +229,8 @@ void ScreenDelta::Sequence(std::string_view seq, std::string& out) {
     PassUnknown(seq, out);
 }
 
-void ScreenDelta::EraseLine(std::string_view seq, std::string& out) {
-    std::vector<int> n;
-    Numbers(seq.substr(2, seq.size() - 3), n);
-    if (n[0] != 0 || lostRow != 0 || !InModel(wanted) || !asked.known) {
+void ScreenDelta::EraseLine(const Numbers& n, std::string_view seq, std::string& out) {
+    if (n.at[0] != 0 || lostRow != 0 || !InModel(wanted) || !asked.known) {
         PassUnknown(seq, out);
         return;
     }
@@ -242,13 +240,12 @@ void ScreenDelta::EraseLine(std::string_view seq, std::string& out) {
     dirty[wanted.row - 1] = true;
 }
 
-void ScreenDelta::Rendition(std::string_view params, std::string_view seq, std::string& out) {
-    std::vector<int> numbers;
-    Numbers(params, numbers);
+void ScreenDelta::Rendition(const Numbers& numbers, std::string_view seq, std::string& out) {
     // Colours left by the host are not known: the first change starts from
     // plain ones, which it sends in full.
     Attributes next = asked.known ? asked : Attributes{true};
-    for (int n : numbers) {
+    for (int i = 0; i < numbers.count; ++i) {
+        const int n = numbers.at[i];
         if (n == 0) next = Attributes{true};
         else if (n == 1) next.bold = true;
         else if (n == 5) next.blink = true;

@@ -58,8 +58,13 @@ private:
     void Byte(char c, std::string& out);
     void Control(char c, std::string& out);
     void Sequence(std::string_view seq, std::string& out);
-    void Rendition(std::string_view params, std::string_view seq, std::string& out);
-    void EraseLine(std::string_view seq, std::string& out);
+    struct Numbers {
+        std::array<int, 16> at;
+        int count = 0;
+        bool Read(std::string_view params);
+    };
+    void Rendition(const Numbers& numbers, std::string_view seq, std::string& out);
+    void EraseLine(const Numbers& numbers, std::string_view seq, std::string& out);
     void PassUnknown(std::string_view seq, std::string& out);
     void Draw(char c, std::string& out);
     void DrawLive(char c, std::string& out);
