@@ -107,10 +107,13 @@ class TrimmedOutput(unittest.TestCase):
         self.send('T')
         self.same_screen(lambda c: c.text(11)[8] == 'T', 'first key')
         for key, col in (('e', 9), ('a', 10)):
-            before = len(trimmed.raw)
+            before, literal_before = len(trimmed.raw), len(literal.raw)
             self.send(key)
             self.same_screen(lambda c, k=key, i=col: c.text(11)[i] == k, 'key echo')
             self.assertEqual(trimmed.raw[before:], key.encode())
+            # The literal stream: position, colours, the key, the reset.
+            self.assertRegex(literal.raw[literal_before:],
+                             rb'^\x1b\[11;%df\x1b\[[0-9;]+m%s\x1b\[0m$' % (col + 1, key.encode()))
         self.send('\b')  # back-space: the cell blanked, the cursor back
         self.same_screen(lambda c: c.text(11)[10] != 'a', 'back-space')
         self.send('\r')
