@@ -3,8 +3,8 @@
 #include <string>
 #include "dropfiles/session.h"
 #include "framework/vestra.h"
-#include "platform/local_screen.h"
 #include "platform/line_output.h"
+#include "platform/local_screen.h"
 #include "platform/serial.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include "dropfiles/session.h"
 #include "framework/session_internal.h"
 #include "framework/vestra.h"
-#include "platform/renderer.h"
 #include "platform/line_output.h"
+#include "platform/renderer.h"
 #include "platform/serial.h"
 #include "platform/sysop_console.h"
 
