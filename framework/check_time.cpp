@@ -3,6 +3,7 @@
 #include <string>
 #include "dropfiles/session.h"
 #include "framework/vestra.h"
+#include "platform/line_output.h"
 #include "platform/local_screen.h"
 #include "platform/serial.h"
 
@@ -21,6 +22,7 @@ bool InReopenWindow(int32_t idle) {
 void ReopenLine() {
     SerialCarrierWatch(false);
     if (DoorState.FossilMode == 0) {
+        LineOutputFlush();
         SerialLine().Close();
         WaitSeconds(2);
         DoorState.FossilStatus = static_cast<int16_t>(

@@ -7,6 +7,7 @@
 #include "framework/vestra.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/line_output.h"
 #include "platform/local_screen.h"
 #include "platform/renderer.h"
 #include "platform/serial.h"
@@ -102,6 +103,7 @@ void HandleCarrierLoss() {
 
 void WaitSeconds(int16_t seconds) {
     if (seconds <= 0) return;
+    LineOutputFlush();
     RenderFlush();
     const uint32_t total = static_cast<uint32_t>(seconds) * TicksPerSecond;
     const uint32_t start = ClockTicks();

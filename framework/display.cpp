@@ -8,6 +8,7 @@
 #include "dropfiles/session.h"
 #include "framework/boxit.h"
 #include "framework/vestra.h"
+#include "platform/line_output.h"
 #include "platform/local_screen.h"
 #include "platform/serial.h"
 
@@ -184,7 +185,7 @@ std::string ColorPair(int foreground, int background, bool blink) {
 
 void SendRemote(const std::string& bytes) {
     if (!RemoteShown() || bytes.empty()) return;
-    SerialSendText(bytes);
+    LineOutputSend(bytes);
     // A carrier drop found while sending ends the session right after the send.
     CheckCarrierEvent();
 }

@@ -13,6 +13,7 @@
 #include "framework/vestra.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/line_output.h"
 #include "platform/serial.h"
 
 namespace {
@@ -206,6 +207,7 @@ void ReportError(int16_t code, int16_t location) {
     AppendErrorFileLine(code, location, false);
     PassOnDetail(code, location);
     if (SerialPortOpened) {
+        LineOutputEnd();
         SerialClose();
         SerialPortOpened = false;
     }

@@ -8,6 +8,7 @@
 #include "dropfiles/session.h"
 #include "framework/session_internal.h"
 #include "framework/vestra.h"
+#include "platform/line_output.h"
 #include "platform/renderer.h"
 #include "platform/serial.h"
 #include "platform/sysop_console.h"
@@ -80,6 +81,7 @@ int LogOff() {
         WaitSeconds(2);
         SerialSetDtr(1);
         WaitSeconds(2);
+        LineOutputEnd();  // the modem command goes out as it is
         SerialSendText("ATH1" + CrLf);
         WaitSeconds(2);
     }
@@ -113,6 +115,7 @@ void CloseDoor(const std::string& mode) {
     int16_t code = 0, location = 0;
     if (TakeTrappedError(code, location)) AppendErrorFileLine(code, location, true);
     if (DoorState.LocalMode == 0 && SerialPortOpened) {
+        LineOutputEnd();
         SerialClose();
         SerialPortOpened = false;
     }
@@ -125,6 +128,7 @@ void EndProgram(int exitCode) {
     RenderFlush();
     ConsoleClose();
     if (!EndMessage.empty()) std::fprintf(stderr, "%s\n", EndMessage.c_str());
+    LineOutputEnd();
     SerialClose();
     SerialPortOpened = false;
     std::exit(exitCode);

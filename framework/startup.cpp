@@ -10,6 +10,7 @@
 #include "framework/session_internal.h"
 #include "framework/vestra.h"
 #include "platform/clock.h"
+#include "platform/line_output.h"
 #include "platform/local_screen.h"
 #include "platform/serial.h"
 #include "platform/sysop_console.h"
@@ -140,6 +141,7 @@ void OpenCallersLine() {
     }
     SerialPortOpened = true;
     SerialCarrierWatch(true);
+    LineOutputBegin({.trim = false});
 }
 
 // True when a "[" came back before the deadline. The wait ends early only
@@ -168,7 +170,8 @@ bool AnsiTerminalAnswers() {
     bool answered = false;
     for (int attempt = 0; attempt < 2 && !answered; ++attempt) {
         SerialDiscardInput();
-        SerialSendText(std::string(1, EscChar) + "[6n");
+        LineOutputSend(std::string(1, EscChar) + "[6n");
+        LineOutputFlush();
         answered = AnsiAnswered(MonotonicMs() + AnsiAnswerMs, heldKeys);
     }
     if (!heldKeys.empty()) ConsoleInjectKeys(heldKeys);
@@ -226,5 +229,8 @@ void DetectTerminal() {
     if (AnsiTerminalAnswers()) {
         DoorState.AnsiEnabled = -1;
         SerialDiscardInput();
+        // A plain terminal gets every line end as written: there is no
+        // positioning to save, and a simple terminal may need each CR.
+        LineOutputBegin({.trim = !LiteralOutputWanted()});
     }
 }

@@ -7,6 +7,7 @@
 #include "framework/sysop_keys.h"
 #include "framework/vestra.h"
 #include "platform/clock.h"
+#include "platform/line_output.h"
 #include "platform/local_screen.h"
 #include "platform/renderer.h"
 #include "platform/runner.h"
@@ -131,6 +132,7 @@ void SysopShell() {
 
     ScreenSetWindow(1, ScreenRows);
     ScreenClearWindow();
+    LineOutputFlush();
     RenderFlush();
     RunSysopShell();
     ScreenClearWindow();

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "language/compiled.h"
 #include "language/language.h"
@@ -22,18 +23,41 @@ long FileSize(std::FILE* file) {
     return std::ftell(file);
 }
 
+// A compiled file this small is read at once: one read instead of a seek
+// and a read per text, which a caller waits for before his first screen.
+constexpr long LargestReadWhole = 64 * 1024;
+
+struct TextsFile {
+    std::FILE* file;
+    long size;
+    std::string whole;  // the file's bytes when it is small, else empty
+};
+
 // The text of one record, or false when the record points outside the
 // .cpl file or the read fails.
-bool ReadText(std::FILE* texts, long textsSize, const IndexRecord& record,
-              std::string& text) {
+bool ReadText(const TextsFile& texts, const IndexRecord& record, std::string& text) {
     if (record.Offset < 0 || record.Length < 0) return false;
     const int64_t start = int64_t{record.Offset} + 1;
-    if (start + record.Length > textsSize) return false;
-    if (std::fseek(texts, static_cast<long>(start), SEEK_SET) != 0) return false;
+    if (start + record.Length > texts.size) return false;
+    if (!texts.whole.empty()) {
+        text.assign(texts.whole, static_cast<size_t>(start), static_cast<size_t>(record.Length));
+        return true;
+    }
+    if (std::fseek(texts.file, static_cast<long>(start), SEEK_SET) != 0) return false;
     text.resize(static_cast<size_t>(record.Length));
-    if (std::fread(text.data(), 1, text.size(), texts) == text.size()) return true;
+    if (std::fread(text.data(), 1, text.size(), texts.file) == text.size()) return true;
     text.clear();
     return false;
+}
+
+TextsFile OpenTexts(std::FILE* file) {
+    TextsFile texts{file, FileSize(file), {}};
+    if (texts.size <= 0 || texts.size > LargestReadWhole) return texts;
+    std::string bytes(static_cast<size_t>(texts.size), '\0');
+    if (std::fseek(file, 0, SEEK_SET) == 0 &&
+        std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size())
+        texts.whole = std::move(bytes);
+    return texts;
 }
 
 }  // namespace
@@ -51,12 +75,12 @@ int LoadLanguage(const std::string& name, LanguageTable& table, int count) {
     const size_t recordCount =
         std::fread(records, 1, static_cast<size_t>(count) * IndexRecordSize,
                    files.Index) / IndexRecordSize;
-    const long textsSize = FileSize(files.Texts);
+    const TextsFile texts = OpenTexts(files.Texts);
 
     int loaded = 0;
     for (size_t i = 0; i < recordCount; ++i) {
         const IndexRecord record = DecodeIndexRecord(records + i * IndexRecordSize);
-        if (ReadText(files.Texts, textsSize, record, table[i + 1])) ++loaded;
+        if (ReadText(texts, record, table[i + 1])) ++loaded;
     }
     return loaded;
 }

@@ -6,11 +6,13 @@
 #include <cerrno>
 
 #include "platform/clock.h"
+#include "platform/line_output.h"
 #include "platform/renderer.h"
 #include "platform/serial.h"
 #include "platform/sysop_console.h"
 
 bool WaitForInput(int timeoutMs) {
+    LineOutputFlush();
     RenderFlush();
     if (ConsoleTakeKeyNews() || SerialLine().Buffered() > 0) return true;
 

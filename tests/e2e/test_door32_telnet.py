@@ -136,7 +136,7 @@ class TelnetCaller(unittest.TestCase):
             echo_from = len(self.wire.wire)
             self.send(d, b'Tea at ' + bytes([IAC, IAC]) + b'5\x1b[21~\x00D\r\x00')
             d.caller.wait_until(lambda: d.caller.text(16)[33:36] == '1) ')
-            self.assertIn(b'm\xff\xff\x1b[0m', bytes(self.wire.wire[echo_from:]))
+            self.assertIn(b'Tea at \xff\xff5', bytes(self.wire.wire[echo_from:]))
             self.assertEqual(d.caller.raw.count(b'\xff'), 1)
             self.assertFalse(d.sysop.was_shown('Sysop CHAT'))
             d.caller.send('1')

@@ -159,7 +159,7 @@ class NonTerminalLines(unittest.TestCase):
         line = Line(self.s, 'socket', small=True)
         try:
             line.to_menu()
-            line.send(b'1')
+            line.send(b'1\r' * 4)  # more than the line holds
             self.assertTrue(line.blocked_in_send())
             line.proc.send_signal(signal.SIGHUP)
             self.assertEqual(line.wait_exit(), 0)

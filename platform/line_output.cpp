@@ -1,0 +1,64 @@
+#include "platform/line_output.h"
+
+#include <strings.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/screen_delta.h"
+#include "platform/serial.h"
+
+namespace {
+
+// Larger than any screen the door draws, so a screen is one write.
+constexpr size_t FlushAt = 16384;
+
+bool Holding = false;
+bool Trimming = false;
+ScreenDelta Delta;
+std::string Held;
+
+void SendHeld() {
+    if (Held.empty()) return;
+    std::string bytes;
+    bytes.swap(Held);
+    SerialSendText(bytes);
+}
+
+}  // namespace
+
+bool LiteralOutputWanted() {
+    const char* value = std::getenv("NORVX_LITERAL_OUTPUT");
+    if (!value) return false;
+    for (const char* yes : {"1", "Y", "YES", "ON", "TRUE"})
+        if (strcasecmp(value, yes) == 0) return true;
+    return false;
+}
+
+void LineOutputBegin(const LineOutputOptions& options) {
+    SendHeld();
+    Holding = true;
+    Trimming = options.trim;
+    Delta.Forget();
+}
+
+void LineOutputSend(std::string_view bytes) {
+    if (!Holding) {
+        SerialSendText(bytes);
+        return;
+    }
+    if (Trimming) Delta.Feed(bytes, Held);
+    else Held.append(bytes);
+    if (Held.size() >= FlushAt) SendHeld();
+}
+
+void LineOutputFlush() {
+    if (Trimming) Delta.SyncCursor(Held);
+    SendHeld();
+}
+
+void LineOutputEnd() {
+    if (Trimming) Delta.SyncAll(Held);
+    SendHeld();
+    Holding = Trimming = false;
+}

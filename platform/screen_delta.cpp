@@ -1,0 +1,409 @@
+#include "platform/screen_delta.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr char Esc = '\x1b';
+// Every caller's terminal has at least this many rows: a line feed above
+// the last of them moves the cursor without scrolling.
+constexpr int LastSureRow = ScreenDelta::Rows;
+constexpr int LastColumn = ScreenDelta::Columns;
+// Cells drawn again instead of a move over them, and back-spaces instead
+// of a position, at most.
+constexpr int LongestRedrawGap = 3;
+constexpr int LongestBackspaceRun = 4;
+// A trailing run of blanks this long or longer goes as an erase.
+constexpr int ShortestErasedRun = 4;
+constexpr size_t LongestSequence = 64;
+constexpr int LargestParameter = 9999;
+
+std::string Csi(const std::string& body) { return std::string(1, Esc) + "[" + body; }
+
+}  // namespace
+
+// The numbers of a parameter list ("", "1;5", ";3"); false when it holds
+// anything but digits and semicolons, or too many numbers. An empty number
+// is 0.
+bool ScreenDelta::Numbers::Read(std::string_view params) {
+    count = 1;
+    at[0] = 0;
+    for (char c : params) {
+        if (c == ';') {
+            if (count == int(at.size())) return false;
+            at[count++] = 0;
+        } else if (c >= '0' && c <= '9') {
+            at[count - 1] = std::min(LargestParameter, at[count - 1] * 10 + (c - '0'));
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A blank shows only its background.
+bool ScreenDelta::Looks(const Cell& a, const Cell& b) {
+    if (!a.known || !b.known || a.ch != b.ch) return false;
+    return a.ch == ' ' ? a.attrs.bg == b.attrs.bg : a.attrs == b.attrs;
+}
+
+// Drawn in the terminal's colours, a cell looks as wanted.
+bool ScreenDelta::FitsColours(const Cell& want) const {
+    if (!terminal.known) return false;
+    return want.ch == ' ' ? want.attrs.bg == terminal.bg : want.attrs == terminal;
+}
+
+// Counts what this call adds to `out`, so that a place in the output is
+// known across calls and buffers.
+struct ScreenDelta::Call {
+    ScreenDelta& delta;
+    const std::string& out;
+    Call(ScreenDelta& d, const std::string& o) : delta(d), out(o) {
+        delta.callStart = out.size();
+    }
+    ~Call() { delta.producedBefore += out.size() - delta.callStart; }
+};
+
+size_t ScreenDelta::Produced(const std::string& out) const {
+    return producedBefore + out.size() - callStart;
+}
+
+void ScreenDelta::Feed(std::string_view in, std::string& out) {
+    Call call(*this, out);
+    for (char c : in) Byte(c, out);
+}
+
+void ScreenDelta::Forget() {
+    actual = wanted = Cursor{};
+    lostRow = 0;
+    wrapped = {};
+    terminal = asked = Attributes{};
+    partial.clear();
+    ForgetCells();
+}
+
+void ScreenDelta::ForgetCells() {
+    if (!anyCellKnown) return;  // text past the last column forgets at every byte
+    anyCellKnown = false;
+    for (auto& row : drawn) row.fill(Cell{});
+    for (auto& row : shown) row.fill(Cell{});
+    dirty.fill(false);
+}
+
+bool ScreenDelta::InModel(const Cursor& at) const {
+    return at.row >= 1 && at.row <= Rows && at.col >= 1 && at.col <= Columns;
+}
+
+void ScreenDelta::SyncCursor(std::string& out) {
+    Call call(*this, out);
+    PlaceCursor(out);
+}
+
+void ScreenDelta::PlaceCursor(std::string& out) {
+    SyncCells(out);
+    if (lostRow != 0) Unlose(out);
+    else if (!(actual == wanted)) MoveTo(wanted, out);
+    wanted = actual;
+}
+
+void ScreenDelta::SyncAll(std::string& out) {
+    Call call(*this, out);
+    PlaceAll(out);
+}
+
+void ScreenDelta::PlaceAll(std::string& out) {
+    PlaceCursor(out);
+    SetAttributes(asked, out);
+}
+
+// The stream's cursor went past the last column, where terminals differ:
+// the terminal must get there the same way, by that cell drawn last.
+void ScreenDelta::Unlose(std::string& out) {
+    const int row = lostRow;
+    lostRow = 0;
+    actual = wanted = Cursor{};
+    const bool justDrawn = wrapped.row == row && wrapped.end == Produced(out);
+    if (justDrawn) return;
+    const Cell& last = shown[row - 1][LastColumn - 1];
+    MoveTo({row, LastColumn}, out);
+    SetAttributes(last.attrs, out);
+    out += last.ch;
+    actual = Cursor{};
+}
+
+void ScreenDelta::Byte(char c, std::string& out) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (partial.empty()) {
+        if (c == Esc) partial = c;
+        else if (byte < 0x20 || byte == 0x7F) Control(c, out);
+        else Draw(c, out);
+        return;
+    }
+    partial += c;
+    const bool csi = partial[1] == '[';
+    if (partial.size() == 2 && csi) return;
+    if (partial.size() > LongestSequence || byte < 0x20 || byte > 0x7E) {
+        PassUnknown(partial, out);  // not a sequence we can read: as it came
+        partial.clear();
+        return;
+    }
+    const bool final = csi ? byte >= 0x40 : byte >= 0x30;
+    if (!final) return;
+    Sequence(partial, out);
+    partial.clear();
+}
+
+void ScreenDelta::Control(char c, std::string& out) {
+    if (c == '\a' || c == '\0') {
+        out += c;
+        return;
+    }
+    if (lostRow != 0) PlaceCursor(out);
+    switch (c) {
+        case '\r':
+            wanted.col = 1;
+            return;
+        case '\n':
+            if (wanted.row != 0 && wanted.row < LastSureRow) {
+                ++wanted.row;
+                return;
+            }
+            // It may scroll, and the new row takes the colours of the moment.
+            PlaceAll(out);
+            out += c;
+            actual.row = 0;
+            wanted = actual;
+            ForgetCells();
+            return;
+        case '\b':
+            if (wanted.col > 1) --wanted.col;
+            else if (wanted.col == 0) {
+                PlaceCursor(out);
+                out += c;
+            }
+            return;
+        default:  // a tab, a form feed, or a glyph on some terminals
+            PassUnknown(std::string(1, c), out);
+    }
+}
+
+void ScreenDelta::Sequence(std::string_view seq, std::string& out) {
+    Numbers n;
+    if (seq[1] != '[' || !n.Read(seq.substr(2, seq.size() - 3))) {
+        PassUnknown(seq, out);
+        return;
+    }
+    switch (seq.back()) {
+        case 'H':
+        case 'f':
+            lostRow = 0;
+            wanted.row = std::max(1, n.at[0]);
+            wanted.col = n.count > 1 ? std::max(1, n.at[1]) : 1;
+            return;
+        case 'm':
+            Rendition(n, seq, out);
+            return;
+        case 'J':
+            if (n.at[0] != 2 || !asked.known) break;
+            // Nothing drawn before it can show: only the clearing leaves.
+            SetAttributes(asked, out);
+            out += seq;
+            for (auto& row : shown) row.fill(Cell{true, ' ', asked});
+            drawn = shown;
+            dirty.fill(false);
+            anyCellKnown = true;
+            // Some terminals home the cursor on clearing the screen.
+            actual = wanted = Cursor{};
+            lostRow = 0;
+            return;
+        case 'K':
+            EraseLine(n, seq, out);
+            return;
+        case 'n':  // a status query: asks where the cursor is
+            PlaceAll(out);
+            out += seq;
+            return;
+        default:
+            break;
+    }
+    PassUnknown(seq, out);
+}
+
+void ScreenDelta::EraseLine(const Numbers& n, std::string_view seq, std::string& out) {
+    if (n.at[0] != 0 || lostRow != 0 || !InModel(wanted) || !asked.known) {
+        PassUnknown(seq, out);
+        return;
+    }
+    auto& row = drawn[wanted.row - 1];
+    std::fill(row.begin() + (wanted.col - 1), row.end(), Cell{true, ' ', asked});
+    anyCellKnown = true;
+    dirty[wanted.row - 1] = true;
+}
+
+void ScreenDelta::Rendition(const Numbers& numbers, std::string_view seq, std::string& out) {
+    // Colours left by the host are not known: the first change starts from
+    // plain ones, which it sends in full.
+    Attributes next = asked.known ? asked : Attributes{true};
+    for (int i = 0; i < numbers.count; ++i) {
+        const int n = numbers.at[i];
+        if (n == 0) next = Attributes{true};
+        else if (n == 1) next.bold = true;
+        else if (n == 5) next.blink = true;
+        else if (n == 22) next.bold = false;
+        else if (n == 25) next.blink = false;
+        else if (n >= 30 && n <= 37) next.fg = int8_t(n - 30);
+        else if (n == 39) next.fg = -1;
+        else if (n >= 40 && n <= 47) next.bg = int8_t(n - 40);
+        else if (n == 49) next.bg = -1;
+        else next.known = false;
+        if (!next.known) break;
+    }
+    if (next.known) asked = next;
+    else PassUnknown(seq, out);
+}
+
+void ScreenDelta::PassUnknown(std::string_view seq, std::string& out) {
+    PlaceAll(out);
+    out += seq;
+    actual = wanted = Cursor{};
+    terminal = asked = Attributes{};
+    ForgetCells();
+}
+
+void ScreenDelta::Draw(char c, std::string& out) {
+    if (lostRow != 0 || !InModel(wanted) || !asked.known) {
+        DrawLive(c, out);
+        return;
+    }
+    drawn[wanted.row - 1][wanted.col - 1] = Cell{true, c, asked};
+    anyCellKnown = true;
+    dirty[wanted.row - 1] = true;
+    if (wanted.col < LastColumn) {
+        ++wanted.col;
+        return;
+    }
+    lostRow = wanted.row;
+    wanted = Cursor{};
+}
+
+// Where the model cannot place a character, it goes as it came, and no
+// cell is known after it.
+void ScreenDelta::DrawLive(char c, std::string& out) {
+    PlaceAll(out);
+    out += c;
+    if (actual.col == 0 || actual.col >= LastColumn) actual = Cursor{};
+    else ++actual.col;
+    wanted = actual;
+    ForgetCells();
+}
+
+void ScreenDelta::SyncCells(std::string& out) {
+    for (int r = 1; r <= Rows; ++r)
+        if (dirty[r - 1]) SyncRow(r, out);
+}
+
+void ScreenDelta::SyncRow(int r, std::string& out) {
+    dirty[r - 1] = false;
+    auto& want = drawn[r - 1];
+    auto& have = shown[r - 1];
+    // A run of like blanks to the end of the row, and how many of its
+    // cells change: enough of them go as one erase.
+    int blanksFrom = LastColumn;
+    const Cell blank = want[LastColumn - 1];
+    while (blank.known && blank.ch == ' ' && blanksFrom > 0 && Looks(want[blanksFrom - 1], blank))
+        --blanksFrom;
+    int changedBlanks = 0;
+    for (int c = blanksFrom; c < LastColumn; ++c) changedBlanks += !Looks(want[c], have[c]);
+    const bool erase = changedBlanks >= ShortestErasedRun;
+
+    for (int c = 1; c <= LastColumn; ++c) {
+        if (!want[c - 1].known || Looks(want[c - 1], have[c - 1])) continue;
+        if (erase && c > blanksFrom) {
+            MoveTo({r, c}, out);
+            if (!FitsColours(blank)) SetAttributes(blank.attrs, out);
+            out += Csi("K");
+            std::fill(have.begin() + (c - 1), have.end(), Cell{true, ' ', terminal});
+            return;
+        }
+        EmitCell(r, c, out);
+    }
+}
+
+void ScreenDelta::EmitCell(int r, int c, std::string& out) {
+    auto& want = drawn[r - 1];
+    auto& have = shown[r - 1];
+    // A short gap of cells already right is cheaper drawn again than moved over.
+    const int gap = c - actual.col;
+    bool redraw = actual.row == r && actual.col != 0 && gap > 0 && gap <= LongestRedrawGap;
+    for (int k = actual.col; redraw && k < c; ++k)
+        redraw = Looks(want[k - 1], have[k - 1]) && FitsColours(want[k - 1]);
+    if (redraw) {
+        for (int k = actual.col; k < c; ++k) out += want[k - 1].ch;
+        actual.col = c;
+    } else {
+        MoveTo({r, c}, out);
+    }
+    if (!FitsColours(want[c - 1])) SetAttributes(want[c - 1].attrs, out);
+    out += want[c - 1].ch;
+    have[c - 1] = Cell{true, want[c - 1].ch, terminal};
+    // At the last column some terminals wrap at once, others at the next
+    // character: from there on the cursor is not known.
+    if (c >= LastColumn) {
+        actual = Cursor{};
+        wrapped = {r, Produced(out)};
+    } else {
+        actual = {r, c + 1};
+    }
+}
+
+void ScreenDelta::MoveTo(const Cursor& to, std::string& out) {
+    if (actual == to) return;
+    std::string best;
+    bool found = false;
+    auto offer = [&](std::string move) {
+        if (!found || move.size() < best.size()) best = std::move(move);
+        found = true;
+    };
+    // Rows not known are the same row: `wanted` only leaves `actual`'s row
+    // by a position, which names it.
+    const bool sameRow = to.row == actual.row;
+    const int distance = to.col - actual.col;
+    if (sameRow && to.col == 1) offer("\r");
+    if (sameRow && actual.col != 0 && distance < 0 &&
+        (-distance <= LongestBackspaceRun || to.row == 0))
+        offer(std::string(size_t(-distance), '\b'));
+    if (sameRow && actual.col != 0 && distance > 0 && to.col <= LastColumn)
+        offer(Csi(distance == 1 ? "C" : std::to_string(distance) + "C"));
+    if (actual.row != 0 && actual.row < LastSureRow && to.row == actual.row + 1) {
+        if (to.col == 1) offer("\r\n");
+        else if (distance == 0 && actual.col != 0) offer("\n");
+    }
+    if (to.row != 0) {
+        if (to.col == 1) offer(Csi(to.row == 1 ? "H" : std::to_string(to.row) + "H"));
+        else offer(Csi(std::to_string(to.row) + ";" + std::to_string(to.col) + "H"));
+    }
+    out += best;
+    actual = to;
+    if (actual.row > LastSureRow) actual.row = 0;  // the terminal may have fewer rows
+    if (actual.col > LastColumn) actual.col = 0;
+}
+
+void ScreenDelta::SetAttributes(const Attributes& to, std::string& out) {
+    if (terminal == to || !to.known) return;
+    const bool dropsSomething = !terminal.known || (terminal.bold && !to.bold) ||
+                                (terminal.blink && !to.blink) ||
+                                (terminal.fg >= 0 && to.fg < 0) ||
+                                (terminal.bg >= 0 && to.bg < 0);
+    const Attributes from = dropsSomething ? Attributes{true} : terminal;
+    std::string params = dropsSomething ? "0" : "";
+    auto add = [&](int n) {
+        if (!params.empty()) params += ';';
+        params += std::to_string(n);
+    };
+    if (to.bold && !from.bold) add(1);
+    if (to.blink && !from.blink) add(5);
+    if (to.fg != from.fg) add(30 + to.fg);
+    if (to.bg != from.bg) add(40 + to.bg);
+    out += Csi(params + "m");
+    terminal = to;
+}
