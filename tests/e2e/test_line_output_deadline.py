@@ -69,7 +69,14 @@ class OutputDeadline(unittest.TestCase):
         line = Line(self.s, 'socket', small=True, env=env)
         try:
             line.to_menu()
-            line.send(info_screens(4))
+            # A key at a time: keys that wait together let the door draw only
+            # the last of their screens, which the socket still holds.
+            for _ in range(40):
+                try:
+                    line.send(info_screens(1))
+                except BrokenPipeError:
+                    break
+                time.sleep(0.02)
             self.assertTrue(line.blocked_in_send())
             self.assertEqual(line.wait_exit(ENDS_WITHIN), 0)
         finally:
