@@ -160,6 +160,30 @@ bool ReadTextLines(const std::string& dosName, std::vector<std::string>& lines) 
     return true;
 }
 
+int OpenNoFollow(const std::string& path, int flags, mode_t mode) {
+    // O_NONBLOCK only for the open itself: a FIFO must not block us before
+    // the type check below.
+    const int fd = open(path.c_str(), flags | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, mode);
+    if (fd < 0) return -1;
+    struct stat st;
+    int error = 0;
+    if (fstat(fd, &st) != 0) error = errno;
+    else if (!S_ISREG(st.st_mode)) error = EINVAL;
+    else if (!(flags & O_NONBLOCK) && fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
+        error = errno;
+    if (error != 0) {
+        close(fd);
+        errno = error;
+        return -1;
+    }
+    return fd;
+}
+
+int CreateFreshFile(const std::string& path, mode_t mode) {
+    if (unlink(path.c_str()) != 0 && errno != ENOENT) return -1;
+    return OpenNoFollow(path, O_WRONLY | O_CREAT | O_EXCL, mode);
+}
+
 int RemoveFile(const std::string& dosName) {
     return unlink(ResolvePath(dosName).c_str()) == 0 ? 0 : errno;
 }
@@ -181,7 +205,7 @@ int PrepareReplace(const FileReplacement& file, PreparedReplace& prepared) {
     struct stat st;
     if (stat(prepared.target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) mode = st.st_mode & 07777;
 
-    int fd = open(prepared.temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+    int fd = CreateFreshFile(prepared.temp, mode);
     if (fd < 0) return errno;
     int error = 0;
     if (!WriteAll(fd, *file.contents) || fsync(fd) != 0) error = errno;

@@ -3,6 +3,8 @@
 // when the name as given does not exist. DOS text files: CR LF written; CR LF,
 // lone LF and a last line without an end read as lines.
 #pragma once
+#include <sys/types.h>
+
 #include <string>
 #include <vector>
 
@@ -14,6 +16,18 @@ bool ReadTextLines(const std::string& dosName, std::vector<std::string>& lines);
 bool ReadWholeFile(const std::string& dosName, std::string& bytes);
 // Creates or truncates the file and writes `bytes`; 0 or an errno value.
 int WriteWholeFile(const std::string& dosName, const std::string& bytes);
+
+// Opening files in directories other users may write to. `path` is already
+// resolved. A symbolic link under the name is never followed (ELOOP), and
+// anything but a regular file is refused (EINVAL), so a planted FIFO cannot
+// hang the program. `flags` are open(2)'s; O_NOFOLLOW and O_CLOEXEC are added.
+// Returns a descriptor, or -1 with errno set.
+int OpenNoFollow(const std::string& path, int flags, mode_t mode = 0666);
+
+// A fresh temporary of our own under `path`, open for writing: a stale entry
+// (a crash's leftover, or a planted link) is removed first, then the file is
+// created with O_EXCL. Returns a descriptor, or -1 with errno set.
+int CreateFreshFile(const std::string& path, mode_t mode = 0666);
 
 // Deletes the file; 0, or an errno value (ENOENT when there was none).
 int RemoveFile(const std::string& dosName);

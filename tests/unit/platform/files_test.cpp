@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -111,6 +112,65 @@ TEST_F(Files, ReplaceFileLeavesTheOldWhenTheRenameFails) {
 
 TEST_F(Files, ReplaceFileReportsAMissingDirectory) {
     EXPECT_EQ(ReplaceFile(root + "/nodir/REMIND.DAT", "REMIND.TMP", "x"), ENOENT);
+}
+
+// Planted entries: a link to a file of someone else's, and a FIFO that
+// would block a writer for ever.
+TEST_F(Files, OpenNoFollowRefusesPlantedLinksAndFifos) {
+    Write("victim", "untouched");
+    ASSERT_EQ(symlink((root + "/victim").c_str(), (root + "/NORVX.LOG").c_str()), 0);
+    ASSERT_EQ(mkfifo((root + "/VESTRA.ERR").c_str(), 0666), 0);
+
+    errno = 0;
+    EXPECT_EQ(OpenNoFollow(root + "/NORVX.LOG", O_WRONLY | O_CREAT | O_APPEND), -1);
+    EXPECT_EQ(errno, ELOOP);
+    EXPECT_EQ(OpenNoFollow(root + "/VESTRA.ERR", O_WRONLY | O_CREAT | O_APPEND), -1);
+    EXPECT_EQ(OpenNoFollow(root + "/VESTRA.ERR", O_RDONLY), -1);
+    EXPECT_EQ(errno, EINVAL);
+    EXPECT_EQ(Read(root + "/victim"), "untouched");
+
+    const int fd = OpenNoFollow(root + "/fresh.log", O_WRONLY | O_CREAT | O_APPEND);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(fcntl(fd, F_GETFL) & O_NONBLOCK, 0) << "blocking writes, as asked";
+    EXPECT_NE(fcntl(fd, F_GETFD) & FD_CLOEXEC, 0);
+    close(fd);
+}
+
+TEST_F(Files, CreateFreshFileReplacesAStaleEntryByANewFile) {
+    Write("victim", "untouched");
+    ASSERT_EQ(symlink((root + "/victim").c_str(), (root + "/REMIND.TMP").c_str()), 0);
+    int fd = CreateFreshFile(root + "/REMIND.TMP", 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(write(fd, "new", 3), 3);
+    close(fd);
+    struct stat st;
+    ASSERT_EQ(lstat((root + "/REMIND.TMP").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(Read(root + "/REMIND.TMP"), "new");
+    EXPECT_EQ(Read(root + "/victim"), "untouched");
+
+    Write("STALE.TMP", "left by a crash, longer than the new contents");
+    fd = CreateFreshFile(root + "/STALE.TMP");
+    ASSERT_GE(fd, 0);
+    close(fd);
+    EXPECT_EQ(Read(root + "/STALE.TMP"), "");
+
+    MakeDir("DIR.TMP");
+    EXPECT_EQ(CreateFreshFile(root + "/DIR.TMP"), -1) << "a directory in the way is an error";
+}
+
+// A link planted as the temporary must neither be written through nor become
+// the replaced file.
+TEST_F(Files, ReplaceFileNeverWritesThroughAPlantedTemporary) {
+    Write("remind.dat", "old");
+    Write("victim", "untouched");
+    ASSERT_EQ(symlink((root + "/victim").c_str(), (root + "/REMIND.TMP").c_str()), 0);
+    EXPECT_EQ(ReplaceFile(root + "/REMIND.DAT", "REMIND.TMP", "new\r\n"), 0);
+    EXPECT_EQ(Read(root + "/victim"), "untouched");
+    struct stat st;
+    ASSERT_EQ(lstat((root + "/remind.dat").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(Read(root + "/remind.dat"), "new\r\n");
 }
 
 }  // namespace
