@@ -1,4 +1,4 @@
-"""The own review (exact name anywhere in the posting command) and the
+"""The own review (the whole recipient is the caller's name, blind to case) and the
 sysop review: what is shown, what the answers do, the order of what stays."""
 
 import os
@@ -35,26 +35,39 @@ class Review(unittest.TestCase):
                      'this reminder?' in c.text(c.cursor()[0]))
         c.send(key)
 
-    def test_own_review_finds_the_exact_name_anywhere(self):
-        self.s.write('REMIND.DAT', [])
+    def test_own_review_is_the_whole_recipient_blind_to_case(self):
         with open(self.s.path('REMIND.DAT'), 'w', newline='') as f:
             f.write(OTHER + PAT + ALL + UPPER + LONGER + PAT2)
         d = self.session()
         c = d.caller
         c.send('3')
-        # Pat's two and the longer name that holds his; never ALL, never the
-        # upper-cased typed name.
+        # Pat's two and the one typed for him in upper case; never ALL, never
+        # the longer name that holds his.
         self.answer(d, '03-07-1996  pat one', '1')
-        self.answer(d, '05-01-1996  longer name', '\r')
+        self.answer(d, '04-01-1996  typed name', '\r')
         self.answer(d, '06-01-1996  pat two', '2')
         c.wait_for('to continue', row=23)
         shown = '\n'.join(c.lines())
         self.assertNotIn('for all', shown)
-        self.assertNotIn('typed name', shown)
+        self.assertNotIn('longer name', shown)
         self.assertNotIn('for lee', shown)
         c.send('x')
         self.assertEqual(leave(d), 0)
         self.assertEqual(self.s.read('REMIND.DAT'), OTHER + ALL + UPPER + LONGER + PAT2)
+
+    def test_a_short_name_owns_no_longer_names(self):
+        others = [record('01-0%d-1996' % i, command(name), 'for ' + name)
+                  for i, name in enumerate(('SAL SMITH', 'WALTER', 'ALL', 'Al Bundy'), 1)]
+        with open(self.s.path('REMIND.DAT'), 'w', newline='') as f:
+            f.write(''.join(others))
+        d = self.session(name='AL')
+        c = d.caller
+        c.send('3')
+        c.wait_for('There are no reminders to review.', row=11)
+        self.assertNotIn('for ', '\n'.join(c.lines()))
+        c.send('x')
+        self.assertEqual(leave(d), 0)
+        self.assertEqual(self.s.read('REMIND.DAT'), ''.join(others))
 
     def test_a_long_review_scrolls_a_25_row_caller(self):
         # Past row 23 the caller's screen must scroll, so each reminder stays
