@@ -86,10 +86,7 @@ void AppendErrorFileLine(int16_t code, int16_t location, bool closeDoorForm) {
     std::string date, time;
     ClockTexts(date, time);
     const std::string line = ErrorFileLine(code, location, closeDoorForm, date, time) + "\r\n";
-    std::FILE* file = std::fopen(ResolvePath("VESTRA.ERR").c_str(), "abe");
-    if (!file) return;
-    std::fwrite(line.data(), 1, line.size(), file);
-    std::fclose(file);
+    AppendToFile("VESTRA.ERR", line);
 }
 
 bool TakeTrappedError(int16_t& code, int16_t& location) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_lock.h"
 #include "platform/files.h"
 
 namespace {
@@ -136,6 +137,19 @@ TEST_F(Files, OpenNoFollowRefusesPlantedLinksAndFifos) {
     close(fd);
 }
 
+TEST_F(Files, LogsAndLocksAreNeverOpenedThroughALink) {
+    Write("victim", "untouched");
+    for (const char* name : {"NORVX.LOG", "REMIND.LCK"})
+        ASSERT_EQ(symlink((root + "/victim").c_str(), (root + "/" + name).c_str()), 0);
+    EXPECT_EQ(AppendToFile(root + "/NORVX.LOG", "line\r\n"), ELOOP);
+    EXPECT_EQ(LockFile(root + "/REMIND.LCK"), -1);
+    EXPECT_EQ(Read(root + "/victim"), "untouched");
+
+    EXPECT_EQ(AppendToFile(root + "/VESTRA.ERR", "one\r\n"), 0);
+    EXPECT_EQ(AppendToFile(root + "/VESTRA.ERR", "two\r\n"), 0);
+    EXPECT_EQ(Read(root + "/VESTRA.ERR"), "one\r\ntwo\r\n");
+}
+
 TEST_F(Files, CreateFreshFileReplacesAStaleEntryByANewFile) {
     Write("victim", "untouched");
     ASSERT_EQ(symlink((root + "/victim").c_str(), (root + "/REMIND.TMP").c_str()), 0);
@@ -171,6 +185,50 @@ TEST_F(Files, ReplaceFileNeverWritesThroughAPlantedTemporary) {
     ASSERT_EQ(lstat((root + "/remind.dat").c_str(), &st), 0);
     EXPECT_TRUE(S_ISREG(st.st_mode));
     EXPECT_EQ(Read(root + "/remind.dat"), "new\r\n");
+}
+
+// Other nodes run as other users of the file's group: a replace that let
+// the umask narrow the mode, or gave the file to whoever ran it, locked
+// them out.
+TEST_F(Files, AReplacedFileKeepsItsModeAndOwner) {
+    const mode_t oldMask = umask(022);
+    Write("REMIND.DAT", "old");
+    ASSERT_EQ(chmod((root + "/REMIND.DAT").c_str(), 0660), 0);
+    const bool root_user = geteuid() == 0;
+    if (root_user) ASSERT_EQ(chown((root + "/REMIND.DAT").c_str(), 4321, 4322), 0);
+
+    EXPECT_EQ(ReplaceFile(root + "/REMIND.DAT", "REMIND.TMP", "new"), 0);
+    StreamedReplace r;
+    ASSERT_EQ(BeginReplace(root + "/REMIND.DAT", "REMIND.TMP", r), 0);
+    WriteReplace(r, "streamed");
+    EXPECT_EQ(CommitReplace(r), 0);
+    umask(oldMask);
+
+    struct stat st;
+    ASSERT_EQ(stat((root + "/REMIND.DAT").c_str(), &st), 0);
+    EXPECT_EQ(Read(root + "/REMIND.DAT"), "streamed");
+    EXPECT_EQ(st.st_mode & 0777, 0660u);
+    if (root_user) {
+        EXPECT_EQ(st.st_uid, 4321u);
+        EXPECT_EQ(st.st_gid, 4322u);
+    }
+}
+
+// Root's run in a directory of another user leaves files that user can open.
+TEST_F(Files, RootsNewFilesGoToTheDirectorysOwner) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "needs root";
+    }
+    ASSERT_EQ(chown(root.c_str(), 4321, 4322), 0);
+    Write("OLD.LOG", "root's own");
+    EXPECT_EQ(AppendToFile(root + "/NEW.LOG", "x"), 0);
+    EXPECT_EQ(AppendToFile(root + "/OLD.LOG", "x"), 0);
+    struct stat created, existing;
+    ASSERT_EQ(stat((root + "/NEW.LOG").c_str(), &created), 0);
+    ASSERT_EQ(stat((root + "/OLD.LOG").c_str(), &existing), 0);
+    EXPECT_EQ(created.st_uid, 4321u);
+    EXPECT_EQ(created.st_gid, 4322u);
+    EXPECT_EQ(existing.st_uid, 0u) << "only files it made itself";
 }
 
 }  // namespace
