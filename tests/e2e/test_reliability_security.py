@@ -73,6 +73,64 @@ class Umask(unittest.TestCase):
                     self.assertFalse(mode & stat.S_IWOTH, name)
 
 
+class PlantedLinks(unittest.TestCase):
+    """A group member plants links under the names of the door's files in
+    the shared directory: nothing is ever written through them."""
+
+    def setUp(self):
+        self.s = Scratch()
+        self.addCleanup(self.s.remove)
+        self.victim = self.s.path('victim')
+        with open(self.victim, 'w') as f:
+            f.write('untouched')
+        self.s.configure(sysop_level=100)
+        self.s.caller('Pat Caller', 10)
+
+    def plant(self, name):
+        os.symlink(self.victim, self.s.path(name))
+
+    def untouched(self):
+        with open(self.victim) as f:
+            self.assertEqual(f.read(), 'untouched')
+
+    def test_a_delete_through_a_planted_temporary_writes_a_fresh_file(self):
+        mine = record('03-07-1996', command('Pat Caller'), 'mine')
+        other = record('04-07-1996', command('LEE'), 'other')
+        with open(self.s.path('REMIND.DAT'), 'w', newline='') as f:
+            f.write(mine + other)
+        self.plant('REMIND.TMP')
+        d = self.s.start()
+        self.addCleanup(d.close)
+        to_menu(d)
+        d.caller.send('3')
+        d.caller.wait_for('mine')
+        d.caller.send('1')
+        d.caller.wait_for('to continue', row=23)
+        d.caller.send('x')
+        self.assertEqual(leave(d), 0)
+        self.untouched()
+        self.assertFalse(os.path.islink(self.s.path('REMIND.DAT')))
+        self.assertEqual(self.s.read('REMIND.DAT'), other)
+
+    def test_planted_log_lock_or_reminder_file_end_in_the_error_report(self):
+        for name in ('NORVX.LOG', 'REMIND.LCK', 'REMIND.DAT'):
+            with self.subTest(name=name):
+                for leftover in ('NORVX.LOG', 'REMIND.LCK', 'REMIND.DAT', 'VESTRA.ERR'):
+                    if os.path.lexists(self.s.path(leftover)):
+                        os.unlink(self.s.path(leftover))
+                self.plant(name)
+                d = self.s.start(timeout=20)
+                self.addCleanup(d.close)
+                to_menu(d) if name != 'NORVX.LOG' else None
+                if name != 'NORVX.LOG':
+                    d.caller.send('2')
+                    d.caller.wait_for('Enter a reminder for:')
+                    d.caller.send('1')
+                self.assertEqual(d.wait_exit(), 0)
+                self.untouched()
+                self.assertRegex(self.s.read('VESTRA.ERR'), r'^Vestra: ERROR # ')
+
+
 class Secrets(unittest.TestCase):
     def setUp(self):
         self.s = Scratch()

@@ -195,7 +195,9 @@ TEST_F(Files, AReplacedFileKeepsItsModeAndOwner) {
     Write("REMIND.DAT", "old");
     ASSERT_EQ(chmod((root + "/REMIND.DAT").c_str(), 0660), 0);
     const bool root_user = geteuid() == 0;
-    if (root_user) ASSERT_EQ(chown((root + "/REMIND.DAT").c_str(), 4321, 4322), 0);
+    if (root_user) {
+        ASSERT_EQ(chown((root + "/REMIND.DAT").c_str(), 4321, 4322), 0);
+    }
 
     EXPECT_EQ(ReplaceFile(root + "/REMIND.DAT", "REMIND.TMP", "new"), 0);
     StreamedReplace r;
