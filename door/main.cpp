@@ -1,3 +1,15 @@
-#include "door/norvx.h"
+#include <cerrno>
+#include <new>
 
-int main(int argc, char** argv) { RunDoor(argc, argv); }
+#include "door/norvx.h"
+#include "framework/vestra.h"
+
+// Running out of memory anywhere ends in the error report like any other
+// failure: VESTRA.ERR written, the drop file written back.
+int main(int argc, char** argv) {
+    try {
+        RunDoor(argc, argv);
+    } catch (const std::bad_alloc&) {
+        RaiseErrno(ENOMEM);
+    }
+}

@@ -27,30 +27,35 @@ bool AskKeepOrDelete(const ReminderRecord& record) {
     }
 }
 
-// False when the review is abandoned (a log line could not be written).
-bool Walk(Review kind, const std::vector<ReminderRecord>& records, bool& found,
-          std::vector<ReminderRecord>& deleted) {
+// False when the review is abandoned (a log line could not be written, or
+// the file could not be read to its end). One record is held at a time.
+bool Walk(Review kind, ReminderSnapshot& snapshot, bool& found,
+          std::vector<ReminderKey>& deleted) {
     const bool logging = IsYes(ReminderSettings.LogActivity);
-    for (const ReminderRecord& record : records) {
+    ReminderRecord record;
+    int error = 0;
+    while (NextReminder(snapshot, record, error)) {
         if (kind == Review::Own && !AddressedTo(SessionInfo.FullName, record.Command)) continue;
         found = true;
         if (kind == Review::All) ShowAt(RecipientOf(record.Command), 11, 0, 0, 1, 1);
         if (!AskKeepOrDelete(record)) continue;
-        deleted.push_back(record);
+        deleted.push_back(KeyOf(record));
         if (kind == Review::Own && logging &&
             LogReminderDeleted(record.Date, record.Message) != 0)
             return false;
     }
-    return true;
+    return error == 0;
 }
 
 void RunReview(Review kind) {
-    std::vector<ReminderRecord> records;
-    int error = 0;
-    if (ReadReminderFile(records, error) != ReminderFileStatus::Ok) return ShowNoReminders();
+    std::vector<ReminderKey> deleted;
     bool found = false;
-    std::vector<ReminderRecord> deleted;
-    if (!Walk(kind, records, found, deleted) || !found) return ShowNoReminders();
+    int error = 0;
+    {
+        ReminderSnapshot snapshot;
+        if (OpenReminderSnapshot(snapshot, error) != ReminderFileStatus::Ok) return ShowNoReminders();
+        if (!Walk(kind, snapshot, found, deleted) || !found) return ShowNoReminders();
+    }
     const ReminderFileStatus applied = DeleteReminders(deleted, error);
     if (applied == ReminderFileStatus::Failed) RaiseErrno(error);
     if (applied == ReminderFileStatus::CutShort) return ShowNoReminders();

@@ -121,6 +121,7 @@ int16_t ErrorCodeFromErrno(int err) {
         case ENAMETOOLONG: return 64;
         case EBADF: return 52;
         case ENOMEM: return 7;
+        case EBADMSG: return 62;  // a file that ends inside a record
         case ENXIO: case ENODEV: return 68;
         case ETIMEDOUT: return 24;
         case EINVAL: case ERANGE: return 5;

@@ -231,7 +231,8 @@ int RemoveFile(const std::string& dosName) {
 namespace {
 
 constexpr size_t ReplaceBufferSize = 64 * 1024;
-constexpr mode_t PermissionBits = 0777;
+// Write for others is never carried over: no file we write is world-writable.
+constexpr mode_t PermissionBits = 0777 & ~mode_t(S_IWOTH);
 
 // The umask narrowed the create; the old file's readers and writers (other
 // nodes, other users of its group) must keep their access. Owner and group

@@ -42,8 +42,8 @@ int RemoveFile(const std::string& dosName);
 // Replaces `dosName` by a complete, flushed temporary written beside it under
 // `tempName`, with one checked rename(2). Returns 0 or an errno value; on
 // failure the old file stays. The temporary is a fresh file (CreateFreshFile)
-// and the new file keeps the old one's mode and, where the process may, its
-// owner and group.
+// and the new file keeps the old one's mode (but never write for others) and,
+// where the process may, its owner and group.
 int ReplaceFile(const std::string& dosName, const std::string& tempName,
                 const std::string& contents);
 

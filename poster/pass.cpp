@@ -2,7 +2,9 @@
 // reminders are posted with no lock held (a caller's save waits for no
 // posting program), and the dated ones that were posted are then dropped
 // from the file as it is by then, under the lock again, with one rename.
+#include <cerrno>
 #include <cstring>
+#include <new>
 #include "poster/norvxmsg.h"
 
 namespace {
@@ -14,26 +16,33 @@ std::string ReadFailure(ReminderFileStatus status, int error) {
 
 }  // namespace
 
-PassResult RunPostingPass(const PassOptions& options) {
+namespace {
+
+PassResult Pass(const PassOptions& options) {
     PassResult result;
-    std::vector<ReminderRecord> records;
+    ReminderSnapshot snapshot;
     int error = 0;
-    const ReminderFileStatus read = ReadReminderFile(records, error);
+    const ReminderFileStatus read = OpenReminderSnapshot(snapshot, error);
     if (read == ReminderFileStatus::Missing) return result;
     if (read == ReminderFileStatus::Failed) {
         result.Error = ReadFailure(read, error);
         return result;
     }
 
-    std::vector<ReminderRecord> used;
-    for (const ReminderRecord& record : records) {
+    std::vector<ReminderKey> used;
+    ReminderRecord record;
+    while (NextReminder(snapshot, record, error)) {
         const DueKind due = DueToday(ListItemOf(record.Date), options.Today);
         if (due == DueKind::NotDue) continue;
         if (PostReminder(record, options, result.Error) == PostOutcome::Posted) {
             ++result.Posted;
-            if (due == DueKind::Dated) used.push_back(record);
+            if (due == DueKind::Dated) used.push_back(KeyOf(record));
         }
         if (!result.Error.empty()) return result;
+    }
+    if (error != 0) {
+        result.Error = ReadFailure(ReminderFileStatus::Failed, error);
+        return result;
     }
     // The whole records before a cut were posted; the file stays as it was.
     if (read == ReminderFileStatus::CutShort) {
@@ -45,4 +54,17 @@ PassResult RunPostingPass(const PassOptions& options) {
     if (replaced == ReminderFileStatus::Failed)
         result.Error = std::string("REMIND.DAT could not be replaced: ") + std::strerror(error);
     return result;
+}
+
+}  // namespace
+
+// Running out of memory ends the pass with its error, never an abort.
+PassResult RunPostingPass(const PassOptions& options) {
+    try {
+        return Pass(options);
+    } catch (const std::bad_alloc&) {
+        PassResult result;
+        result.Error = std::string("out of memory: ") + std::strerror(ENOMEM);
+        return result;
+    }
 }

@@ -140,7 +140,7 @@ class DiskFull(unittest.TestCase):
         self.assert_nothing_lost(OTHER * 50 + OWN)
 
     def test_a_read_error_on_reminders_shows_none_and_changes_nothing(self):
-        d = traced_door(self.s, ['REMIND.DAT'], 'read:error=EIO', timeout=20)
+        d = traced_door(self.s, ['REMIND.DAT'], 'read,pread64:error=EIO', timeout=20)
         self.addCleanup(d.close)
         to_menu(d)
         d.caller.send('3')

@@ -69,8 +69,42 @@ class Umask(unittest.TestCase):
             with self.subTest(umask=oct(mask)):
                 modes = self.session_files(mask)
                 for name, mode in modes.items():
-                    self.assertEqual(mode, 0o666 & ~mask, '%s is %o' % (name, mode))
+                    # The host's drop file keeps its own mode, but for
+                    # others' write.
+                    want = 0o664 if name == 'DOOR.SYS' else 0o666 & ~mask
+                    self.assertEqual(mode, want, '%s is %o' % (name, mode))
                     self.assertFalse(mode & stat.S_IWOTH, name)
+
+    def test_a_replaced_file_keeps_its_group_access_under_any_umask(self):
+        old = os.umask(0o022)
+        self.addCleanup(os.umask, old)
+        s = Scratch()
+        self.addCleanup(s.remove)
+        s.configure(sysop_level=100)
+        s.caller('Pat Caller', 10)
+        with open(s.path('REMIND.DAT'), 'w', newline='') as f:
+            f.write(record('03-07-1996', command('Pat Caller'), 'mine') +
+                    record('04-07-1996', command('LEE'), 'other'))
+        os.chmod(s.path('REMIND.DAT'), 0o660)
+        os.chmod(s.path('DOOR.SYS'), 0o660)
+        owner = (4321, 4322) if os.geteuid() == 0 else None
+        if owner:
+            for name in ('REMIND.DAT', 'DOOR.SYS'):
+                os.chown(s.path(name), *owner)
+        d = s.start(timeout=20)
+        self.addCleanup(d.close)
+        to_menu(d)
+        d.caller.send('3')
+        d.caller.wait_for('mine')
+        d.caller.send('1')
+        d.caller.wait_for('to continue', row=23)
+        d.caller.send('x')
+        self.assertEqual(leave(d), 0)
+        for name in ('REMIND.DAT', 'DOOR.SYS'):
+            st = os.stat(s.path(name))
+            self.assertEqual(stat.S_IMODE(st.st_mode), 0o660, name)
+            if owner:
+                self.assertEqual((st.st_uid, st.st_gid), owner, name)
 
 
 class PlantedLinks(unittest.TestCase):
@@ -121,8 +155,8 @@ class PlantedLinks(unittest.TestCase):
                 self.plant(name)
                 d = self.s.start(timeout=20)
                 self.addCleanup(d.close)
-                to_menu(d) if name != 'NORVX.LOG' else None
-                if name != 'NORVX.LOG':
+                if name != 'NORVX.LOG':  # the log's first line comes before the menu
+                    to_menu(d)
                     d.caller.send('2')
                     d.caller.wait_for('Enter a reminder for:')
                     d.caller.send('1')
