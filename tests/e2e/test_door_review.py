@@ -6,7 +6,7 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from door_session import Scratch, command, leave, record, to_menu  # noqa: E402
+from door_session import Scratch, command, enter_reminder, leave, record, to_menu  # noqa: E402
 
 PAT = record('03-07-1996', command('Pat Caller'), 'pat one')
 ALL = record('ALL-05-1996', command('ALL'), 'for all')
@@ -54,6 +54,33 @@ class Review(unittest.TestCase):
         c.send('x')
         self.assertEqual(leave(d), 0)
         self.assertEqual(self.s.read('REMIND.DAT'), OTHER + ALL + UPPER + LONGER + PAT2)
+
+    def test_saves_after_an_end_of_file_mark_or_empty_lines_are_found(self):
+        for tail in ('\x1a', '\r\n\r\n'):
+            with self.subTest(tail=repr(tail)):
+                with open(self.s.path('REMIND.DAT'), 'w', newline='') as f:
+                    f.write(PAT + tail)
+                d = self.session()
+                enter_reminder(d, '1', '5', '6', '2030', 'saved after')
+                d.caller.wait_for(') Change language', row=11)
+                d.caller.send('3')
+                self.answer(d, 'pat one', '2')
+                self.answer(d, '05-06-2030  saved after', '2')
+                d.caller.wait_for('to continue', row=23)
+                d.caller.send('x')
+                self.assertEqual(leave(d), 0)
+                self.assertEqual(self.s.read('REMIND.DAT'),
+                                 PAT + record('05-06-2030', command('Pat Caller'), 'saved after'))
+
+    def test_a_save_into_a_file_cut_inside_a_record_is_refused(self):
+        cut = PAT + '05-01-1996\r\nENGLISH\r\n'
+        with open(self.s.path('REMIND.DAT'), 'w', newline='') as f:
+            f.write(cut)
+        d = self.session()
+        enter_reminder(d, '1', '5', '6', '2030', 'refused')
+        self.assertEqual(d.wait_exit(), 0)
+        self.assertRegex(self.s.read('VESTRA.ERR'), r'^Vestra: ERROR #  62 ')
+        self.assertEqual(self.s.read('REMIND.DAT'), cut)
 
     def test_a_short_name_owns_no_longer_names(self):
         others = [record('01-0%d-1996' % i, command(name), 'for ' + name)
