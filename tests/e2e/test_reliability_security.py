@@ -146,6 +146,17 @@ class PlantedLinks(unittest.TestCase):
         self.assertFalse(os.path.islink(self.s.path('REMIND.DAT')))
         self.assertEqual(self.s.read('REMIND.DAT'), other)
 
+    def test_the_drop_file_write_back_never_writes_through_its_temporary(self):
+        self.plant('DOOR.SYS.NEW')
+        d = self.s.start()
+        self.addCleanup(d.close)
+        to_menu(d)
+        self.assertEqual(leave(d), 0)
+        self.untouched()
+        self.assertFalse(os.path.islink(self.s.path('DOOR.SYS')))
+        self.assertFalse(os.path.lexists(self.s.path('DOOR.SYS.NEW')))
+        self.assertIn('Pat Caller', self.s.read('DOOR.SYS'))
+
     def test_planted_log_lock_or_reminder_file_end_in_the_error_report(self):
         for name in ('NORVX.LOG', 'REMIND.LCK', 'REMIND.DAT'):
             with self.subTest(name=name):
