@@ -68,6 +68,7 @@ inline const char* const ReminderLockName = "REMIND.LCK";
 // matches somebody else's.
 struct ReminderKey {
     uint64_t Hash;
+    size_t Quick;  // of the message alone: a cheap first test, never the last
 };
 ReminderKey KeyOf(const ReminderRecord& record);
 

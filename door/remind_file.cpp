@@ -12,6 +12,7 @@
 #include <cstring>
 #include <random>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "door/norvx.h"
 #include "platform/file_lock.h"
@@ -24,6 +25,8 @@ constexpr size_t ReadChunk = 64 * 1024;
 // How far back a trailing end-of-file mark and empty lines are looked for.
 constexpr size_t TailWindow = 64 * 1024;
 constexpr char DosEndOfFile = '\x1A';
+// A snapshot read to its end without a count first (a rewrite).
+constexpr int64_t Uncounted = -1;
 
 int ErrnoOr(int fallback) { return errno ? errno : fallback; }
 
@@ -217,32 +220,34 @@ void AppendRecord(std::string& bytes, const ReminderRecord& r) {
 }
 
 // The rewrite both reviews and the poster share: every record of the file
-// as it is now, kept or dropped by `keep`; no replace when all are kept.
-// The caller holds the lock.
+// as it is now, kept or dropped by `keep`; no replace when all are kept, nor
+// when the file turns out to end inside a record (found at its end, so the
+// file is read once). The caller holds the lock.
 template <typename Keep>
 ReminderFileStatus RewriteLocked(Keep keep, int& error) {
     ReminderSnapshot snapshot;
-    ReminderFileStatus status = OpenLocked(snapshot, error);
-    if (status == ReminderFileStatus::Ok) status = CountRecords(snapshot, error);
+    const ReminderFileStatus status = OpenLocked(snapshot, error);
     if (status != ReminderFileStatus::Ok) return status;
+    snapshot.WholeLinesLeft = Uncounted;
     StreamedReplace out;
     if ((error = BeginReplace(ReminderFileName, ReminderTempName, out)) != 0)
         return ReminderFileStatus::Failed;
     bool dropped = false;
     ReminderRecord record;
-    std::string bytes;
     while (NextReminder(snapshot, record, error)) {
         if (!keep(record)) {
             dropped = true;
             continue;
         }
-        bytes.clear();
-        AppendRecord(bytes, record);
-        WriteReplace(out, bytes);
+        AppendRecord(out.Pending, record);
+        WriteReplace(out, "");
     }
+    const bool cut = error == EBADMSG;
     if (error != 0 || !dropped) {
         AbandonReplace(out);
-        return error != 0 ? ReminderFileStatus::Failed : ReminderFileStatus::Ok;
+        if (cut) error = 0;
+        return cut ? ReminderFileStatus::CutShort
+                   : error != 0 ? ReminderFileStatus::Failed : ReminderFileStatus::Ok;
     }
     error = CommitReplace(out);
     return error == 0 ? ReminderFileStatus::Ok : ReminderFileStatus::Failed;
@@ -294,6 +299,8 @@ int AppendLocked(const std::string& bytes) {
     return error;
 }
 
+size_t QuickKeyOf(const ReminderRecord& record) { return std::hash<std::string>{}(record.Message); }
+
 }  // namespace
 
 ReminderSnapshot::~ReminderSnapshot() {
@@ -306,7 +313,7 @@ ReminderKey KeyOf(const ReminderRecord& record) {
         const uint64_t size = line->size();
         bytes.append(reinterpret_cast<const char*>(&size), sizeof size).append(*line);
     }
-    return {SipHash(ProcessKey(), bytes)};
+    return {SipHash(ProcessKey(), bytes), QuickKeyOf(record)};
 }
 
 std::string FormatReminders(const std::vector<ReminderRecord>& records) {
@@ -324,13 +331,19 @@ ReminderFileStatus OpenReminderSnapshot(ReminderSnapshot& snapshot, int& error) 
 }
 
 bool NextReminder(ReminderSnapshot& snapshot, ReminderRecord& record, int& error) {
-    if (snapshot.WholeLinesLeft < LinesPerRecord) return false;
-    for (std::string* line : {&record.Date, &record.Language, &record.Command, &record.Message})
+    const bool uncounted = snapshot.WholeLinesLeft == Uncounted;
+    if (!uncounted && snapshot.WholeLinesLeft < LinesPerRecord) return false;
+    int read = 0;
+    for (std::string* line : {&record.Date, &record.Language, &record.Command, &record.Message}) {
         if (!NextLine(snapshot, *line, error)) {
-            if (error == 0) error = EIO;  // shorter than counted: changed under us
+            // Uncounted (a rewrite): a record cut short is found here. Counted:
+            // shorter than counted, changed under us.
+            if (error == 0 && (read > 0 || !uncounted)) error = uncounted ? EBADMSG : EIO;
             return false;
         }
-    snapshot.WholeLinesLeft -= LinesPerRecord;
+        ++read;
+    }
+    if (!uncounted) snapshot.WholeLinesLeft -= LinesPerRecord;
     return true;
 }
 
@@ -372,12 +385,18 @@ ReminderFileStatus RewriteReminderFile(const std::function<bool(const ReminderRe
 ReminderFileStatus DeleteReminders(const std::vector<ReminderKey>& deleted, int& error) {
     error = 0;
     if (deleted.empty()) return ReminderFileStatus::Ok;
-    // How many stored copies each key still takes out.
+    // How many stored copies each key still takes out. Most records differ
+    // from every deleted one in their message already.
     std::unordered_map<uint64_t, size_t> left;
-    for (const ReminderKey& key : deleted) ++left[key.Hash];
+    std::unordered_set<size_t> messages;
+    for (const ReminderKey& key : deleted) {
+        ++left[key.Hash];
+        messages.insert(key.Quick);
+    }
     const ReminderFileStatus status = WithLock(error, [&] {
         return RewriteLocked(
             [&](const ReminderRecord& record) {
+                if (!messages.count(QuickKeyOf(record))) return true;
                 const auto found = left.find(KeyOf(record).Hash);
                 if (found == left.end() || found->second == 0) return true;
                 --found->second;

@@ -178,7 +178,7 @@ int CheckedRegular(int fd, int flags) {
     int error = 0;
     if (fstat(fd, &st) != 0) error = errno;
     else if (!S_ISREG(st.st_mode)) error = EINVAL;
-    else if (!(flags & O_NONBLOCK) && fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
+    else if (!(flags & O_NONBLOCK) && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
         error = errno;
     if (error == 0) return fd;
     close(fd);
@@ -191,16 +191,17 @@ int CheckedRegular(int fd, int flags) {
 int OpenNoFollow(const std::string& path, int flags, mode_t mode) {
     // O_NONBLOCK only for the open itself: a FIFO must not block us before
     // the type check.
-    const int base = flags | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK;
-    // With O_CREAT, O_EXCL first tells whether the file is new.
-    const bool mayCreate = (flags & O_CREAT) && !(flags & O_EXCL);
+    const int base = (flags | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK) & ~O_CREAT;
+    const bool exclusive = (flags & O_CREAT) && (flags & O_EXCL);
+    // With O_CREAT the file is opened as it is when there, else created with
+    // O_EXCL, so we know whether it is new.
     for (int attempt = 0; attempt < 3; ++attempt) {
-        bool created = !!(flags & O_CREAT);
-        int fd = open(path.c_str(), mayCreate ? base | O_EXCL : base, mode);
-        if (fd < 0 && mayCreate && errno == EEXIST) {
-            created = false;
-            fd = open(path.c_str(), base & ~O_CREAT, mode);
-            if (fd < 0 && errno == ENOENT) continue;  // removed meanwhile
+        bool created = false;
+        int fd = exclusive ? -1 : open(path.c_str(), base, mode);
+        if (fd < 0 && (flags & O_CREAT) && (exclusive || errno == ENOENT)) {
+            fd = open(path.c_str(), base | O_CREAT | O_EXCL, mode);
+            created = fd >= 0;
+            if (fd < 0 && errno == EEXIST && !exclusive) continue;  // made meanwhile
         }
         if (fd < 0) return -1;
         if (created) GiveToDirectoryOwner(fd, path);

@@ -9,6 +9,10 @@ for p in cmake g++ make libgtest-dev libbenchmark-dev python3 python3-pyte faket
 done
 # The install test checks the manual pages with groff.
 have groff-base || need+=(groff-base)
+# Benchmarks measure peak memory with GNU time, a process's own processor
+# time with perf.
+have time || need+=(time)
+have linux-perf || need+=(linux-perf)
 # Fault and fuzz tests: strace injects write errors; clang builds the fuzzers.
 for p in strace clang libclang-rt-14-dev; do
   have "$p" || need+=("$p")
