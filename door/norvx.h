@@ -90,10 +90,13 @@ struct ReminderSnapshot {
     ReminderSnapshot& operator=(const ReminderSnapshot&) = delete;
     ~ReminderSnapshot();
 };
-// Opens it under the lock. CutShort: the line count is no multiple of four;
-// the whole records before the cut can still be read (the poster posts them).
-// `error` is an errno value for Failed.
-ReminderFileStatus OpenReminderSnapshot(ReminderSnapshot& snapshot, int& error);
+// Opens it under the lock. With `countFirst`, CutShort says at once that the
+// line count is no multiple of four; the whole records before the cut can
+// still be read (the poster posts them). Without it, the cut is found at
+// the end: NextReminder then ends with `error` EBADMSG. `error` is an errno
+// value for Failed.
+ReminderFileStatus OpenReminderSnapshot(ReminderSnapshot& snapshot, int& error,
+                                        bool countFirst = true);
 // The next whole record; false at the end, or on a read error (`error` set).
 bool NextReminder(ReminderSnapshot& snapshot, ReminderRecord& record, int& error);
 

@@ -322,11 +322,16 @@ std::string FormatReminders(const std::vector<ReminderRecord>& records) {
     return bytes;
 }
 
-ReminderFileStatus OpenReminderSnapshot(ReminderSnapshot& snapshot, int& error) {
+ReminderFileStatus OpenReminderSnapshot(ReminderSnapshot& snapshot, int& error,
+                                        bool countFirst) {
     error = 0;
     const ReminderFileStatus opened =
         WithLock(error, [&] { return OpenLocked(snapshot, error); });
     if (opened != ReminderFileStatus::Ok) return opened;
+    if (!countFirst) {
+        snapshot.WholeLinesLeft = Uncounted;
+        return ReminderFileStatus::Ok;
+    }
     return CountRecords(snapshot, error);
 }
 

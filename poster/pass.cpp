@@ -22,7 +22,8 @@ PassResult Pass(const PassOptions& options) {
     PassResult result;
     ReminderSnapshot snapshot;
     int error = 0;
-    const ReminderFileStatus read = OpenReminderSnapshot(snapshot, error);
+    // A cut is found at the end, after the whole records before it.
+    const ReminderFileStatus read = OpenReminderSnapshot(snapshot, error, false);
     if (read == ReminderFileStatus::Missing) return result;
     if (read == ReminderFileStatus::Failed) {
         result.Error = ReadFailure(read, error);
@@ -40,13 +41,10 @@ PassResult Pass(const PassOptions& options) {
         }
         if (!result.Error.empty()) return result;
     }
-    if (error != 0) {
-        result.Error = ReadFailure(ReminderFileStatus::Failed, error);
-        return result;
-    }
     // The whole records before a cut were posted; the file stays as it was.
-    if (read == ReminderFileStatus::CutShort) {
-        result.Error = ReadFailure(read, 0);
+    if (error != 0) {
+        result.Error = error == EBADMSG ? ReadFailure(ReminderFileStatus::CutShort, 0)
+                                        : ReadFailure(ReminderFileStatus::Failed, error);
         return result;
     }
     const ReminderFileStatus replaced = DeleteReminders(used, error);
