@@ -176,6 +176,32 @@ class PlantedLinks(unittest.TestCase):
                 self.assertRegex(self.s.read('VESTRA.ERR'), r'^Vestra: ERROR # ')
 
 
+@unittest.skipUnless(os.geteuid() == 0, 'needs root')
+class RootRun(unittest.TestCase):
+    """A BBS that runs its doors as root, in a door directory that belongs
+    to the BBS user: every file the door makes stays that user's, so the
+    other nodes and the poster, run as that user, can still open them."""
+
+    OWNER = (4321, 4322)
+
+    def test_files_a_root_door_makes_go_to_the_directorys_owner(self):
+        s = Scratch()
+        self.addCleanup(s.remove)
+        s.configure(log='Y')
+        s.caller('Pat Caller', 10)
+        for name in os.listdir(s.dir) + ['.']:
+            os.chown(s.path(name), *self.OWNER)
+        d = s.start(timeout=20)
+        self.addCleanup(d.close)
+        to_menu(d)
+        enter_reminder(d, '1', '5', '6', '2030', 'as root')
+        self.assertEqual(leave(d), 0)
+        self.assertIn('as root', s.read('REMIND.DAT'))
+        for name in ('REMIND.DAT', 'REMIND.LCK', 'NORVX.LOG', 'DOOR.SYS'):
+            st = os.stat(s.path(name))
+            self.assertEqual((st.st_uid, st.st_gid), self.OWNER, name)
+
+
 class Secrets(unittest.TestCase):
     def setUp(self):
         self.s = Scratch()
