@@ -109,11 +109,16 @@ int64_t RecordsEnd(int fd, int64_t size) {
     // The last line, when it has no end of its own.
     const size_t lastBreak = tail.rfind('\n');
     const size_t lastStart = lastBreak == std::string::npos ? 0 : lastBreak + 1;
-    size_t end = window;
-    while (end > lastStart && tail[end - 1] == DosEndOfFile) --end;
-    const bool blank = end == lastStart || (end == lastStart + 1 && tail[lastStart] == '\r');
-    if (!blank || (lastBreak == std::string::npos && base > 0)) return base + int64_t(end);
-    end = lastStart;
+    // Its DOS end-of-file marks go; then, read as a line, it loses one CR,
+    // and what is left must not be blank, or it is no line at all.
+    size_t lastEnd = window;
+    while (lastEnd > lastStart && tail[lastEnd - 1] == DosEndOfFile) --lastEnd;
+    const size_t kept = lastEnd;
+    if (lastEnd > lastStart && tail[lastEnd - 1] == '\r') --lastEnd;
+    if (!OnlyEndOfFileMarks(tail, lastStart, lastEnd) ||
+        (lastBreak == std::string::npos && base > 0))
+        return base + int64_t(kept);
+    size_t end = lastStart;
     // Then whole lines, "", "\r" or marks only, from the end.
     while (end > 0) {
         const size_t lineBreak = end - 1;

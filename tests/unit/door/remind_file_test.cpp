@@ -227,7 +227,8 @@ TEST_F(RemindFileTest, ASaveLandsRightAfterTheLastRecord) {
     const std::string a_open = a.substr(0, a.size() - 2);  // last line without its end
     for (const std::string& tail :
          {std::string("\x1A"), std::string("\r\n"), std::string("\r\n\r\n\x1A"),
-          std::string("\n\n"), std::string("\x1A\r\n\x1A"), std::string("\r\n\r\n\r\n\r\n\r\n")}) {
+          std::string("\n\n"), std::string("\x1A\r\n\x1A"), std::string("\r\n\r\n\r\n\r\n\r\n"),
+          std::string("\x1A\x1A\r"), std::string("\r\n\r\x1A")}) {
         SCOPED_TRACE(::testing::PrintToString(tail));
         Write(a + tail);
         std::vector<ReminderRecord> records;
