@@ -54,13 +54,7 @@ std::string LogTimeNow() {
 int AppendLogLines(const std::vector<std::string>& lines) {
     std::string bytes;
     for (const std::string& line : lines) bytes += line + "\r\n";
-    errno = 0;
-    std::FILE* file = std::fopen(ResolvePath("NORVX.LOG").c_str(), "abe");
-    if (!file) return errno ? errno : EIO;
-    int error = 0;
-    if (std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) error = errno ? errno : EIO;
-    if (std::fclose(file) != 0 && error == 0) error = errno ? errno : EIO;
-    return error;
+    return AppendToFile("NORVX.LOG", bytes);
 }
 
 int LogSessionStart() {

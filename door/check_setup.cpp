@@ -264,23 +264,31 @@ bool CheckWritable(const std::string& name, bool directoryWritable) {
 }
 
 bool CheckReminderFile() {
-    std::string bytes;
     if (!FileExists(ReminderFileName)) {
         Ok("REMIND.DAT: none yet; the first reminder saved makes it");
         return true;
     }
-    if (!ReadWholeFile(ReminderFileName, bytes)) {
-        Fail(std::string("REMIND.DAT: ") + std::strerror(errno));
+    // Read a record at a time, as the door does: the file may be large.
+    ReminderSnapshot snapshot;
+    int error = 0;
+    if (OpenReminderSnapshotUnlocked(snapshot, error) != ReminderFileStatus::Ok) {
+        Fail(std::string("REMIND.DAT: ") + std::strerror(error));
         return false;
     }
-    std::vector<ReminderRecord> records;
-    if (ParseReminders(SplitTextLines(bytes), records) == ReminderFileStatus::CutShort) {
-        Warn("REMIND.DAT: ends inside a record after " + std::to_string(records.size()) +
+    ReminderRecord record;
+    size_t count = 0;
+    while (NextReminder(snapshot, record, error)) ++count;
+    if (error == EBADMSG) {
+        Warn("REMIND.DAT: ends inside a record after " + std::to_string(count) +
              " whole reminders; reviews show nothing and nothing is deleted until the last "
              "record has its four lines");
         return true;
     }
-    Ok("REMIND.DAT: " + std::to_string(records.size()) + " reminders");
+    if (error != 0) {
+        Fail(std::string("REMIND.DAT: ") + std::strerror(error));
+        return false;
+    }
+    Ok("REMIND.DAT: " + std::to_string(count) + " reminders");
     return true;
 }
 

@@ -28,12 +28,24 @@ std::string RecipientOf(const std::string& command) {
     return command.substr(start, RecipientShown);
 }
 
-// Only the recipient counts: a name such as NET or the message base's
-// would otherwise own every reminder, and an empty name would too.
+namespace {
+
+std::string TrimmedBlanks(const std::string& text) {
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return "";
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+}  // namespace
+
+// The whole recipient must be the caller's name: a part of it (AL inside
+// SAL SMITH) is somebody else. Typed names are stored upper-cased, hence
+// blind to case.
 bool AddressedTo(const std::string& fullName, const std::string& command) {
     const size_t to = command.find("/TO:");
-    if (fullName.empty() || to == std::string::npos) return false;
-    return command.find(fullName, to + 4) != std::string::npos;
+    const std::string name = UpperCased(TrimmedBlanks(fullName));
+    if (name.empty() || to == std::string::npos) return false;
+    return UpperCased(TrimmedBlanks(command.substr(to + 4))) == name;
 }
 
 // The poster refuses to run a command holding a redirection or pipe

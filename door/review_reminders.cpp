@@ -41,33 +41,37 @@ bool AskKeepOrDelete(const ReminderRecord& record) {
     }
 }
 
-// False when the review is abandoned (a log line could not be written,
-// its error in `error`).
-bool Walk(Review kind, const std::vector<ReminderRecord>& records, bool& found,
-          std::vector<ReminderRecord>& deleted, int& error) {
+// False when the review is abandoned: a log line could not be written, or
+// the file could not be read to its end (`error` says which). One record is
+// held at a time.
+bool Walk(Review kind, ReminderSnapshot& snapshot, bool& found,
+          std::vector<ReminderKey>& deleted, int& error) {
     const bool logging = IsYes(ReminderSettings.LogActivity);
-    for (const ReminderRecord& record : records) {
+    ReminderRecord record;
+    while (NextReminder(snapshot, record, error)) {
         if (kind == Review::Own && !AddressedTo(SessionInfo.FullName, record.Command)) continue;
         found = true;
         if (kind == Review::All) ShowAt(RecipientOf(record.Command), 11, 0, 0, 1, 1);
         if (!AskKeepOrDelete(record)) continue;
-        deleted.push_back(record);
+        deleted.push_back(KeyOf(record));
         if (kind == Review::Own && logging &&
             (error = LogReminderDeleted(record.Date, record.Message)) != 0)
             return false;
     }
-    return true;
+    return error == 0;
 }
 
 void RunReview(Review kind) {
-    std::vector<ReminderRecord> records;
-    int error = 0;
-    const ReminderFileStatus read = ReadReminderFile(records, error);
-    if (read != ReminderFileStatus::Ok) return Abandon(CodeFor(read, error));
+    std::vector<ReminderKey> deleted;
     bool found = false;
-    std::vector<ReminderRecord> deleted;
-    if (!Walk(kind, records, found, deleted, error)) return Abandon(ErrorCodeFromErrno(error));
-    if (!found) return ShowNoReminders();
+    int error = 0;
+    {
+        ReminderSnapshot snapshot;
+        const ReminderFileStatus read = OpenReminderSnapshot(snapshot, error);
+        if (read != ReminderFileStatus::Ok) return Abandon(CodeFor(read, error));
+        if (!Walk(kind, snapshot, found, deleted, error)) return Abandon(ErrorCodeFromErrno(error));
+        if (!found) return ShowNoReminders();
+    }
     const ReminderFileStatus applied = DeleteReminders(deleted, error);
     if (applied == ReminderFileStatus::Failed)
         RaiseErrnoAbout(error, "rewriting REMIND.DAT through REMIND.TMP");

@@ -115,10 +115,7 @@ void AppendErrorFileLine(int16_t code, int16_t location, bool closeDoorForm) {
     std::string date, time;
     ClockTexts(date, time);
     const std::string line = ErrorFileLine(code, location, closeDoorForm, date, time) + "\r\n";
-    std::FILE* file = std::fopen(ResolvePath("VESTRA.ERR").c_str(), "abe");
-    if (!file) return;
-    std::fwrite(line.data(), 1, line.size(), file);
-    std::fclose(file);
+    AppendToFile("VESTRA.ERR", line);
 }
 
 bool TakeTrappedError(int16_t& code, int16_t& location) {
@@ -153,6 +150,7 @@ int16_t ErrorCodeFromErrno(int err) {
         case ENAMETOOLONG: return 64;
         case EBADF: return 52;
         case ENOMEM: return 7;
+        case EBADMSG: return 62;  // a file that ends inside a record
         case ENXIO: case ENODEV: return 68;
         case ETIMEDOUT: return 24;
         case EINVAL: case ERANGE: return 5;

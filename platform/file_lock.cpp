@@ -10,7 +10,7 @@
 
 int LockFile(const std::string& lockName) {
     const std::string path = ResolvePath(lockName);
-    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    const int fd = OpenNoFollow(path, O_RDWR | O_CREAT);
     if (fd < 0) return -1;
     while (flock(fd, LOCK_EX) != 0) {
         if (errno == EINTR) continue;

@@ -160,34 +160,110 @@ bool ReadTextLines(const std::string& dosName, std::vector<std::string>& lines) 
     return true;
 }
 
+namespace {
+
+// Root's new file in somebody else's directory goes to that somebody.
+void GiveToDirectoryOwner(int fd, const std::string& path) {
+    if (geteuid() != 0) return;
+    struct stat dir;
+    const std::string name = DirectoryOf(path);
+    if (stat(name.empty() ? "." : name.c_str(), &dir) != 0 || dir.st_uid == 0) return;
+    if (fchown(fd, dir.st_uid, dir.st_gid) != 0) {
+        // Nothing lost: the file stays root's, as before.
+    }
+}
+
+int CheckedRegular(int fd, int flags) {
+    struct stat st;
+    int error = 0;
+    if (fstat(fd, &st) != 0) error = errno;
+    else if (!S_ISREG(st.st_mode)) error = EINVAL;
+    else if (!(flags & O_NONBLOCK) && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
+        error = errno;
+    if (error == 0) return fd;
+    close(fd);
+    errno = error;
+    return -1;
+}
+
+}  // namespace
+
+int OpenNoFollow(const std::string& path, int flags, mode_t mode) {
+    // O_NONBLOCK only for the open itself: a FIFO must not block us before
+    // the type check.
+    const int base = (flags | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK) & ~O_CREAT;
+    const bool exclusive = (flags & O_CREAT) && (flags & O_EXCL);
+    // With O_CREAT the file is opened as it is when there, else created with
+    // O_EXCL, so we know whether it is new.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        bool created = false;
+        int fd = exclusive ? -1 : open(path.c_str(), base, mode);
+        if (fd < 0 && (flags & O_CREAT) && (exclusive || errno == ENOENT)) {
+            fd = open(path.c_str(), base | O_CREAT | O_EXCL, mode);
+            created = fd >= 0;
+            if (fd < 0 && errno == EEXIST && !exclusive) continue;  // made meanwhile
+        }
+        if (fd < 0) return -1;
+        if (created) GiveToDirectoryOwner(fd, path);
+        return CheckedRegular(fd, flags);
+    }
+    errno = EAGAIN;
+    return -1;
+}
+
+int CreateFreshFile(const std::string& path, mode_t mode) {
+    if (unlink(path.c_str()) != 0 && errno != ENOENT) return -1;
+    return OpenNoFollow(path, O_WRONLY | O_CREAT | O_EXCL, mode);
+}
+
+int AppendToFile(const std::string& dosName, const std::string& bytes) {
+    errno = 0;
+    const int fd = OpenNoFollow(ResolvePath(dosName), O_WRONLY | O_CREAT | O_APPEND);
+    if (fd < 0) return errno ? errno : EIO;
+    int error = WriteAll(fd, bytes) ? 0 : (errno ? errno : EIO);
+    if (close(fd) != 0 && error == 0) error = errno ? errno : EIO;
+    return error;
+}
+
 int RemoveFile(const std::string& dosName) {
     return unlink(ResolvePath(dosName).c_str()) == 0 ? 0 : errno;
 }
 
 namespace {
 
-struct PreparedReplace {
-    std::string target, temp, dir;
-};
+constexpr size_t ReplaceBufferSize = 64 * 1024;
+// Write for others is never carried over: no file we write is world-writable.
+constexpr mode_t PermissionBits = 0777 & ~mode_t(S_IWOTH);
 
-// Writes and flushes the temporary beside the target; the rename comes later.
-int PrepareReplace(const FileReplacement& file, PreparedReplace& prepared) {
-    prepared.target = ResolvePath(file.dosName);
-    if (prepared.target.empty()) return ENOENT;
-    prepared.dir = DirectoryOf(prepared.target);
-    prepared.temp = ResolvePath(Join(prepared.dir, BaseName(TranslateName(file.tempName))));
+// The umask narrowed the create; the old file's readers and writers (other
+// nodes, other users of its group) must keep their access. Owner and group
+// change only where the process may; the group alone is tried when the
+// owner cannot be given.
+void KeepModeAndOwner(int fd, const struct stat& old) {
+    struct stat now;
+    if (fstat(fd, &now) == 0 && (now.st_uid != old.st_uid || now.st_gid != old.st_gid)) {
+        if (fchown(fd, old.st_uid, old.st_gid) != 0 && fchown(fd, uid_t(-1), old.st_gid) != 0) {
+            // Ours, then, as any new file would be.
+        }
+    }
+    if (fchmod(fd, old.st_mode & PermissionBits) != 0) {
+        // The umask's mode stays; the replace itself still holds.
+    }
+}
 
-    mode_t mode = 0666;
-    struct stat st;
-    if (stat(prepared.target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) mode = st.st_mode & 07777;
+int FlushPending(StreamedReplace& r) {
+    if (r.Error == 0 && !r.Pending.empty() && !WriteAll(r.Fd, r.Pending)) r.Error = errno ? errno : EIO;
+    r.Pending.clear();
+    return r.Error;
+}
 
-    int fd = open(prepared.temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
-    if (fd < 0) return errno;
-    int error = 0;
-    if (!WriteAll(fd, *file.contents) || fsync(fd) != 0) error = errno;
-    if (close(fd) != 0 && error == 0) error = errno;
-    if (error != 0) unlink(prepared.temp.c_str());
-    return error;
+// Flushed to the disk and closed; the rename comes later.
+int SealReplace(StreamedReplace& r) {
+    if (FlushPending(r) == 0 && fsync(r.Fd) != 0) r.Error = errno;
+    if (close(r.Fd) != 0 && r.Error == 0) r.Error = errno;
+    r.Fd = -1;
+    if (r.Error != 0) unlink(r.Temp.c_str());
+    return r.Error;
 }
 
 // Makes the new names durable too; a failure here loses nothing.
@@ -201,24 +277,67 @@ void SyncDirectory(const std::string& dir) {
 
 }  // namespace
 
+int BeginReplace(const std::string& dosName, const std::string& tempName, StreamedReplace& r) {
+    r = StreamedReplace();
+    r.Target = ResolvePath(dosName);
+    if (r.Target.empty()) return r.Error = ENOENT;
+    r.Dir = DirectoryOf(r.Target);
+    r.Temp = ResolvePath(Join(r.Dir, BaseName(TranslateName(tempName))));
+    struct stat old;
+    const bool hadOld = lstat(r.Target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    r.Fd = CreateFreshFile(r.Temp, hadOld ? old.st_mode & PermissionBits : 0666);
+    if (r.Fd < 0) return r.Error = errno ? errno : EIO;
+    if (hadOld) KeepModeAndOwner(r.Fd, old);
+    return 0;
+}
+
+void WriteReplace(StreamedReplace& r, const std::string& bytes) {
+    if (r.Error != 0) return;
+    r.Pending += bytes;
+    if (r.Pending.size() >= ReplaceBufferSize) FlushPending(r);
+}
+
+int CommitReplace(StreamedReplace& r) {
+    if (r.Fd < 0) return r.Error ? r.Error : EBADF;
+    if (SealReplace(r) != 0) return r.Error;
+    if (rename(r.Temp.c_str(), r.Target.c_str()) != 0) {
+        r.Error = errno;
+        unlink(r.Temp.c_str());
+        return r.Error;
+    }
+    SyncDirectory(r.Dir);
+    return 0;
+}
+
+void AbandonReplace(StreamedReplace& r) {
+    if (r.Fd < 0) return;
+    close(r.Fd);
+    r.Fd = -1;
+    unlink(r.Temp.c_str());
+}
+
 int ReplaceFiles(const std::vector<FileReplacement>& files) {
-    std::vector<PreparedReplace> prepared(files.size());
+    std::vector<StreamedReplace> prepared(files.size());
     int error = 0;
     size_t written = 0;
-    for (; written < files.size() && error == 0; ++written)
-        error = PrepareReplace(files[written], prepared[written]);
+    for (; written < files.size() && error == 0; ++written) {
+        StreamedReplace& r = prepared[written];
+        error = BeginReplace(files[written].dosName, files[written].tempName, r);
+        if (error == 0 && !WriteAll(r.Fd, *files[written].contents)) r.Error = errno ? errno : EIO;
+        if (error == 0) error = SealReplace(r);
+    }
     if (error != 0) {
-        for (size_t i = 0; i + 1 < written; ++i) unlink(prepared[i].temp.c_str());
+        for (size_t i = 0; i + 1 < written; ++i) unlink(prepared[i].Temp.c_str());
         return error;
     }
     for (size_t i = 0; i < prepared.size(); ++i) {
-        if (rename(prepared[i].temp.c_str(), prepared[i].target.c_str()) != 0) {
+        if (rename(prepared[i].Temp.c_str(), prepared[i].Target.c_str()) != 0) {
             error = errno;
-            for (size_t j = i; j < prepared.size(); ++j) unlink(prepared[j].temp.c_str());
+            for (size_t j = i; j < prepared.size(); ++j) unlink(prepared[j].Temp.c_str());
             return error;
         }
     }
-    for (const PreparedReplace& p : prepared) SyncDirectory(p.dir);
+    for (const StreamedReplace& r : prepared) SyncDirectory(r.Dir);
     return 0;
 }
 

@@ -3,6 +3,8 @@
 // when the name as given does not exist. DOS text files: CR LF written; CR LF,
 // lone LF and a last line without an end read as lines.
 #pragma once
+#include <sys/types.h>
+
 #include <string>
 #include <vector>
 
@@ -15,12 +17,33 @@ bool ReadWholeFile(const std::string& dosName, std::string& bytes);
 // Creates or truncates the file and writes `bytes`; 0 or an errno value.
 int WriteWholeFile(const std::string& dosName, const std::string& bytes);
 
+// Opening files in directories other users may write to. `path` is already
+// resolved. A symbolic link under the name is never followed (ELOOP), and
+// anything but a regular file is refused (EINVAL), so a planted FIFO cannot
+// hang the program. `flags` are open(2)'s; O_NOFOLLOW and O_CLOEXEC are added.
+// Returns a descriptor, or -1 with errno set.
+int OpenNoFollow(const std::string& path, int flags, mode_t mode = 0666);
+
+// A fresh temporary of our own under `path`, open for writing: a stale entry
+// (a crash's leftover, or a planted link) is removed first, then the file is
+// created with O_EXCL. Returns a descriptor, or -1 with errno set.
+// A file that either of these creates while running as root in a directory
+// of another user is given to that directory's owner and group, so a run as
+// root leaves nothing the other programs cannot open.
+int CreateFreshFile(const std::string& path, mode_t mode = 0666);
+
+// Appends `bytes` to `dosName` (created when absent) in one write, through
+// OpenNoFollow; 0 or an errno value.
+int AppendToFile(const std::string& dosName, const std::string& bytes);
+
 // Deletes the file; 0, or an errno value (ENOENT when there was none).
 int RemoveFile(const std::string& dosName);
 
 // Replaces `dosName` by a complete, flushed temporary written beside it under
 // `tempName`, with one checked rename(2). Returns 0 or an errno value; on
-// failure the old file stays.
+// failure the old file stays. The temporary is a fresh file (CreateFreshFile)
+// and the new file keeps the old one's mode (but never write for others) and,
+// where the process may, its owner and group.
 int ReplaceFile(const std::string& dosName, const std::string& tempName,
                 const std::string& contents);
 
@@ -32,3 +55,18 @@ struct FileReplacement {
 // Several files replaced together: every temporary is written and flushed
 // before the first rename, so a full disk changes none of them.
 int ReplaceFiles(const std::vector<FileReplacement>& files);
+
+// The same replace for contents too big to hold: BeginReplace creates the
+// temporary, WriteReplace adds to it through a buffer (the first error sticks
+// and comes back from CommitReplace), CommitReplace flushes it and renames it
+// over the target, AbandonReplace removes it and leaves the target alone.
+struct StreamedReplace {
+    std::string Target, Temp, Dir;
+    int Fd = -1;
+    std::string Pending;
+    int Error = 0;
+};
+int BeginReplace(const std::string& dosName, const std::string& tempName, StreamedReplace& r);
+void WriteReplace(StreamedReplace& r, const std::string& bytes);
+int CommitReplace(StreamedReplace& r);
+void AbandonReplace(StreamedReplace& r);

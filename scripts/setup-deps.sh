@@ -26,6 +26,9 @@ command -v systemd-analyze >/dev/null 2>&1 || install_missing systemd
 # Fault and fuzz tests: strace injects write errors; clang builds the
 # fuzzers, with the sanitizer runtime of the clang that is installed.
 install_missing strace
+# Benchmarks measure peak memory with GNU time, a process's own processor
+# time with perf.
+install_missing time linux-perf
 command -v clang >/dev/null 2>&1 || install_missing clang
 clang_major=$(clang --version | sed -n 's/.*clang version \([0-9][0-9]*\).*/\1/p' | head -n 1)
 install_missing "libclang-rt-${clang_major}-dev"

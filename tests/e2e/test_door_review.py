@@ -1,4 +1,4 @@
-"""The own review (exact name anywhere in the posting command) and the
+"""The own review (the whole recipient is the caller's name, blind to case) and the
 sysop review: what is shown, what the answers do, the order of what stays."""
 
 import os
@@ -6,7 +6,7 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from door_session import Scratch, command, leave, record, to_menu  # noqa: E402
+from door_session import Scratch, command, enter_reminder, leave, record, to_menu  # noqa: E402
 
 PAT = record('03-07-1996', command('Pat Caller'), 'pat one')
 ALL = record('ALL-05-1996', command('ALL'), 'for all')
@@ -35,26 +35,66 @@ class Review(unittest.TestCase):
                      'this reminder?' in c.text(c.cursor()[0]))
         c.send(key)
 
-    def test_own_review_finds_the_exact_name_anywhere(self):
-        self.s.write('REMIND.DAT', [])
+    def test_own_review_is_the_whole_recipient_blind_to_case(self):
         with open(self.s.path('REMIND.DAT'), 'w', newline='') as f:
             f.write(OTHER + PAT + ALL + UPPER + LONGER + PAT2)
         d = self.session()
         c = d.caller
         c.send('3')
-        # Pat's two and the longer name that holds his; never ALL, never the
-        # upper-cased typed name.
+        # Pat's two and the one typed for him in upper case; never ALL, never
+        # the longer name that holds his.
         self.answer(d, '03-07-1996  pat one', '1')
-        self.answer(d, '05-01-1996  longer name', '\r')
+        self.answer(d, '04-01-1996  typed name', '\r')
         self.answer(d, '06-01-1996  pat two', '2')
         c.wait_for('to continue', row=23)
         shown = '\n'.join(c.lines())
         self.assertNotIn('for all', shown)
-        self.assertNotIn('typed name', shown)
+        self.assertNotIn('longer name', shown)
         self.assertNotIn('for lee', shown)
         c.send('x')
         self.assertEqual(leave(d), 0)
         self.assertEqual(self.s.read('REMIND.DAT'), OTHER + ALL + UPPER + LONGER + PAT2)
+
+    def test_saves_after_an_end_of_file_mark_or_empty_lines_are_found(self):
+        for tail in ('\x1a', '\r\n\r\n'):
+            with self.subTest(tail=repr(tail)):
+                with open(self.s.path('REMIND.DAT'), 'w', newline='') as f:
+                    f.write(PAT + tail)
+                d = self.session()
+                enter_reminder(d, '1', '5', '6', '2030', 'saved after')
+                d.caller.wait_for(') Change language', row=11)
+                d.caller.send('3')
+                self.answer(d, 'pat one', '2')
+                self.answer(d, '05-06-2030  saved after', '2')
+                d.caller.wait_for('to continue', row=23)
+                d.caller.send('x')
+                self.assertEqual(leave(d), 0)
+                self.assertEqual(self.s.read('REMIND.DAT'),
+                                 PAT + record('05-06-2030', command('Pat Caller'), 'saved after'))
+
+    def test_a_save_into_a_file_cut_inside_a_record_is_refused(self):
+        cut = PAT + '05-01-1996\r\nENGLISH\r\n'
+        with open(self.s.path('REMIND.DAT'), 'w', newline='') as f:
+            f.write(cut)
+        d = self.session()
+        enter_reminder(d, '1', '5', '6', '2030', 'refused')
+        self.assertEqual(d.wait_exit(), 0)
+        self.assertRegex(self.s.read('VESTRA.ERR'), r'^Vestra: ERROR #  62 ')
+        self.assertEqual(self.s.read('REMIND.DAT'), cut)
+
+    def test_a_short_name_owns_no_longer_names(self):
+        others = [record('01-0%d-1996' % i, command(name), 'for ' + name)
+                  for i, name in enumerate(('SAL SMITH', 'WALTER', 'ALL', 'Al Bundy'), 1)]
+        with open(self.s.path('REMIND.DAT'), 'w', newline='') as f:
+            f.write(''.join(others))
+        d = self.session(name='AL')
+        c = d.caller
+        c.send('3')
+        c.wait_for('There are no reminders to review.', row=11)
+        self.assertNotIn('for ', '\n'.join(c.lines()))
+        c.send('x')
+        self.assertEqual(leave(d), 0)
+        self.assertEqual(self.s.read('REMIND.DAT'), ''.join(others))
 
     def test_a_long_review_scrolls_a_25_row_caller(self):
         # Past row 23 the caller's screen must scroll, so each reminder stays

@@ -140,7 +140,7 @@ class DiskFull(unittest.TestCase):
         self.assert_nothing_lost(OTHER * 50 + OWN)
 
     def test_a_read_error_on_reminders_shows_none_and_changes_nothing(self):
-        d = traced_door(self.s, ['REMIND.DAT'], 'read:error=EIO', timeout=20)
+        d = traced_door(self.s, ['REMIND.DAT'], 'read,pread64:error=EIO', timeout=20)
         self.addCleanup(d.close)
         to_menu(d)
         d.caller.send('3')
@@ -151,6 +151,17 @@ class DiskFull(unittest.TestCase):
         # The session went on; its end notes the error it went on from.
         self.assertRegex(self.errors_after_the_earlier_one(),
                          r'^Vestra: ERROR #  57  AT LINE  0  ON [^\r]*\r\n$')
+
+    def test_running_out_of_memory_ends_in_the_error_report(self):
+        # A hand-made line far longer than the memory the door may have.
+        huge = 'x' * (96 << 20)
+        with open(self.s.path('REMIND.DAT'), 'w', newline='') as f:
+            f.write(OTHER + OWN + record('03-07-1996', command('Pat Caller'), huge))
+        argv = ['prlimit', '--as=%d' % (64 << 20), norvx(), 'NORVX.CFG']
+        d = Door(argv, cwd=self.s.dir, line='direct', timeout=20)
+        self.run_door(d, delete_own)
+        self.assertRegex(self.errors_after_the_earlier_one(), r'^Vestra: ERROR #  7 ')
+        self.assertFalse(self.s.exists('REMIND.TMP'))
 
     def test_a_drop_file_that_cannot_be_read(self):
         d = traced_door(self.s, ['DOOR.SYS'], 'read:error=EIO', faketime=FAST, timeout=20)

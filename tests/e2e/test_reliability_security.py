@@ -69,8 +69,137 @@ class Umask(unittest.TestCase):
             with self.subTest(umask=oct(mask)):
                 modes = self.session_files(mask)
                 for name, mode in modes.items():
-                    self.assertEqual(mode, 0o666 & ~mask, '%s is %o' % (name, mode))
+                    # The host's drop file keeps its own mode, but for
+                    # others' write.
+                    want = 0o664 if name == 'DOOR.SYS' else 0o666 & ~mask
+                    self.assertEqual(mode, want, '%s is %o' % (name, mode))
                     self.assertFalse(mode & stat.S_IWOTH, name)
+
+    def test_a_replaced_file_keeps_its_group_access_under_any_umask(self):
+        old = os.umask(0o022)
+        self.addCleanup(os.umask, old)
+        s = Scratch()
+        self.addCleanup(s.remove)
+        s.configure(sysop_level=100)
+        s.caller('Pat Caller', 10)
+        with open(s.path('REMIND.DAT'), 'w', newline='') as f:
+            f.write(record('03-07-1996', command('Pat Caller'), 'mine') +
+                    record('04-07-1996', command('LEE'), 'other'))
+        os.chmod(s.path('REMIND.DAT'), 0o660)
+        os.chmod(s.path('DOOR.SYS'), 0o660)
+        owner = (4321, 4322) if os.geteuid() == 0 else None
+        if owner:
+            for name in ('REMIND.DAT', 'DOOR.SYS'):
+                os.chown(s.path(name), *owner)
+        d = s.start(timeout=20)
+        self.addCleanup(d.close)
+        to_menu(d)
+        d.caller.send('3')
+        d.caller.wait_for('mine')
+        d.caller.send('1')
+        d.caller.wait_for('to continue', row=23)
+        d.caller.send('x')
+        self.assertEqual(leave(d), 0)
+        for name in ('REMIND.DAT', 'DOOR.SYS'):
+            st = os.stat(s.path(name))
+            self.assertEqual(stat.S_IMODE(st.st_mode), 0o660, name)
+            if owner:
+                self.assertEqual((st.st_uid, st.st_gid), owner, name)
+
+
+class PlantedLinks(unittest.TestCase):
+    """A group member plants links under the names of the door's files in
+    the shared directory: nothing is ever written through them."""
+
+    def setUp(self):
+        self.s = Scratch()
+        self.addCleanup(self.s.remove)
+        self.victim = self.s.path('victim')
+        with open(self.victim, 'w') as f:
+            f.write('untouched')
+        self.s.configure(sysop_level=100)
+        self.s.caller('Pat Caller', 10)
+
+    def plant(self, name):
+        os.symlink(self.victim, self.s.path(name))
+
+    def untouched(self):
+        with open(self.victim) as f:
+            self.assertEqual(f.read(), 'untouched')
+
+    def test_a_delete_through_a_planted_temporary_writes_a_fresh_file(self):
+        mine = record('03-07-1996', command('Pat Caller'), 'mine')
+        other = record('04-07-1996', command('LEE'), 'other')
+        with open(self.s.path('REMIND.DAT'), 'w', newline='') as f:
+            f.write(mine + other)
+        self.plant('REMIND.TMP')
+        d = self.s.start()
+        self.addCleanup(d.close)
+        to_menu(d)
+        d.caller.send('3')
+        d.caller.wait_for('mine')
+        d.caller.send('1')
+        d.caller.wait_for('to continue', row=23)
+        d.caller.send('x')
+        self.assertEqual(leave(d), 0)
+        self.untouched()
+        self.assertFalse(os.path.islink(self.s.path('REMIND.DAT')))
+        self.assertEqual(self.s.read('REMIND.DAT'), other)
+
+    def test_the_drop_file_write_back_never_writes_through_its_temporary(self):
+        self.plant('DOOR.SYS.NEW')
+        d = self.s.start()
+        self.addCleanup(d.close)
+        to_menu(d)
+        self.assertEqual(leave(d), 0)
+        self.untouched()
+        self.assertFalse(os.path.islink(self.s.path('DOOR.SYS')))
+        self.assertFalse(os.path.lexists(self.s.path('DOOR.SYS.NEW')))
+        self.assertIn('Pat Caller', self.s.read('DOOR.SYS'))
+
+    def test_planted_log_lock_or_reminder_file_end_in_the_error_report(self):
+        for name in ('NORVX.LOG', 'REMIND.LCK', 'REMIND.DAT'):
+            with self.subTest(name=name):
+                for leftover in ('NORVX.LOG', 'REMIND.LCK', 'REMIND.DAT', 'VESTRA.ERR'):
+                    if os.path.lexists(self.s.path(leftover)):
+                        os.unlink(self.s.path(leftover))
+                self.plant(name)
+                d = self.s.start(timeout=20)
+                self.addCleanup(d.close)
+                if name != 'NORVX.LOG':  # the log's first line comes before the menu
+                    to_menu(d)
+                    d.caller.send('2')
+                    d.caller.wait_for('Enter a reminder for:')
+                    d.caller.send('1')
+                self.assertEqual(d.wait_exit(), 0)
+                self.untouched()
+                self.assertRegex(self.s.read('VESTRA.ERR'), r'^Vestra: ERROR # ')
+
+
+@unittest.skipUnless(os.geteuid() == 0, 'needs root')
+class RootRun(unittest.TestCase):
+    """A BBS that runs its doors as root, in a door directory that belongs
+    to the BBS user: every file the door makes stays that user's, so the
+    other nodes and the poster, run as that user, can still open them."""
+
+    OWNER = (4321, 4322)
+
+    def test_files_a_root_door_makes_go_to_the_directorys_owner(self):
+        s = Scratch()
+        self.addCleanup(s.remove)
+        s.configure(log='Y')
+        s.caller('Pat Caller', 10)
+        for name in os.listdir(s.dir) + ['.']:
+            os.chown(s.path(name), *self.OWNER)
+        d = s.start(timeout=20)
+        self.addCleanup(d.close)
+        to_menu(d)
+        enter_reminder(d, '1', '5', '6', '2030', 'as root')
+        self.assertEqual(leave(d), 0)
+        self.assertIn('as root', s.read('REMIND.DAT'))
+        for name in ('REMIND.DAT', 'REMIND.LCK', 'NORVX.LOG', 'DOOR.SYS'):
+            st = os.stat(s.path(name))
+            self.assertEqual((st.st_uid, st.st_gid), self.OWNER, name)
 
 
 class Secrets(unittest.TestCase):

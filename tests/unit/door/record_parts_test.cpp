@@ -56,7 +56,7 @@ TEST(PostingCommand, RecipientReadBack) {
     EXPECT_EQ(RecipientOf("x /TO:"), "");
 }
 
-TEST(PostingCommand, OwnReminderByTheNameInItsRecipient) {
+TEST(PostingCommand, OwnReminderIsTheWholeRecipient) {
     const std::string pat = PostingCommand("MAIN", "Pat Caller");
     struct Case {
         const char* name;
@@ -64,17 +64,22 @@ TEST(PostingCommand, OwnReminderByTheNameInItsRecipient) {
         bool own;
     } cases[] = {
         {"Pat Caller", pat, true},
-        {"Pat", pat, true},                     // a part of a longer name
-        {"Pat Caller", PostingCommand("MAIN", "Pat Callerson"), true},
-        {"Pat Caller", PostingCommand("MAIN", "PAT CALLER"), false},
-        {"pat caller", pat, false},
+        {"pat caller", pat, true},              // blind to case
+        {"Pat Caller", PostingCommand("MAIN", "PAT CALLER"), true},  // typed by another caller
+        {" Pat Caller ", pat + "  ", true},     // blanks at the ends
+        {"Pat", pat, false},                    // a part of a longer name
+        {"AL", PostingCommand("MAIN", "SAL SMITH"), false},
+        {"AL", PostingCommand("MAIN", "WALTER"), false},
+        {"AL", PostingCommand("MAIN", "ALL"), false},
+        {"Pat Caller", PostingCommand("MAIN", "Pat Callerson"), false},
+        {"Pat  Caller", pat, false},            // inner blanks count
         {"Pat Caller", PostingCommand("MAIN", "ALL"), false},
         // Names found only in the fixed text or the message base.
         {"MAIN", pat, false},
         {"NET", pat, false},
         {"MSGFORM", pat, false},
-        {"reminder", pat, false},
         {"", pat, false},
+        {"  ", PostingCommand("MAIN", ""), false},
         {"Pat", "MSGFORM /MSG:Pat", false},     // no recipient at all
     };
     for (const Case& c : cases) EXPECT_EQ(AddressedTo(c.name, c.command), c.own) << c.name;

@@ -218,3 +218,110 @@ TEST_F(RemindFileTest, ConcurrentAppendsAndDeletionsLoseNothing) {
         EXPECT_EQ(next, PerWriter) << "writer " << w;
     }
 }
+
+// A hand edit or a DOS program leaves an end-of-file mark or empty lines
+// at the end: reading ignores them, and a save replaces them, so it is not
+// swallowed by them (nor is every later one).
+TEST_F(RemindFileTest, ASaveLandsRightAfterTheLastRecord) {
+    const std::string a = Bytes({Record("A")});
+    const std::string a_open = a.substr(0, a.size() - 2);  // last line without its end
+    for (const std::string& tail :
+         {std::string("\x1A"), std::string("\r\n"), std::string("\r\n\r\n\x1A"),
+          std::string("\n\n"), std::string("\x1A\r\n\x1A"), std::string("\r\n\r\n\r\n\r\n\r\n"),
+          std::string("\x1A\x1A\r"), std::string("\r\n\r\x1A")}) {
+        SCOPED_TRACE(::testing::PrintToString(tail));
+        Write(a + tail);
+        std::vector<ReminderRecord> records;
+        int error = 0;
+        EXPECT_EQ(ReadReminderFile(records, error), ReminderFileStatus::Ok);
+        EXPECT_EQ(records.size(), 1u);
+        ASSERT_EQ(AppendReminder(Record("B")), 0);
+        ASSERT_EQ(AppendReminder(Record("C")), 0);
+        EXPECT_EQ(Read(), Bytes({Record("A"), Record("B"), Record("C")}));
+    }
+    Write(a_open + "\x1A");
+    ASSERT_EQ(AppendReminder(Record("B")), 0);
+    EXPECT_EQ(Read(), Bytes({Record("A"), Record("B")}));
+}
+
+// A message of blanks only is a line of its own, not an empty line.
+TEST_F(RemindFileTest, BlankMessagesAreNoEmptyLines) {
+    ReminderRecord blanks = Record("A");
+    blanks.Message = "   ";
+    Write(Bytes({blanks}));
+    ASSERT_EQ(AppendReminder(Record("B")), 0);
+    EXPECT_EQ(Read(), Bytes({blanks, Record("B")}));
+}
+
+TEST_F(RemindFileTest, ASaveIntoAFileCutInsideARecordIsRefused) {
+    const std::string cut = Bytes({Record("A")}) + "05-05-2026\r\nENGLISH\r\n";
+    Write(cut);
+    EXPECT_EQ(AppendReminder(Record("B")), EBADMSG);
+    EXPECT_EQ(Read(), cut);
+}
+
+// Records identical in all four lines are one key; any difference, even
+// where a joined text would hide it, is another.
+TEST(ReminderKeys, EqualOnlyForEqualRecords) {
+    const ReminderRecord a{"01-01-2026", "ENGLISH", "MSGFORM /TO:A", "hello"};
+    EXPECT_EQ(KeyOf(a).Hash, KeyOf(ReminderRecord(a)).Hash);
+    const ReminderRecord differs[] = {
+        {"01-01-2026", "ENGLISH", "MSGFORM /TO:A", "hellp"},
+        {"01-01-2026", "ENGLISHM", "SGFORM /TO:A", "hello"},  // same bytes joined
+        {"01-01-2026", "ENGLISH", "MSGFORM /TO:A", "hello "},
+        {"", "", "", ""},
+    };
+    for (const ReminderRecord& d : differs) EXPECT_NE(KeyOf(a).Hash, KeyOf(d).Hash) << d.Message;
+}
+
+// A file far bigger than the memory the process may have is still read,
+// rewritten and saved to: no more than a record of it is held.
+TEST_F(RemindFileTest, BigFilesUnderAMemoryLimit) {
+    constexpr int Records = 400000;  // about 40 MB
+    {
+        std::ofstream out("REMIND.DAT", std::ios::binary);
+        std::string chunk;
+        for (int i = 0; i < Records; ++i) {
+            chunk += Bytes({Record("R" + std::to_string(i))});
+            if (chunk.size() > (1 << 20)) {
+                out << chunk;
+                chunk.clear();
+            }
+        }
+        out << chunk;
+    }
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        // What the process has mapped now, and 16 MB more.
+        std::ifstream statm("/proc/self/statm");
+        long pages = 0;
+        statm >> pages;
+        const rlim_t cap = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + (16 << 20);
+        const rlimit limit{cap, cap};
+        if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(2);
+        int error = 0;
+        ReminderSnapshot snapshot;
+        if (OpenReminderSnapshot(snapshot, error) != ReminderFileStatus::Ok) _exit(3);
+        ReminderRecord record;
+        int seen = 0;
+        while (NextReminder(snapshot, record, error)) ++seen;
+        if (seen != Records || error != 0) _exit(4);
+        if (DeleteReminders({Record("R7"), Record("R399999")}, error) != ReminderFileStatus::Ok)
+            _exit(5);
+        if (AppendReminder(Record("new")) != 0) _exit(6);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    std::vector<ReminderRecord> records;
+    int error = 0;
+    ASSERT_EQ(ReadReminderFile(records, error), ReminderFileStatus::Ok);
+    ASSERT_EQ(records.size(), size_t(Records - 1));
+    EXPECT_EQ(records[7].Message, "message R8");
+    EXPECT_EQ(records[Records - 3].Message, "message R399998");
+    EXPECT_EQ(records.back().Message, "message new");
+}
+

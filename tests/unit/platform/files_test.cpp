@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_lock.h"
 #include "platform/files.h"
 
 namespace {
@@ -111,6 +113,124 @@ TEST_F(Files, ReplaceFileLeavesTheOldWhenTheRenameFails) {
 
 TEST_F(Files, ReplaceFileReportsAMissingDirectory) {
     EXPECT_EQ(ReplaceFile(root + "/nodir/REMIND.DAT", "REMIND.TMP", "x"), ENOENT);
+}
+
+// Planted entries: a link to a file of someone else's, and a FIFO that
+// would block a writer for ever.
+TEST_F(Files, OpenNoFollowRefusesPlantedLinksAndFifos) {
+    Write("victim", "untouched");
+    ASSERT_EQ(symlink((root + "/victim").c_str(), (root + "/NORVX.LOG").c_str()), 0);
+    ASSERT_EQ(mkfifo((root + "/VESTRA.ERR").c_str(), 0666), 0);
+
+    errno = 0;
+    EXPECT_EQ(OpenNoFollow(root + "/NORVX.LOG", O_WRONLY | O_CREAT | O_APPEND), -1);
+    EXPECT_EQ(errno, ELOOP);
+    EXPECT_EQ(OpenNoFollow(root + "/VESTRA.ERR", O_WRONLY | O_CREAT | O_APPEND), -1);
+    EXPECT_EQ(OpenNoFollow(root + "/VESTRA.ERR", O_RDONLY), -1);
+    EXPECT_EQ(errno, EINVAL);
+    EXPECT_EQ(Read(root + "/victim"), "untouched");
+
+    const int fd = OpenNoFollow(root + "/fresh.log", O_WRONLY | O_CREAT | O_APPEND);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(fcntl(fd, F_GETFL) & O_NONBLOCK, 0) << "blocking writes, as asked";
+    EXPECT_NE(fcntl(fd, F_GETFD) & FD_CLOEXEC, 0);
+    close(fd);
+}
+
+TEST_F(Files, LogsAndLocksAreNeverOpenedThroughALink) {
+    Write("victim", "untouched");
+    for (const char* name : {"NORVX.LOG", "REMIND.LCK"})
+        ASSERT_EQ(symlink((root + "/victim").c_str(), (root + "/" + name).c_str()), 0);
+    EXPECT_EQ(AppendToFile(root + "/NORVX.LOG", "line\r\n"), ELOOP);
+    EXPECT_EQ(LockFile(root + "/REMIND.LCK"), -1);
+    EXPECT_EQ(Read(root + "/victim"), "untouched");
+
+    EXPECT_EQ(AppendToFile(root + "/VESTRA.ERR", "one\r\n"), 0);
+    EXPECT_EQ(AppendToFile(root + "/VESTRA.ERR", "two\r\n"), 0);
+    EXPECT_EQ(Read(root + "/VESTRA.ERR"), "one\r\ntwo\r\n");
+}
+
+TEST_F(Files, CreateFreshFileReplacesAStaleEntryByANewFile) {
+    Write("victim", "untouched");
+    ASSERT_EQ(symlink((root + "/victim").c_str(), (root + "/REMIND.TMP").c_str()), 0);
+    int fd = CreateFreshFile(root + "/REMIND.TMP", 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(write(fd, "new", 3), 3);
+    close(fd);
+    struct stat st;
+    ASSERT_EQ(lstat((root + "/REMIND.TMP").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(Read(root + "/REMIND.TMP"), "new");
+    EXPECT_EQ(Read(root + "/victim"), "untouched");
+
+    Write("STALE.TMP", "left by a crash, longer than the new contents");
+    fd = CreateFreshFile(root + "/STALE.TMP");
+    ASSERT_GE(fd, 0);
+    close(fd);
+    EXPECT_EQ(Read(root + "/STALE.TMP"), "");
+
+    MakeDir("DIR.TMP");
+    EXPECT_EQ(CreateFreshFile(root + "/DIR.TMP"), -1) << "a directory in the way is an error";
+}
+
+// A link planted as the temporary must neither be written through nor become
+// the replaced file.
+TEST_F(Files, ReplaceFileNeverWritesThroughAPlantedTemporary) {
+    Write("remind.dat", "old");
+    Write("victim", "untouched");
+    ASSERT_EQ(symlink((root + "/victim").c_str(), (root + "/REMIND.TMP").c_str()), 0);
+    EXPECT_EQ(ReplaceFile(root + "/REMIND.DAT", "REMIND.TMP", "new\r\n"), 0);
+    EXPECT_EQ(Read(root + "/victim"), "untouched");
+    struct stat st;
+    ASSERT_EQ(lstat((root + "/remind.dat").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(Read(root + "/remind.dat"), "new\r\n");
+}
+
+// Other nodes run as other users of the file's group: a replace that let
+// the umask narrow the mode, or gave the file to whoever ran it, locked
+// them out.
+TEST_F(Files, AReplacedFileKeepsItsModeAndOwner) {
+    const mode_t oldMask = umask(022);
+    Write("REMIND.DAT", "old");
+    ASSERT_EQ(chmod((root + "/REMIND.DAT").c_str(), 0660), 0);
+    const bool root_user = geteuid() == 0;
+    if (root_user) {
+        ASSERT_EQ(chown((root + "/REMIND.DAT").c_str(), 4321, 4322), 0);
+    }
+
+    EXPECT_EQ(ReplaceFile(root + "/REMIND.DAT", "REMIND.TMP", "new"), 0);
+    StreamedReplace r;
+    ASSERT_EQ(BeginReplace(root + "/REMIND.DAT", "REMIND.TMP", r), 0);
+    WriteReplace(r, "streamed");
+    EXPECT_EQ(CommitReplace(r), 0);
+    umask(oldMask);
+
+    struct stat st;
+    ASSERT_EQ(stat((root + "/REMIND.DAT").c_str(), &st), 0);
+    EXPECT_EQ(Read(root + "/REMIND.DAT"), "streamed");
+    EXPECT_EQ(st.st_mode & 0777, 0660u);
+    if (root_user) {
+        EXPECT_EQ(st.st_uid, 4321u);
+        EXPECT_EQ(st.st_gid, 4322u);
+    }
+}
+
+// Root's run in a directory of another user leaves files that user can open.
+TEST_F(Files, RootsNewFilesGoToTheDirectorysOwner) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "needs root";
+    }
+    ASSERT_EQ(chown(root.c_str(), 4321, 4322), 0);
+    Write("OLD.LOG", "root's own");
+    EXPECT_EQ(AppendToFile(root + "/NEW.LOG", "x"), 0);
+    EXPECT_EQ(AppendToFile(root + "/OLD.LOG", "x"), 0);
+    struct stat created, existing;
+    ASSERT_EQ(stat((root + "/NEW.LOG").c_str(), &created), 0);
+    ASSERT_EQ(stat((root + "/OLD.LOG").c_str(), &existing), 0);
+    EXPECT_EQ(created.st_uid, 4321u);
+    EXPECT_EQ(created.st_gid, 4322u);
+    EXPECT_EQ(existing.st_uid, 0u) << "only files it made itself";
 }
 
 }  // namespace
