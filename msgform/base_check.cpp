@@ -36,6 +36,13 @@ std::string DirectoryOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// The whole path, so a sysop sees where a bare name was looked for.
+std::string Absolute(const std::string& path) {
+    if (path.empty() || path[0] == '/') return path;
+    char cwd[4096];
+    return getcwd(cwd, sizeof cwd) ? std::string(cwd) + "/" + path : path;
+}
+
 bool StartsWithJamSignature(const std::string& path) {
     char head[sizeof kJamSignature] = {};
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -50,7 +57,7 @@ BaseCheck CheckJam(const std::string& name, const MessageTarget& target, bool li
                    const char* baseDir) {
     const std::string given = target.where.empty() ? name : target.where;
     const std::string stem = JamBasePath(given, baseDir);
-    const std::string header = ResolvePath(stem + kJamHeaderExtension);
+    const std::string header = Absolute(ResolvePath(stem + kJamHeaderExtension));
     std::string kind = listed ? "JAM base " : "JAM base (no line in MSGFORM.CFG) ";
     if (stem == given && given.find_first_of("/\\") == std::string::npos)
         kind = kind + "in the current directory, MSGFORM_BASEDIR being unset, ";

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -146,7 +147,10 @@ TEST_F(BaseCheckTest, ABareBaseWithoutBaseDirectoryIsSoughtHere) {
     options.named = "MAIN";
     const std::vector<BaseCheck> checks = CheckMessageBases(none, options);
     ASSERT_EQ(checks.size(), 1u);
-    EXPECT_NE(checks[0].text.find("in the current directory, MSGFORM_BASEDIR being unset"),
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    EXPECT_NE(checks[0].text.find("in the current directory, MSGFORM_BASEDIR being unset, " +
+                                  std::string(cwd) + "/MAIN.jhr"),
               std::string::npos)
         << checks[0].text;
 }
