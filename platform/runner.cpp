@@ -328,20 +328,27 @@ ProgramRun RunProgramLimited(const std::vector<std::string>& words, double timeo
 
 namespace {
 
-// Reads `fd` to its end, blocked in poll; false when the time ran out first.
-bool ReadUntilEnd(int fd, double deadline, double timeoutSeconds, std::string& text) {
+enum class ReadEnd { Done, TimedOut, Stopped };
+
+// Reads `fd` to its end, blocked in ppoll with the stop signals let in.
+ReadEnd ReadUntilEnd(int fd, double deadline, double timeoutSeconds, const sigset_t& open,
+                     std::string& text) {
     for (;;) {
+        if (gStopAsked) return ReadEnd::Stopped;
         const double left = deadline - MonotonicSeconds();
-        if (timeoutSeconds > 0 && left <= 0) return false;
+        if (timeoutSeconds > 0 && left <= 0) return ReadEnd::TimedOut;
+        struct timespec wait {};
+        wait.tv_sec = time_t(left);
+        wait.tv_nsec = long((left - double(wait.tv_sec)) * 1e9);
         struct pollfd p {fd, POLLIN, 0};
-        const int ready = poll(&p, 1, timeoutSeconds > 0 ? int(left * 1000) + 1 : -1);
+        const int ready = ppoll(&p, 1, timeoutSeconds > 0 ? &wait : nullptr, &open);
         if (ready < 0 && errno == EINTR) continue;
-        if (ready < 0) return true;
+        if (ready < 0) return ReadEnd::Done;
         if (ready == 0) continue;
         char buffer[4096];
         const ssize_t got = read(fd, buffer, sizeof buffer);
         if (got > 0) text.append(buffer, size_t(got));
-        else if (got == 0 || errno != EINTR) return true;
+        else if (got == 0 || errno != EINTR) return ReadEnd::Done;
     }
 }
 
@@ -367,11 +374,13 @@ ProgramOutput RunProgramForOutput(const std::vector<std::string>& words, double 
     if (pid > 0) {
         sigset_t open = saved.mask;
         for (int sig : StopSignals) sigdelset(&open, sig);
-        if (ReadUntilEnd(fds[0], deadline, timeoutSeconds, out.Text))
+        const ReadEnd end = ReadUntilEnd(fds[0], deadline, timeoutSeconds, open, out.Text);
+        if (end == ReadEnd::Done)
             out.Run = WaitLimited(
                 pid, timeoutSeconds > 0 ? std::max(deadline - MonotonicSeconds(), 0.001) : 0, open);
         else
-            out.Run = KillGroup(pid, ProgramRun::Ending::TimedOut);
+            out.Run = KillGroup(pid, end == ReadEnd::TimedOut ? ProgramRun::Ending::TimedOut
+                                                              : ProgramRun::Ending::Interrupted);
     }
     close(fds[0]);
     GiveSignalsBack(saved);

@@ -202,3 +202,18 @@ TEST_F(Runner, AProgramThatKeepsItsOutputOpenIsKilledAtItsTimeOut) {
     EXPECT_EQ(out.Run.How, Ending::TimedOut);
     EXPECT_EQ(out.Text, "started\n");
 }
+
+TEST_F(Runner, ASigtermWhileTheOutputIsReadKillsTheProgram) {
+    Script("hangs", "echo started\nsleep 1000\n");
+    pid_t self = getpid();
+    pid_t sender = fork();
+    if (sender == 0) {
+        usleep(50 * 1000);
+        kill(self, SIGTERM);
+        _exit(0);
+    }
+    const ProgramOutput out = RunProgramForOutput({"hangs"}, 0);
+    waitpid(sender, nullptr, 0);
+    EXPECT_EQ(out.Run.How, Ending::Interrupted);
+    EXPECT_EQ(out.Text, "started\n");
+}
