@@ -29,6 +29,8 @@ constexpr size_t FrameworkLines = 4;
 constexpr size_t GtUserLines = 2;
 constexpr char JamSignature[] = {'J', 'A', 'M', '\0'};
 constexpr char BaseDirVariable[] = "MSGFORM_BASEDIR";
+// msgform's check may ask a host's tool for its areas, which takes a moment.
+constexpr double MsgformCheckSeconds = 30;
 
 std::vector<SetupFinding>* Out = nullptr;
 
@@ -324,10 +326,6 @@ bool CheckDoorDirectory(const ReminderSettingsRecord& settings) {
 
 // --- posting ---
 
-// msgform's own list of the bases it posts to, once it has one: each of
-// them is checked like the configured base. None yet.
-std::vector<std::string> ConfiguredMessageBases() { return {}; }
-
 bool StartsWithJamSignature(const std::string& path) {
     char head[sizeof JamSignature] = {};
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -364,6 +362,45 @@ void CheckMessageBase(const std::string& base) {
     Ok("message base " + base + ": the JAM base " + header + note);
 }
 
+// One of msgform's check lines, "ok MAIN: ...": false for any other line.
+// A base msgform cannot reach stops the posting, not the door.
+bool PassOnBaseLine(const std::string& line) {
+    const size_t blank = line.find(' ');
+    if (blank == std::string::npos) return false;
+    const std::string word = line.substr(0, blank);
+    const std::string said = line.substr(blank + 1);
+    const bool aboutItsFile = said.compare(0, std::strlen("MSGFORM.CFG:"), "MSGFORM.CFG:") == 0;
+    const std::string rest = (aboutItsFile ? "" : "message base ") + said;
+    if (word == "ok") Ok(rest);
+    else if (word == "warn") Warn(rest);
+    else if (word == "fail") Warn(rest + " (msgform cannot post there)");
+    else return false;
+    return true;
+}
+
+// msgform checks its own bases, the door's first: false when it gave no
+// report (an msgform without --check, or one that did not run).
+bool PassOnMsgformCheck(const std::string& msgform, const std::string& base) {
+    const ProgramOutput out =
+        RunProgramForOutput({msgform, "--check", "/MSG:" + base}, MsgformCheckSeconds);
+    const bool reported = out.Run.How == ProgramRun::Ending::Exited &&
+                          (out.Run.Status == 0 || out.Run.Status == 1);
+    const std::vector<std::string> lines = SplitTextLines(out.Text);
+    if (!reported || lines.empty()) {
+        Warn("MSGFORM --check: no report (" +
+             (out.Run.How == ProgramRun::Ending::Exited
+                  ? "exit " + std::to_string(out.Run.Status)
+                  : std::string(out.Run.How == ProgramRun::Ending::TimedOut ? "timed out"
+                                                                             : "did not run")) +
+             (lines.empty() ? std::string() : ": " + lines[0]) +
+             "), so the message base is checked here as a JAM base only");
+        return false;
+    }
+    for (const std::string& line : lines)
+        if (!PassOnBaseLine(line)) Warn("MSGFORM --check: " + line);
+    return true;
+}
+
 void CheckPosting(const ReminderSettingsRecord& settings) {
     const std::string msgform = FindProgram("MSGFORM");
     if (msgform.empty())
@@ -371,8 +408,8 @@ void CheckPosting(const ReminderSettingsRecord& settings) {
              "posts nothing: link msgform as MSGFORM into a directory on the poster's PATH");
     else
         Ok("MSGFORM: " + msgform);
-    CheckMessageBase(settings.MessageBase);
-    for (const std::string& base : ConfiguredMessageBases()) CheckMessageBase(base);
+    if (msgform.empty() || !PassOnMsgformCheck(msgform, settings.MessageBase))
+        CheckMessageBase(settings.MessageBase);
 }
 
 void CheckAll(const SetupCheckOptions& options) {

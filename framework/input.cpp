@@ -187,9 +187,10 @@ void InputField(int16_t maxLength, int32_t timeout, int16_t echoFg, int16_t echo
         CheckTime(DoorState.LastActivity);
         const int32_t now = SecondsOfDay();
         RedrawStatusOnTheHalfMinute(now);
-        const uint8_t remote = ReadRemote();
+        // The local key goes first when both sides typed: the caller's key
+        // stays unread on the line for the next pass.
         const std::string local = ConsoleReadKey();
-        // The local key wins when both sides typed in the same pass.
+        const uint8_t remote = local.empty() ? ReadRemote() : 0;
         const uint8_t ch = !local.empty() ? static_cast<uint8_t>(local[0]) : remote;
 
         if (ch == BackspaceChar || ch == DeleteChar) {

@@ -62,3 +62,23 @@ bool ParseMsgformCommand(const std::vector<std::string>& args, MsgformCommand& c
     else if (!haveReceiver || command.receiver.empty()) error = "no receiver given (/TO:name)";
     return error.empty();
 }
+
+bool ParseMsgformCheck(const std::vector<std::string>& args, std::string& base,
+                       std::string& error) {
+    base.clear();
+    if (args.empty()) return true;
+    if (!Switch(args[0], "/MSG:", &base)) {
+        error = "unexpected word " + args[0] + " after --check";
+        return false;
+    }
+    for (size_t i = 1; i < args.size(); ++i) {
+        if (!args[i].empty() && args[i][0] == '/') {
+            error = "unexpected switch " + args[i] + " after --check";
+            return false;
+        }
+        base += (base.empty() ? "" : " ") + args[i];
+    }
+    if (!base.empty()) return true;
+    error = "no message base given (/MSG:base)";
+    return false;
+}

@@ -18,3 +18,7 @@ struct MsgformCommand {
 // lacks a part or holds a switch msgform does not know.
 bool ParseMsgformCommand(const std::vector<std::string>& args, MsgformCommand& command,
                          std::string& error);
+
+// The words after --check: nothing, or /MSG:base (a base name may hold
+// blanks). False with `error` for anything else.
+bool ParseMsgformCheck(const std::vector<std::string>& args, std::string& base, std::string& error);

@@ -64,6 +64,17 @@ int Insert(sqlite3* db, const EnigmaMessage& m, std::time_t when) {
 
 }  // namespace
 
+bool CheckEnigmaDatabase(const std::string& databasePath, std::string& error) {
+    Database d;
+    if (sqlite3_open_v2(databasePath.c_str(), &d.db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        error = Said(d.db, "cannot open " + databasePath);
+        return false;
+    }
+    if (HasMessageTable(d.db)) return true;
+    error = databasePath + " is no ENiGMA message database";
+    return false;
+}
+
 bool InsertEnigmaMessage(const std::string& databasePath, const EnigmaMessage& message,
                          std::string& error, int busyMilliseconds) {
     Database d;

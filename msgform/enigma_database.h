@@ -18,6 +18,10 @@ struct EnigmaMessage {
 // Waits up to this long for ENiGMA½ to let go of the database.
 inline constexpr int kEnigmaBusyMilliseconds = 30000;
 
+// Whether msgform could write to it: it opens for writing and holds the
+// message tables. Changes nothing.
+bool CheckEnigmaDatabase(const std::string& databasePath, std::string& error);
+
 // False with `error` when the file is no ENiGMA½ message database or the
 // insert failed; the database is then as it was.
 bool InsertEnigmaMessage(const std::string& databasePath, const EnigmaMessage& message,

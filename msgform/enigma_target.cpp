@@ -51,10 +51,6 @@ std::string DirectoryOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-std::string DatabasePath(const EnigmaSettings& settings) {
-    if (!settings.database.empty()) return settings.database;
-    return DirectoryOf(settings.oputil) + "/db/message.sqlite3";
-}
 
 // A relative path, from the door's directory, would miss once the tool
 // runs in its own.
@@ -116,9 +112,15 @@ PostResult PostPrivate(const EnigmaSettings& settings, const ReminderPost& post)
     return result;
 }
 
-// The area must be one ENiGMA½ shows, or the reminder would lie unseen.
-bool AreaConfigured(const EnigmaSettings& settings, const std::string& areaTag,
-                    std::string& error) {
+}  // namespace
+
+std::string EnigmaDatabasePath(const EnigmaSettings& settings) {
+    if (!settings.database.empty()) return settings.database;
+    return DirectoryOf(settings.oputil) + "/db/message.sqlite3";
+}
+
+bool EnigmaAreaConfigured(const EnigmaSettings& settings, const std::string& areaTag,
+                          std::string& error) {
     ToolResult run = RunTool(Oputil(settings, {"mb", "list-confs", "--areas"}));
     if (!run.started || run.status != 0) {
         error = ToolFailure(run, settings);
@@ -136,10 +138,12 @@ bool AreaConfigured(const EnigmaSettings& settings, const std::string& areaTag,
     return false;
 }
 
+namespace {
+
 PostResult PostPublic(const EnigmaSettings& settings, const MessageTarget& target,
                       const ReminderPost& post) {
     PostResult result;
-    if (!AreaConfigured(settings, target.where, result.error)) return result;
+    if (!EnigmaAreaConfigured(settings, target.where, result.error)) return result;
     EnigmaMessage message;
     message.areaTag = target.where;
     message.to = post.receiver;
@@ -148,7 +152,7 @@ PostResult PostPublic(const EnigmaSettings& settings, const MessageTarget& targe
     message.body = EnigmaBody(post.lines);
     for (const std::string& line : post.lines) message.cp437Body += line;
     message.when = post.now;
-    result.ok = InsertEnigmaMessage(DatabasePath(settings), message, result.error);
+    result.ok = InsertEnigmaMessage(EnigmaDatabasePath(settings), message, result.error);
     return result;
 }
 

@@ -24,5 +24,13 @@ std::string EnigmaMessageUuid(const std::string& areaTag, std::time_t when,
 // Time as ENiGMA½ stores it: local time with its offset, "2026-03-05T02:00:00.000+01:00".
 std::string EnigmaTimestamp(std::time_t when);
 
+// message.sqlite3: the one the settings name, else db/ beside oputil.js.
+std::string EnigmaDatabasePath(const EnigmaSettings& settings);
+
+// The area must be one ENiGMA½ shows, or a reminder would lie unseen; its
+// own tool lists them. False with `error` when it is not, or the tool failed.
+bool EnigmaAreaConfigured(const EnigmaSettings& settings, const std::string& areaTag,
+                          std::string& error);
+
 PostResult PostToEnigma(const EnigmaSettings& settings, const MessageTarget& target,
                         const ReminderPost& post);

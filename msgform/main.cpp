@@ -1,14 +1,16 @@
 // msgform: posts a reminder letter as one message into a JAM, ENiGMA½ or
 // Synchronet message base (see targets.h).
 //   msgform /LTR:letter /MSG:base [/PRI] [/NET] /TO:receiver name
-// Silent when posted; errors go to standard error. Exit codes: 0 posted,
-// 1 not posted (letter or base), 2 bad command line.
+//   msgform --check [/MSG:base]   (see base_check.h; posts nothing)
+// Silent when posted; errors go to standard error. Exit codes: 0 posted
+// (or every base reachable), 1 not posted (letter or base), 2 bad command line.
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <string>
 #include <vector>
 
+#include "msgform/base_check.h"
 #include "msgform/base_path.h"
 #include "msgform/command_line.h"
 #include "msgform/jam_writer.h"
@@ -27,13 +29,37 @@ int Fail(int code, const std::string& message) {
     return code;
 }
 
+constexpr char kUsageText[] =
+    "usage: msgform /LTR:letter /MSG:base [/PRI] [/NET] /TO:name\n"
+    "       msgform --check [/MSG:base]";
+
+int CheckBases(const std::vector<std::string>& args) {
+    BaseCheckOptions options;
+    std::string error;
+    if (!ParseMsgformCheck(args, options.named, error)) return Fail(kUsage, error + "\n" + kUsageText);
+    MsgformTargets targets;
+    if (!LoadMsgformTargets(std::getenv(kTargetsVariable), targets, error)) {
+        std::printf("fail %s: %s\n", kTargetsFileName, error.c_str());
+        return kNotPosted;
+    }
+    options.baseDir = std::getenv(kBaseDirVariable);
+    int status = kPosted;
+    for (const BaseCheck& check : CheckMessageBases(targets, options)) {
+        std::printf("%s\n", BaseCheckLine(check).c_str());
+        if (check.verdict == BaseVerdict::Fail) status = kNotPosted;
+    }
+    return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && args[0] == "--check") return CheckBases({args.begin() + 1, args.end()});
     MsgformCommand command;
     std::string error;
-    if (!ParseMsgformCommand(std::vector<std::string>(argv + 1, argv + argc), command, error))
-        return Fail(kUsage, error + "\nusage: msgform /LTR:letter /MSG:base [/PRI] [/NET] /TO:name");
+    if (!ParseMsgformCommand(args, command, error))
+        return Fail(kUsage, error + "\n" + kUsageText);
 
     std::vector<std::string> lines;
     if (!ReadTextLines(command.letter, lines))

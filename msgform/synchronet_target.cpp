@@ -47,13 +47,6 @@ std::string Join(const std::string& dir, const std::string& name) {
     return dir + '/' + name;
 }
 
-// A sub-board code, or a base given as a path.
-std::string SubBoardPath(const SynchronetSettings& settings, const std::string& where) {
-    if (where.find('/') != std::string::npos) return where;
-    std::string code = where;
-    for (char& c : code) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return Join(Join(settings.data, "subs"), code);
-}
 
 // smbutil keeps quiet when it posted (its report goes to a terminal only).
 // It can fail and still exit 0: a base it found locked ("!Error -202" on
@@ -77,6 +70,17 @@ PostResult Judge(const ToolResult& run, const std::string& program) {
 }
 
 }  // namespace
+
+std::string SynchronetJoin(const std::string& dir, const std::string& name) {
+    return Join(dir, name);
+}
+
+std::string SynchronetSubBoardPath(const SynchronetSettings& settings, const std::string& where) {
+    if (where.find('/') != std::string::npos) return where;
+    std::string code = where;
+    for (char& c : code) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return Join(Join(settings.data, "subs"), code);
+}
 
 bool FindSynchronetUser(const std::string& userTab, const std::string& name, SynchronetUser& user,
                         std::string& error) {
@@ -110,7 +114,7 @@ bool SmbutilArguments(const SynchronetSettings& settings, const MessageTarget& t
                       const ReminderPost& post, const SynchronetUser& user,
                       std::vector<std::string>& args, std::string& error) {
     const std::string base =
-        post.isPrivate ? Join(settings.data, "mail") : SubBoardPath(settings, target.where);
+        post.isPrivate ? Join(settings.data, "mail") : SynchronetSubBoardPath(settings, target.where);
     const std::string command = std::string(post.isPrivate ? "e" : "i") + post.letterPath;
     if (command.size() > kSmbutilWordMax || base.size() > kSmbutilWordMax) {
         error = "path too long for smbutil (" + std::to_string(kSmbutilWordMax) +

@@ -15,6 +15,12 @@ struct SynchronetUser {
     std::string alias;
 };
 
+// A sub-board code's base (data/subs/<code>, no extension), or a base given as a path.
+std::string SynchronetSubBoardPath(const SynchronetSettings& settings, const std::string& where);
+
+// `dir`/`name`, one slash between.
+std::string SynchronetJoin(const std::string& dir, const std::string& name);
+
 // The live user whose alias, else whose real name, is `name` (blind to
 // case), read from data/user/user.tab. False with `error` when there is none.
 bool FindSynchronetUser(const std::string& userTab, const std::string& name, SynchronetUser& user,

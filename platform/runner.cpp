@@ -1,6 +1,7 @@
 #include "platform/runner.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -223,7 +224,8 @@ double MonotonicSeconds() {
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
-pid_t SpawnInOwnGroup(const std::string& program, const std::vector<std::string>& args) {
+pid_t SpawnInOwnGroup(const std::string& program, const std::vector<std::string>& args,
+                      const posix_spawn_file_actions_t* actions = nullptr) {
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -240,7 +242,7 @@ pid_t SpawnInOwnGroup(const std::string& program, const std::vector<std::string>
     posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK |
                                         POSIX_SPAWN_SETPGROUP);
     pid_t pid = -1;
-    const int error = posix_spawn(&pid, program.c_str(), nullptr, &attr, argv.data(), environ);
+    const int error = posix_spawn(&pid, program.c_str(), actions, &attr, argv.data(), environ);
     posix_spawnattr_destroy(&attr);
     return error == 0 ? pid : -1;
 }
@@ -322,4 +324,65 @@ ProgramRun RunProgramLimited(const std::vector<std::string>& words, double timeo
     }
     GiveSignalsBack(saved);
     return run;
+}
+
+namespace {
+
+enum class ReadEnd { Done, TimedOut, Stopped };
+
+// Reads `fd` to its end, blocked in ppoll with the stop signals let in.
+ReadEnd ReadUntilEnd(int fd, double deadline, double timeoutSeconds, const sigset_t& open,
+                     std::string& text) {
+    for (;;) {
+        if (gStopAsked) return ReadEnd::Stopped;
+        const double left = deadline - MonotonicSeconds();
+        if (timeoutSeconds > 0 && left <= 0) return ReadEnd::TimedOut;
+        struct timespec wait {};
+        wait.tv_sec = time_t(left);
+        wait.tv_nsec = long((left - double(wait.tv_sec)) * 1e9);
+        struct pollfd p {fd, POLLIN, 0};
+        const int ready = ppoll(&p, 1, timeoutSeconds > 0 ? &wait : nullptr, &open);
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready < 0) return ReadEnd::Done;
+        if (ready == 0) continue;
+        char buffer[4096];
+        const ssize_t got = read(fd, buffer, sizeof buffer);
+        if (got > 0) text.append(buffer, size_t(got));
+        else if (got == 0 || errno != EINTR) return ReadEnd::Done;
+    }
+}
+
+}  // namespace
+
+ProgramOutput RunProgramForOutput(const std::vector<std::string>& words, double timeoutSeconds) {
+    ProgramOutput out;
+    if (words.empty()) return out;
+    const std::string program = FindProgram(words[0]);
+    int fds[2];
+    if (program.empty() || pipe2(fds, O_CLOEXEC) != 0) return out;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
+    SavedSignals saved;
+    TakeSignals(saved);
+    const double deadline = MonotonicSeconds() + timeoutSeconds;
+    const pid_t pid = SpawnInOwnGroup(program, words, &actions);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    if (pid > 0) {
+        sigset_t open = saved.mask;
+        for (int sig : StopSignals) sigdelset(&open, sig);
+        const ReadEnd end = ReadUntilEnd(fds[0], deadline, timeoutSeconds, open, out.Text);
+        if (end == ReadEnd::Done)
+            out.Run = WaitLimited(
+                pid, timeoutSeconds > 0 ? std::max(deadline - MonotonicSeconds(), 0.001) : 0, open);
+        else
+            out.Run = KillGroup(pid, end == ReadEnd::TimedOut ? ProgramRun::Ending::TimedOut
+                                                              : ProgramRun::Ending::Interrupted);
+    }
+    close(fds[0]);
+    GiveSignalsBack(saved);
+    return out;
 }

@@ -28,3 +28,13 @@ struct ProgramRun {
 // limit), or when this process is asked to end meanwhile (SIGTERM, SIGINT,
 // SIGHUP), the whole group is killed.
 ProgramRun RunProgramLimited(const std::vector<std::string>& words, double timeoutSeconds);
+
+struct ProgramOutput {
+    ProgramRun Run;
+    std::string Text;  // standard output and standard error, as they came
+};
+
+// Runs words[0] (FindProgram) as RunProgramLimited does, with standard
+// input /dev/null and its output kept. Past `timeoutSeconds` the group is
+// killed and what it said so far is kept.
+ProgramOutput RunProgramForOutput(const std::vector<std::string>& words, double timeoutSeconds);

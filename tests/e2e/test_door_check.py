@@ -3,12 +3,14 @@ environment), it reports one line per step, exits 0 only when the door
 would run, and leaves every file of the door's directory as it was."""
 
 import os
+import sqlite3
 import subprocess
 import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
 from door_session import Scratch, command, norvx, record  # noqa: E402
+from msgform_jam import link_as_msgform  # noqa: E402
 
 
 def door32(comm, handle):
@@ -35,9 +37,7 @@ class Check(unittest.TestCase):
         self.bases = self.s.path('msgs')
         os.makedirs(self.bin)
         os.makedirs(self.bases)
-        with open(os.path.join(self.bin, 'msgform'), 'w') as f:
-            f.write('#!/bin/sh\nexit 0\n')
-        os.chmod(os.path.join(self.bin, 'msgform'), 0o755)
+        link_as_msgform(self.bin)
         with open(os.path.join(self.bases, 'MAIN.jhr'), 'wb') as f:
             f.write(b'JAM\0' + bytes(1020))
         self.s.configure(drop='node%PCBNODE%/DOOR.SYS', good_user='Y')
@@ -73,8 +73,10 @@ class Check(unittest.TestCase):
         self.line(lines, 'ok    language ENGLISH: 63 texts')
         self.line(lines, 'ok    REMIND.DAT: 1 reminders')
         self.line(lines, 'ok    GOODUSER.TXT: "Lee is our good user"')
-        self.assertIn(os.path.join(self.bin, 'msgform'), self.line(lines, 'ok    MSGFORM: '))
-        self.assertIn(os.path.join(self.bases, 'MAIN.jhr'), self.line(lines, 'ok    message base'))
+        self.assertIn(os.path.join(self.bin, 'MSGFORM'), self.line(lines, 'ok    MSGFORM: '))
+        self.assertEqual(self.line(lines, 'ok    message base'),
+                         'ok    message base MAIN: JAM base (no line in MSGFORM.CFG) ' +
+                         os.path.join(self.bases, 'MAIN.jhr'))
         self.assertEqual(lines[-1], 'The door would run.')
         self.assertEqual(snapshot(self.s.dir), before)
 
@@ -127,6 +129,51 @@ class Check(unittest.TestCase):
         self.line(lines, 'warn  REMIND.DAT: ends inside a record after 1 whole reminders')
         self.line(lines, 'warn  MSGFORM: not on this PATH')
         self.assertIn('MSGFORM_BASEDIR is not set here', self.line(lines, 'warn  message base MAIN'))
+
+    def test_the_bases_msgform_is_set_up_for(self):
+        # A good ENiGMA½ entry (a stand-in for its node lists the area), a
+        # Synchronet entry whose sub-board is not there, and the door's base.
+        enigma = self.s.path('enigma')
+        os.makedirs(os.path.join(enigma, 'db'))
+        open(os.path.join(enigma, 'oputil.js'), 'w').close()
+        node = os.path.join(self.bin, 'node')
+        with open(node, 'w') as f:
+            f.write("#!/bin/sh\nprintf '  local_general - General\\n'\n")
+        os.chmod(node, 0o755)
+        db = sqlite3.connect(os.path.join(enigma, 'db', 'message.sqlite3'))
+        db.executescript('CREATE TABLE message (id); CREATE TABLE message_fts (docid);')
+        db.close()
+        self.s.write('MSGFORM.CFG', ['; where reminders go', 'MAIN = enigma:local_general',
+                                     'SYNC = synchronet:general',
+                                     'enigma.oputil = ' + os.path.join(enigma, 'oputil.js'),
+                                     'synchronet.smbutil = /bin/true',
+                                     'synchronet.data = ' + self.s.path('sbbs')])
+        before = snapshot(self.s.dir)
+        status, lines = self.check('NORVX.CFG')
+        self.assertEqual(status, 0, '\n'.join(lines))  # the door runs; the posting is the poster's
+        self.assertIn('ENiGMA area local_general',
+                      self.line(lines, 'ok    message base MAIN: '))
+        self.assertEqual(self.line(lines, 'warn  message base SYNC: '),
+                         'warn  message base SYNC: Synchronet sub-board general: no ' +
+                         self.s.path('sbbs/subs/general.shd') +
+                         ' (synchronet.data) (msgform cannot post there)')
+        self.assertEqual(snapshot(self.s.dir), before)
+
+        self.s.write('MSGFORM.CFG', ['MAIN = enigma'])
+        status, lines = self.check('NORVX.CFG')
+        self.assertEqual(status, 0, '\n'.join(lines))
+        self.assertIn('MSGFORM.CFG line 1: "enigma" is no kind:where',
+                      self.line(lines, 'warn  MSGFORM.CFG: '))
+
+    def test_a_msgform_without_its_check_leaves_the_door_checking_jam(self):
+        os.remove(os.path.join(self.bin, 'MSGFORM'))
+        with open(os.path.join(self.bin, 'msgform'), 'w') as f:
+            f.write('#!/bin/sh\necho "msgform: unknown switch $1" >&2\nexit 2\n')
+        os.chmod(os.path.join(self.bin, 'msgform'), 0o755)
+        status, lines = self.check('NORVX.CFG')
+        self.assertEqual(status, 0, '\n'.join(lines))
+        self.assertIn('exit 2: msgform: unknown switch --check', self.line(lines, 'warn  MSGFORM --check'))
+        self.assertIn(os.path.join(self.bases, 'MAIN.jhr'), self.line(lines, 'ok    message base MAIN'))
 
     def test_a_configuration_path_the_door_would_misread(self):
         local = self.s.path('usr/local/doors')

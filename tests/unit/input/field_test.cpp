@@ -139,12 +139,27 @@ TEST_F(InputTest, AFieldWithoutLimitHoldsTwentyOneRowsOfUnbrokenText) {
     EXPECT_EQ(line->input.size(), 21u);
 }
 
-TEST_F(InputTest, LocalKeyWinsInTheSamePass) {
-    ConsoleInjectKeys("b");
-    line->holdForLocal = false;
-    line->input = "a\r";
-    Field(0, 0);
-    EXPECT_EQ(KeyBuffer, "b");
+// The local key goes first; the caller's key waiting meanwhile comes next,
+// neither lost nor out of the caller's order.
+TEST_F(InputTest, LocalKeyFirstInTheSamePassAndTheCallersKeyKept) {
+    struct Case {
+        const char* local;
+        const char* remote;
+        const char* typed;
+    } const cases[] = {
+        {"b", "a\r", "ba"},
+        {"xy", "ab\r", "xyab"},
+        {"\b", "ab\r", "ab"},  // the sysop's backspace, on an empty field, takes nothing of the caller's
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.local);
+        ConsoleInjectKeys(c.local);
+        line->holdForLocal = false;
+        line->input = c.remote;
+        Field(0, 0);
+        EXPECT_EQ(KeyBuffer, c.typed);
+        EXPECT_EQ(line->input, "");
+    }
 }
 
 TEST_F(InputTest, SysopTypesIntoTheFieldToo) {

@@ -82,3 +82,24 @@ TEST(MsgformBasePath, ABareNameLiesInTheSettingElseTheCurrentDirectory) {
 }
 
 }  // namespace
+
+TEST(MsgformCheckCommand, NothingOrOneBaseAndNothingElse) {
+    struct Case {
+        std::vector<std::string> args;
+        bool ok;
+        std::string base;
+    } const cases[] = {
+        {{}, true, ""},
+        {{"/MSG:MAIN"}, true, "MAIN"},
+        {{"/msg:My", "Old", "Base"}, true, "My Old Base"},
+        {{"/MSG:"}, false, ""},
+        {{"MAIN"}, false, ""},
+        {{"/MSG:MAIN", "/PRI"}, false, ""},
+    };
+    for (const Case& c : cases) {
+        std::string base, error;
+        EXPECT_EQ(ParseMsgformCheck(c.args, base, error), c.ok) << error;
+        if (c.ok) EXPECT_EQ(base, c.base);
+        else EXPECT_FALSE(error.empty());
+    }
+}

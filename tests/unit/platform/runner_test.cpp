@@ -184,3 +184,36 @@ TEST_F(Runner, ASigtermMeanwhileKillsTheProgramAndSaysSo) {
 }
 
 }  // namespace
+
+// Both streams are kept in the order they came; the program reads end of
+// file, not the caller's line, from its standard input.
+TEST_F(Runner, AProgramsOutputIsKept) {
+    Script("says", "echo one\necho two >&2\nread x\necho \"[$x]\"\nexit 1\n");
+    const ProgramOutput out = RunProgramForOutput({"says", "--check"}, 30);
+    EXPECT_EQ(out.Run.How, Ending::Exited);
+    EXPECT_EQ(out.Run.Status, 1);
+    EXPECT_EQ(out.Text, "one\ntwo\n[]\n");
+    EXPECT_EQ(RunProgramForOutput({"no-such-program"}, 30).Run.How, Ending::NotStarted);
+}
+
+TEST_F(Runner, AProgramThatKeepsItsOutputOpenIsKilledAtItsTimeOut) {
+    Script("hangs", "echo started\nsleep 1000\n");
+    const ProgramOutput out = RunProgramForOutput({"hangs"}, 0.2);
+    EXPECT_EQ(out.Run.How, Ending::TimedOut);
+    EXPECT_EQ(out.Text, "started\n");
+}
+
+TEST_F(Runner, ASigtermWhileTheOutputIsReadKillsTheProgram) {
+    Script("hangs", "echo started\nsleep 1000\n");
+    pid_t self = getpid();
+    pid_t sender = fork();
+    if (sender == 0) {
+        usleep(50 * 1000);
+        kill(self, SIGTERM);
+        _exit(0);
+    }
+    const ProgramOutput out = RunProgramForOutput({"hangs"}, 0);
+    waitpid(sender, nullptr, 0);
+    EXPECT_EQ(out.Run.How, Ending::Interrupted);
+    EXPECT_EQ(out.Text, "started\n");
+}
