@@ -51,10 +51,44 @@ int CheckBases(const std::vector<std::string>& args) {
     return status;
 }
 
+constexpr char kVersion[] = "1.1";
+
+constexpr char kHelpText[] =
+    "Posts a reminder letter as one message into a JAM, ENiGMA\xC2\xBD or Synchronet\n"
+    "message base; MSGFORM.CFG (or the file MSGFORM_TARGETS names) says which\n"
+    "kind each base is, and a base without a line there is a JAM base.\n"
+    "\n"
+    "  /LTR:letter    the letter to post (text, code page 437)\n"
+    "  /MSG:base      the base, as NORVX.CFG names it\n"
+    "  /PRI           a private message, to the addressee alone\n"
+    "  /NET           accepted, changes nothing\n"
+    "  /TO:name       the addressee: the rest of the line\n"
+    "  --check        posts nothing: one line per base, ok, warn or fail\n"
+    "  --help, --version\n"
+    "\n"
+    "Exit status: 0 posted (or every base reachable), 1 not posted, 2 usage.\n"
+    "A bare base name such as MAIN lies in MSGFORM_BASEDIR, else here.\n";
+
+// --help, /? and --version answer on standard output; -1 for anything else.
+int AnswerInfoRequest(const std::vector<std::string>& args) {
+    if (args.size() != 1) return -1;
+    if (args[0] == "--help" || args[0] == "/?" || args[0] == "-h") {
+        std::printf("%s\n%s", kUsageText, kHelpText);
+        return kPosted;
+    }
+    if (args[0] == "--version") {
+        std::printf("msgform (Norvex) %s\n", kVersion);
+        return kPosted;
+    }
+    return -1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
+    const int answered = AnswerInfoRequest(args);
+    if (answered >= 0) return answered;
     if (!args.empty() && args[0] == "--check") return CheckBases({args.begin() + 1, args.end()});
     MsgformCommand command;
     std::string error;

@@ -95,6 +95,21 @@ class Msgform(unittest.TestCase):
         self.assertIn(b'no receiver given', r.stderr)
         self.assertEqual(os.listdir(self.dir), [])
 
+    def test_help_version_and_usage_faults(self):
+        for line in ('--help', '/?'):
+            r = self.run_msgform(line)
+            self.assertEqual(r.returncode, 0, line)
+            self.assertIn(b'/LTR:letter', r.stdout)
+            self.assertIn(b'MSGFORM.CFG', r.stdout)
+        r = self.run_msgform('--version')
+        self.assertEqual(r.returncode, 0)
+        self.assertRegex(r.stdout, rb'^msgform \(Norvex\) \d')
+        for line in ('--bogus', '/LTR:reminder.out /MSG:MAIN /X /TO:Pat'):
+            r = self.run_msgform(line)
+            self.assertEqual(r.returncode, 2, line)
+            self.assertIn(b'usage: msgform', r.stderr)
+        self.assertEqual(sorted(os.listdir(self.dir)), ['REMINDER.OUT'])
+
     def test_killed_at_each_write_of_a_first_post_the_base_still_takes_posts(self):
         base = os.path.join(self.dir, 'MAIN')
         words = '/LTR:reminder.out /MSG:MAIN /PRI /NET /TO:Pat Caller'.split()
