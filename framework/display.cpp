@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdio>
 #include <vector>
 #include "dropfiles/session.h"
 #include "framework/boxit.h"
@@ -32,6 +33,7 @@ struct Marker {
 };
 constexpr Marker Markers[] = {{'@', 11}, {'^', 12}, {'|', 13}, {'{', 14},
                               {'}', 15}, {'~', 9},  {'`', 10}};
+const char* const MarkerChars = "@^|{}~`";
 
 int16_t MarkerColour(char c) {
     for (const Marker& m : Markers)
@@ -131,9 +133,13 @@ void KeepCursorInSession() {
     DoorState.CursorCol = std::clamp<int16_t>(DoorState.CursorCol, 1, LastColumn);
 }
 
-std::string CursorPosition(int row, int column) {
-    return std::string(1, EscChar) + "[" + std::to_string(row) + ";" +
-           std::to_string(column) + "f";
+// ESC [ row ; column f, both numbers within the session's area.
+constexpr size_t MostPositionBytes = 8;
+
+void AppendCursorPosition(std::string& out, int row, int column) {
+    char position[16];
+    const int n = std::snprintf(position, sizeof position, "%c[%d;%df", EscChar, row, column);
+    out.append(position, static_cast<size_t>(n));
 }
 
 // The sysop's page wraps at once after the last column, the caller's
@@ -202,11 +208,18 @@ void ShowText(std::string& text, int16_t foreground, int16_t background,
     ApplyCase(text, caseChange);
 
     const std::string ownPair = ColorPair(foreground, background, blink != 0);
-    MarkedText copy(ownPair, text);
-    if (markup != 0 && DoorState.MarkupOff == 0) {
+    std::string plain, coloured;
+    // Most texts hold no marker: both copies are then the text itself.
+    if (markup != 0 && DoorState.MarkupOff == 0 && text.find_first_of(MarkerChars) != NoByte) {
+        MarkedText copy(ownPair, text);
         ApplyMarkup(copy, ownPair, background);
+        plain = copy.Plain();
+        coloured = copy.Coloured();
+    } else {
+        plain = text;
+        coloured = ownPair;
+        coloured += text;
     }
-    const std::string plain = copy.Plain();
 
     KeepCursorInSession();
     if (centre == 1 && plain.size() <= static_cast<size_t>(LastColumn)) {
@@ -216,8 +229,11 @@ void ShowText(std::string& text, int16_t foreground, int16_t background,
 
     std::string output;
     if (DoorState.AnsiEnabled != 0) {
-        output = CursorPosition(DoorState.CursorRow, DoorState.CursorCol) +
-                 (SessionInfo.ColorWanted != 0 ? copy.Coloured() : plain) + ResetSequence;
+        const std::string& shown = SessionInfo.ColorWanted != 0 ? coloured : plain;
+        output.reserve(shown.size() + MostPositionBytes + ResetSequence.size() + 1);
+        AppendCursorPosition(output, DoorState.CursorRow, DoorState.CursorCol);
+        output += shown;
+        output += ResetSequence;
     } else {
         output = plain;
     }
@@ -228,7 +244,10 @@ void ShowText(std::string& text, int16_t foreground, int16_t background,
         if (DoorState.AnsiEnabled != 0 && SessionInfo.ColorWanted != 0) ScreenSetAttr(0x07);
         WriteLocalAt(output, plain.size());
     }
-    if (RemoteShown()) SendRemote(bell != 0 ? output + '\a' : output);
+    if (RemoteShown()) {
+        if (bell != 0) output += '\a';
+        SendRemote(output);
+    }
 
     DoorState.CursorCol = static_cast<int16_t>(
         std::min<size_t>(LastColumn, DoorState.CursorCol + plain.size()));

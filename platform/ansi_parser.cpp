@@ -58,7 +58,8 @@ void Dispatch(const std::string& paramText, uint8_t final, std::vector<AnsiActio
     }
 }
 
-// Control bytes that the console acts on; every other byte is printed.
+// Control bytes that the console acts on; every other byte is printed
+// (AnsiPrintsAsIs knows the same list).
 bool Control(uint8_t byte, std::vector<AnsiAction>& out) {
     switch (byte) {
     case '\r': Emit(out, AnsiAction::CarriageReturn); return true;

@@ -185,6 +185,10 @@ int ScreenWindowBottom() { return WindowBottom; }
 void ScreenConsoleWrite(std::string_view bytes) {
     std::vector<AnsiAction> actions;
     for (char c : bytes) {
+        if (AnsiPrintsAsIs(Parser, uint8_t(c))) {
+            PrintByte(uint8_t(c));
+            continue;
+        }
         actions.clear();
         AnsiFeed(Parser, uint8_t(c), actions);
         for (const AnsiAction& a : actions) Apply(a);
