@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstdio>
 #include <vector>
 #include "dropfiles/session.h"
 #include "framework/boxit.h"
@@ -133,13 +132,25 @@ void KeepCursorInSession() {
     DoorState.CursorCol = std::clamp<int16_t>(DoorState.CursorCol, 1, LastColumn);
 }
 
-// ESC [ row ; column f, both numbers within the session's area.
+// ESC [ row ; column f, both numbers within the session's area (two digits).
 constexpr size_t MostPositionBytes = 8;
 
+void AppendNumber(std::string& out, int n) {
+    if (n < 0 || n >= 100) {
+        out += std::to_string(n);
+        return;
+    }
+    if (n >= 10) out += static_cast<char>('0' + n / 10);
+    out += static_cast<char>('0' + n % 10);
+}
+
 void AppendCursorPosition(std::string& out, int row, int column) {
-    char position[16];
-    const int n = std::snprintf(position, sizeof position, "%c[%d;%df", EscChar, row, column);
-    out.append(position, static_cast<size_t>(n));
+    out += EscChar;
+    out += '[';
+    AppendNumber(out, row);
+    out += ';';
+    AppendNumber(out, column);
+    out += 'f';
 }
 
 // The sysop's page wraps at once after the last column, the caller's

@@ -183,7 +183,7 @@ int ScreenWindowTop() { return WindowTop; }
 int ScreenWindowBottom() { return WindowBottom; }
 
 void ScreenConsoleWrite(std::string_view bytes) {
-    std::vector<AnsiAction> actions;
+    static std::vector<AnsiAction> actions;  // kept: most writes need a few
     for (char c : bytes) {
         if (AnsiPrintsAsIs(Parser, uint8_t(c))) {
             PrintByte(uint8_t(c));
