@@ -68,9 +68,65 @@ size_t ScreenDelta::Produced(const std::string& out) const {
     return producedBefore + out.size() - callStart;
 }
 
+namespace {
+
+bool Drawable(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte >= 0x20 && byte != 0x7F;
+}
+
+// The length of the whole CSI sequence that starts `in` and reads as
+// Byte would read it, or 0 when Byte must see it byte by byte.
+size_t WholeSequence(std::string_view in) {
+    if (in.size() < 3 || in[0] != Esc || in[1] != '[') return 0;
+    for (size_t k = 2; k < in.size() && k < LongestSequence; ++k) {
+        const auto byte = static_cast<unsigned char>(in[k]);
+        if (byte < 0x20 || byte > 0x7E) return 0;
+        if (byte >= 0x40) return k + 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+// Text and whole sequences are taken at once; Byte takes the rest, with
+// the same outcome.
 void ScreenDelta::Feed(std::string_view in, std::string& out) {
     Call call(*this, out);
-    for (char c : in) Byte(c, out);
+    while (!in.empty()) {
+        size_t used = 0;
+        if (partial.empty()) {
+            used = DrawRun(in);
+            if (used == 0 && (used = WholeSequence(in)) != 0) Sequence(in.substr(0, used), out);
+        }
+        if (used == 0) {
+            Byte(in[0], out);
+            used = 1;
+        }
+        in.remove_prefix(used);
+    }
+}
+
+// What Draw does for each character of the run while the model can place it.
+size_t ScreenDelta::DrawRun(std::string_view text) {
+    if (lostRow != 0 || !InModel(wanted) || !asked.known) return 0;
+    const int row = wanted.row;
+    auto& cells = drawn[row - 1];
+    size_t n = 0;
+    while (n < text.size() && Drawable(text[n])) {
+        cells[wanted.col - 1] = Cell{true, text[n++], asked};
+        if (wanted.col == LastColumn) {
+            lostRow = row;
+            wanted = Cursor{};
+            break;
+        }
+        ++wanted.col;
+    }
+    if (n > 0) {
+        anyCellKnown = true;
+        dirty[row - 1] = true;
+    }
+    return n;
 }
 
 void ScreenDelta::Forget() {

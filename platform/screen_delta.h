@@ -67,6 +67,7 @@ private:
     void EraseLine(const Numbers& numbers, std::string_view seq, std::string& out);
     void PassUnknown(std::string_view seq, std::string& out);
     void Draw(char c, std::string& out);
+    size_t DrawRun(std::string_view text);
     void DrawLive(char c, std::string& out);
     bool InModel(const Cursor& at) const;
 
