@@ -1,6 +1,7 @@
 #include "platform/local_screen.h"
 
 #include <algorithm>
+#include <span>
 #include <vector>
 
 #include "platform/ansi_parser.h"
@@ -48,7 +49,7 @@ void SwapFields() {
     Page.attr = uint8_t((a & 0x88) | ((a & 0x07) << 4) | ((a >> 4) & 0x07));
 }
 
-void ApplySgr(const std::vector<int>& params) {
+void ApplySgr(std::span<const int> params) {
     for (int p : params) {
         if (p == 0) {
             Page.attr = 7;
@@ -182,11 +183,58 @@ void ScreenSetWindow(int topRow, int bottomRow) {
 int ScreenWindowTop() { return WindowTop; }
 int ScreenWindowBottom() { return WindowBottom; }
 
+namespace {
+
+// A whole position or colour sequence at the start of `in`, of digits and
+// semicolons, applied as the parser would; its length, or 0 when the
+// parser must read it.
+size_t ApplyPlainSequence(std::string_view in) {
+    constexpr size_t MostParamBytes = 64, MostNumbers = 16;
+    if (Parser.state != 0 || in.size() < 3 || in[0] != '\x1b' || in[1] != '[') return 0;
+    int numbers[MostNumbers];
+    size_t count = 0;
+    int value = -1;  // -1 = left out
+    size_t k = 2;
+    for (; k < in.size() && k - 2 <= MostParamBytes; ++k) {
+        const char c = in[k];
+        if (c >= '0' && c <= '9') {
+            if (value < 0) value = 0;
+            if (value < 10000) value = value * 10 + (c - '0');
+        } else if (c == ';') {
+            if (count + 1 == MostNumbers) return 0;
+            numbers[count++] = value;
+            value = -1;
+        } else {
+            break;
+        }
+    }
+    if (k >= in.size() || k - 2 > MostParamBytes) return 0;
+    numbers[count++] = value;
+    const char final = in[k];
+    auto orOne = [&](size_t i) { return i < count && numbers[i] > 0 ? numbers[i] : 1; };
+    if (final == 'H' || final == 'f') {
+        ScreenSetCursor(orOne(0), orOne(1));
+    } else if (final == 'm') {
+        for (size_t i = 0; i < count; ++i) numbers[i] = std::max(numbers[i], 0);
+        ApplySgr(std::span<const int>(numbers, count));
+    } else {
+        return 0;
+    }
+    return k + 1;
+}
+
+}  // namespace
+
 void ScreenConsoleWrite(std::string_view bytes) {
     static std::vector<AnsiAction> actions;  // kept: most writes need a few
-    for (char c : bytes) {
+    for (size_t at = 0; at < bytes.size(); ++at) {
+        const char c = bytes[at];
         if (AnsiPrintsAsIs(Parser, uint8_t(c))) {
             PrintByte(uint8_t(c));
+            continue;
+        }
+        if (const size_t used = ApplyPlainSequence(bytes.substr(at))) {
+            at += used - 1;
             continue;
         }
         actions.clear();

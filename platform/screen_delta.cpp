@@ -141,9 +141,16 @@ void ScreenDelta::Forget() {
 void ScreenDelta::ForgetCells() {
     if (!anyCellKnown) return;  // text past the last column forgets at every byte
     anyCellKnown = false;
-    for (auto& row : drawn) row.fill(Cell{});
-    for (auto& row : shown) row.fill(Cell{});
+    FillScreen(Cell{});
     dirty.fill(false);
+}
+
+// Row by row: a whole row copies at once, a cell at a time does not.
+void ScreenDelta::FillScreen(const Cell& cell) {
+    std::array<Cell, Columns> row;
+    row.fill(cell);
+    shown.fill(row);
+    drawn = shown;
 }
 
 bool ScreenDelta::InModel(const Cursor& at) const {
@@ -264,8 +271,7 @@ void ScreenDelta::Sequence(std::string_view seq, std::string& out) {
             // Nothing drawn before it can show: only the clearing leaves.
             SetAttributes(asked, out);
             out += seq;
-            for (auto& row : shown) row.fill(Cell{true, ' ', asked});
-            drawn = shown;
+            FillScreen(Cell{true, ' ', asked});
             dirty.fill(false);
             anyCellKnown = true;
             // Some terminals home the cursor on clearing the screen.

@@ -80,6 +80,7 @@ private:
     void MoveTo(const Cursor& to, std::string& out);
     void SetAttributes(const Attributes& to, std::string& out);
     void ForgetCells();
+    void FillScreen(const Cell& cell);
 
     Grid drawn, shown;          // what the stream drew, what the terminal shows
     std::array<bool, Rows> dirty{};
