@@ -41,14 +41,14 @@ bool ScreenDelta::Numbers::Read(std::string_view params) {
     return true;
 }
 
-// A blank shows only its background.
-bool ScreenDelta::Looks(const Cell& a, const Cell& b) {
+// A blank shows only its background. Inline: asked of every cell at a sync.
+inline bool ScreenDelta::Looks(const Cell& a, const Cell& b) {
     if (!a.known || !b.known || a.ch != b.ch) return false;
     return a.ch == ' ' ? a.attrs.bg == b.attrs.bg : a.attrs == b.attrs;
 }
 
 // Drawn in the terminal's colours, a cell looks as wanted.
-bool ScreenDelta::FitsColours(const Cell& want) const {
+inline bool ScreenDelta::FitsColours(const Cell& want) const {
     if (!terminal.known) return false;
     return want.ch == ' ' ? want.attrs.bg == terminal.bg : want.attrs == terminal;
 }
