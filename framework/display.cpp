@@ -24,6 +24,9 @@ const char* const ForegroundCodes[16] = {
 const char* const BackgroundCodes[8] = {"40m", "44m", "42m", "46m",
                                         "41m", "45m", "43m", "47m"};
 
+// ESC "[0;37;" "40m": every pair is this long; bold and blink send two.
+constexpr size_t MostPairBytes = 10;
+
 const std::string ResetSequence = std::string(1, EscChar) + "[0m";
 
 struct Marker {
@@ -192,7 +195,11 @@ std::string ColorPair(int foreground, int background, bool blink) {
                                                            : ForegroundCodes[15];
     const char* bg = (background >= 0 && background <= 7) ? BackgroundCodes[background]
                                                           : BackgroundCodes[0];
-    std::string pair = std::string(1, EscChar) + fg + bg;
+    std::string pair;
+    pair.reserve(2 * MostPairBytes);
+    pair += EscChar;
+    pair += fg;
+    pair += bg;
     if (!blink) return pair;
     std::string blinking = pair;
     blinking[2] = '5';

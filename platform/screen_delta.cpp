@@ -394,6 +394,13 @@ void ScreenDelta::SyncRow(int r, std::string& out) {
 void ScreenDelta::EmitCell(int r, int c, std::string& out) {
     auto& want = drawn[r - 1];
     auto& have = shown[r - 1];
+    // The common case, the next cell of a run in the terminal's colours.
+    if (actual.row == r && actual.col == c && c < LastColumn && FitsColours(want[c - 1])) {
+        out += want[c - 1].ch;
+        have[c - 1] = Cell{true, want[c - 1].ch, terminal};
+        actual.col = c + 1;
+        return;
+    }
     // A short gap of cells already right is cheaper drawn again than moved over.
     const int gap = c - actual.col;
     bool redraw = actual.row == r && actual.col != 0 && gap > 0 && gap <= LongestRedrawGap;
