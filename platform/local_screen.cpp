@@ -44,6 +44,24 @@ void PrintByte(uint8_t ch) {
     }
 }
 
+// What PrintByte does for each byte of a run of text; returns how many of
+// the bytes it took (at least one), up to the row's end.
+size_t PrintRun(std::string_view text) {
+    const size_t room = size_t(ScreenCols - Page.cursorCol + 1);
+    if (room <= 1) {
+        PrintByte(uint8_t(text[0]));
+        return 1;
+    }
+    ScreenCell* cells = &Page.cells[Page.cursorRow - 1][Page.cursorCol - 1];
+    const uint8_t attr = Page.attr;
+    size_t n = 0;
+    for (const size_t most = std::min(room - 1, text.size());
+         n < most && AnsiPrintsAsIs(Parser, uint8_t(text[n])); ++n)
+        cells[n] = ScreenCell{uint8_t(text[n]), attr};
+    Page.cursorCol += int(n);
+    return n;
+}
+
 void SwapFields() {
     uint8_t a = Page.attr;
     Page.attr = uint8_t((a & 0x88) | ((a & 0x07) << 4) | ((a >> 4) & 0x07));
@@ -230,7 +248,7 @@ void ScreenConsoleWrite(std::string_view bytes) {
     for (size_t at = 0; at < bytes.size(); ++at) {
         const char c = bytes[at];
         if (AnsiPrintsAsIs(Parser, uint8_t(c))) {
-            PrintByte(uint8_t(c));
+            at += PrintRun(bytes.substr(at)) - 1;
             continue;
         }
         if (const size_t used = ApplyPlainSequence(bytes.substr(at))) {

@@ -111,20 +111,20 @@ void ScreenDelta::Feed(std::string_view in, std::string& out) {
 size_t ScreenDelta::DrawRun(std::string_view text) {
     if (lostRow != 0 || !InModel(wanted) || !asked.known) return 0;
     const int row = wanted.row;
-    auto& cells = drawn[row - 1];
+    const Attributes attrs = asked;
+    Cell* cells = drawn[row - 1].data();
+    const size_t room = size_t(LastColumn - wanted.col + 1);
     size_t n = 0;
-    while (n < text.size() && Drawable(text[n])) {
-        cells[wanted.col - 1] = Cell{true, text[n++], asked};
-        if (wanted.col == LastColumn) {
-            lostRow = row;
-            wanted = Cursor{};
-            break;
-        }
-        ++wanted.col;
-    }
-    if (n > 0) {
-        anyCellKnown = true;
-        dirty[row - 1] = true;
+    for (const size_t most = std::min(room, text.size()); n < most && Drawable(text[n]); ++n)
+        cells[wanted.col - 1 + int(n)] = Cell{true, text[n], attrs};
+    if (n == 0) return 0;
+    anyCellKnown = true;
+    dirty[row - 1] = true;
+    if (n == room) {  // the last column was drawn
+        lostRow = row;
+        wanted = Cursor{};
+    } else {
+        wanted.col += int(n);
     }
     return n;
 }
