@@ -41,19 +41,20 @@ namespace {
 struct {
     bool read = false;
     bool usable = false;
-    LanguageTable texts;
+    LanguageTable texts, logTexts;
 } StartupLanguage;
 
+// The log's labels are the same texts, read once: both tables start empty,
+// and a load fills a table from its files alone.
 void ReadStartupLanguage() {
     StartupLanguage.usable = LoadDoorLanguage(ReminderSettings.LanguageName, StartupLanguage.texts);
+    StartupLanguage.logTexts = StartupLanguage.texts;
     StartupLanguage.read = true;
 }
 
 }  // namespace
 
-// Going on with empty texts would show the caller blank screens. The log's
-// labels are the same texts, read once: both tables start empty, and a
-// load fills a table from its files alone.
+// Going on with empty texts would show the caller blank screens.
 void LoadStartupLanguage() {
     SetErrorLocation(0);
     if (!StartupLanguage.read) ReadStartupLanguage();
@@ -63,7 +64,7 @@ void LoadStartupLanguage() {
         RaiseErrorAbout(FileNotFound, "the language " + name + ": " + name + ".cpl and " + name +
                                           ".idx are not both in the door's directory, or lack texts");
     ScreenTexts = std::move(StartupLanguage.texts);
-    LogTexts = ScreenTexts;
+    LogTexts = std::move(StartupLanguage.logTexts);
 }
 
 void RunDoor(int argc, char** argv) {
