@@ -1,4 +1,5 @@
 // The door's start-up order, from its identity to the main menu.
+#include <utility>
 #include "door/norvx.h"
 #include "framework/vestra.h"
 
@@ -33,14 +34,37 @@ bool LoadDoorLanguage(const std::string& name, LanguageTable& table) {
     return LoadLanguage(name, used, LastDoorText) == LastDoorText;
 }
 
+namespace {
+
+// Read while the caller's terminal answers its query; taken into use only
+// after it, where a failure is reported as before.
+struct {
+    bool read = false;
+    bool usable = false;
+    LanguageTable texts, logTexts;
+} StartupLanguage;
+
+// The log's labels are the same texts, read once: both tables start empty,
+// and a load fills a table from its files alone.
+void ReadStartupLanguage() {
+    StartupLanguage.usable = LoadDoorLanguage(ReminderSettings.LanguageName, StartupLanguage.texts);
+    StartupLanguage.logTexts = StartupLanguage.texts;
+    StartupLanguage.read = true;
+}
+
+}  // namespace
+
 // Going on with empty texts would show the caller blank screens.
 void LoadStartupLanguage() {
     SetErrorLocation(0);
+    if (!StartupLanguage.read) ReadStartupLanguage();
+    StartupLanguage.read = false;
     const std::string& name = ReminderSettings.LanguageName;
-    if (!LoadDoorLanguage(name, ScreenTexts))
+    if (!StartupLanguage.usable)
         RaiseErrorAbout(FileNotFound, "the language " + name + ": " + name + ".cpl and " + name +
                                           ".idx are not both in the door's directory, or lack texts");
-    LoadLanguage(name, LogTexts, LanguageTextCount);
+    ScreenTexts = std::move(StartupLanguage.texts);
+    LogTexts = std::move(StartupLanguage.logTexts);
 }
 
 void RunDoor(int argc, char** argv) {
@@ -50,7 +74,7 @@ void RunDoor(int argc, char** argv) {
     SetErrorLogHook(LogErrorDetail);
     OpenDoor(argc, argv);
     ReadDoorSettings();
-    DetectTerminal();
+    DetectTerminal(ReadStartupLanguage);
     DoorState.HighAsciiAllowed = 1;
     SetErrorLocation(0);
     LoadStartupLanguage();

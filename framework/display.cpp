@@ -24,6 +24,9 @@ const char* const ForegroundCodes[16] = {
 const char* const BackgroundCodes[8] = {"40m", "44m", "42m", "46m",
                                         "41m", "45m", "43m", "47m"};
 
+// ESC "[0;37;" "40m": every pair is this long; bold and blink send two.
+constexpr size_t MostPairBytes = 10;
+
 const std::string ResetSequence = std::string(1, EscChar) + "[0m";
 
 struct Marker {
@@ -32,6 +35,7 @@ struct Marker {
 };
 constexpr Marker Markers[] = {{'@', 11}, {'^', 12}, {'|', 13}, {'{', 14},
                               {'}', 15}, {'~', 9},  {'`', 10}};
+const char* const MarkerChars = "@^|{}~`";
 
 int16_t MarkerColour(char c) {
     for (const Marker& m : Markers)
@@ -131,9 +135,25 @@ void KeepCursorInSession() {
     DoorState.CursorCol = std::clamp<int16_t>(DoorState.CursorCol, 1, LastColumn);
 }
 
-std::string CursorPosition(int row, int column) {
-    return std::string(1, EscChar) + "[" + std::to_string(row) + ";" +
-           std::to_string(column) + "f";
+// ESC [ row ; column f, both numbers within the session's area (two digits).
+constexpr size_t MostPositionBytes = 8;
+
+void AppendNumber(std::string& out, int n) {
+    if (n < 0 || n >= 100) {
+        out += std::to_string(n);
+        return;
+    }
+    if (n >= 10) out += static_cast<char>('0' + n / 10);
+    out += static_cast<char>('0' + n % 10);
+}
+
+void AppendCursorPosition(std::string& out, int row, int column) {
+    out += EscChar;
+    out += '[';
+    AppendNumber(out, row);
+    out += ';';
+    AppendNumber(out, column);
+    out += 'f';
 }
 
 // The sysop's page wraps at once after the last column, the caller's
@@ -175,7 +195,11 @@ std::string ColorPair(int foreground, int background, bool blink) {
                                                            : ForegroundCodes[15];
     const char* bg = (background >= 0 && background <= 7) ? BackgroundCodes[background]
                                                           : BackgroundCodes[0];
-    std::string pair = std::string(1, EscChar) + fg + bg;
+    std::string pair;
+    pair.reserve(2 * MostPairBytes);
+    pair += EscChar;
+    pair += fg;
+    pair += bg;
     if (!blink) return pair;
     std::string blinking = pair;
     blinking[2] = '5';
@@ -202,11 +226,18 @@ void ShowText(std::string& text, int16_t foreground, int16_t background,
     ApplyCase(text, caseChange);
 
     const std::string ownPair = ColorPair(foreground, background, blink != 0);
-    MarkedText copy(ownPair, text);
-    if (markup != 0 && DoorState.MarkupOff == 0) {
+    std::string plain, coloured;
+    // Most texts hold no marker: both copies are then the text itself.
+    if (markup != 0 && DoorState.MarkupOff == 0 && text.find_first_of(MarkerChars) != NoByte) {
+        MarkedText copy(ownPair, text);
         ApplyMarkup(copy, ownPair, background);
+        plain = copy.Plain();
+        coloured = copy.Coloured();
+    } else {
+        plain = text;
+        coloured = ownPair;
+        coloured += text;
     }
-    const std::string plain = copy.Plain();
 
     KeepCursorInSession();
     if (centre == 1 && plain.size() <= static_cast<size_t>(LastColumn)) {
@@ -216,8 +247,11 @@ void ShowText(std::string& text, int16_t foreground, int16_t background,
 
     std::string output;
     if (DoorState.AnsiEnabled != 0) {
-        output = CursorPosition(DoorState.CursorRow, DoorState.CursorCol) +
-                 (SessionInfo.ColorWanted != 0 ? copy.Coloured() : plain) + ResetSequence;
+        const std::string& shown = SessionInfo.ColorWanted != 0 ? coloured : plain;
+        output.reserve(shown.size() + MostPositionBytes + ResetSequence.size() + 1);
+        AppendCursorPosition(output, DoorState.CursorRow, DoorState.CursorCol);
+        output += shown;
+        output += ResetSequence;
     } else {
         output = plain;
     }
@@ -228,7 +262,10 @@ void ShowText(std::string& text, int16_t foreground, int16_t background,
         if (DoorState.AnsiEnabled != 0 && SessionInfo.ColorWanted != 0) ScreenSetAttr(0x07);
         WriteLocalAt(output, plain.size());
     }
-    if (RemoteShown()) SendRemote(bell != 0 ? output + '\a' : output);
+    if (RemoteShown()) {
+        if (bell != 0) output += '\a';
+        SendRemote(output);
+    }
 
     DoorState.CursorCol = static_cast<int16_t>(
         std::min<size_t>(LastColumn, DoorState.CursorCol + plain.size()));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 #include "dropfiles/door32sys.h"
 #include "dropfiles/kept.h"
@@ -165,14 +166,16 @@ bool AnsiAnswered(int64_t deadline, std::string& heldKeys) {
     }
 }
 
-bool AnsiTerminalAnswers() {
+bool AnsiTerminalAnswers(void (*meanwhile)()) {
     std::string heldKeys;
     bool answered = false;
     for (int attempt = 0; attempt < 2 && !answered; ++attempt) {
         SerialDiscardInput();
         LineOutputSend(std::string(1, EscChar) + "[6n");
         LineOutputFlush();
-        answered = AnsiAnswered(MonotonicMs() + AnsiAnswerMs, heldKeys);
+        const int64_t deadline = MonotonicMs() + AnsiAnswerMs;
+        if (meanwhile) std::exchange(meanwhile, nullptr)();
+        answered = AnsiAnswered(deadline, heldKeys);
     }
     if (!heldKeys.empty()) ConsoleInjectKeys(heldKeys);
     return answered;
@@ -220,13 +223,16 @@ void OpenDoor(int argc, char** argv) {
     if (DoorState.LocalMode == 0) OpenCallersLine();
 }
 
-void DetectTerminal() {
+void DetectTerminal() { DetectTerminal(nullptr); }
+
+void DetectTerminal(void (*meanwhile)()) {
     SetErrorLocation(0);
     if (DoorState.LocalMode == 1) {
         DoorState.AnsiEnabled = -1;
+        if (meanwhile) meanwhile();
         return;
     }
-    if (AnsiTerminalAnswers()) {
+    if (AnsiTerminalAnswers(meanwhile)) {
         DoorState.AnsiEnabled = -1;
         SerialDiscardInput();
         // A plain terminal gets every line end as written: there is no

@@ -14,6 +14,10 @@
 // --- start-up ---
 void OpenDoor(int argc, char** argv);
 void DetectTerminal();
+// The same, with `meanwhile` run once while the caller's terminal answers
+// (right after the query leaves; at once for a local session), so the
+// door's own start-up work hides in the line's round trip.
+void DetectTerminal(void (*meanwhile)());
 // The configuration file stays open after OpenDoor, positioned after the
 // framework's lines, for the door's own items.
 bool ConfigReadLine(std::string& line);

@@ -1,5 +1,8 @@
 #include "platform/ansi_parser.h"
 
+#include <algorithm>
+#include <initializer_list>
+
 namespace {
 
 enum { Text = 0, Escape = 1, Csi = 2, EscapeIntermediate = 3 };
@@ -7,6 +10,8 @@ constexpr size_t MaxParamBytes = 64;  // a runaway sequence cannot grow without 
 
 std::vector<int> ParseParams(const std::string& text) {
     std::vector<int> params;
+    // One allocation, which the action then keeps.
+    params.reserve(std::max<size_t>(2, std::count(text.begin(), text.end(), ';') + 1));
     int value = -1;  // -1 = parameter left out
     for (char c : text) {
         if (c >= '0' && c <= '9') {
@@ -37,16 +42,21 @@ void Dispatch(const std::string& paramText, uint8_t final, std::vector<AnsiActio
     for (char c : paramText)
         if ((c >= '<' && c <= '?') || (c >= ' ' && c <= '/')) return;
     std::vector<int> p = ParseParams(paramText);
+    // An action's numbers take the parsed ones' place, in their storage.
+    auto with = [&p](std::initializer_list<int> values) {
+        p.assign(values);
+        return std::move(p);
+    };
     switch (final) {
     case 'H': case 'f':
-        Emit(out, AnsiAction::CursorTo, {ParamOr(p, 0, 1), ParamOr(p, 1, 1)});
+        Emit(out, AnsiAction::CursorTo, with({ParamOr(p, 0, 1), ParamOr(p, 1, 1)}));
         break;
-    case 'J': Emit(out, AnsiAction::EraseDisplay, {p[0] < 0 ? 0 : p[0]}); break;
-    case 'K': Emit(out, AnsiAction::EraseLine, {p[0] < 0 ? 0 : p[0]}); break;
-    case 'A': Emit(out, AnsiAction::CursorUp, {ParamOr(p, 0, 1)}); break;
-    case 'B': Emit(out, AnsiAction::CursorDown, {ParamOr(p, 0, 1)}); break;
-    case 'C': Emit(out, AnsiAction::CursorRight, {ParamOr(p, 0, 1)}); break;
-    case 'D': Emit(out, AnsiAction::CursorLeft, {ParamOr(p, 0, 1)}); break;
+    case 'J': Emit(out, AnsiAction::EraseDisplay, with({p[0] < 0 ? 0 : p[0]})); break;
+    case 'K': Emit(out, AnsiAction::EraseLine, with({p[0] < 0 ? 0 : p[0]})); break;
+    case 'A': Emit(out, AnsiAction::CursorUp, with({ParamOr(p, 0, 1)})); break;
+    case 'B': Emit(out, AnsiAction::CursorDown, with({ParamOr(p, 0, 1)})); break;
+    case 'C': Emit(out, AnsiAction::CursorRight, with({ParamOr(p, 0, 1)})); break;
+    case 'D': Emit(out, AnsiAction::CursorLeft, with({ParamOr(p, 0, 1)})); break;
     case 's': Emit(out, AnsiAction::SaveCursor); break;
     case 'u': Emit(out, AnsiAction::RestoreCursor); break;
     case 'm':
@@ -58,7 +68,8 @@ void Dispatch(const std::string& paramText, uint8_t final, std::vector<AnsiActio
     }
 }
 
-// Control bytes that the console acts on; every other byte is printed.
+// Control bytes that the console acts on; every other byte is printed
+// (AnsiPrintsAsIs knows the same list).
 bool Control(uint8_t byte, std::vector<AnsiAction>& out) {
     switch (byte) {
     case '\r': Emit(out, AnsiAction::CarriageReturn); return true;

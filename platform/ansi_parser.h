@@ -18,5 +18,13 @@ struct AnsiParser {
     std::string pending;  // parameter bytes of the sequence being read
 };
 
+// True when `byte`, fed now, would only print itself: text between
+// sequences, which a console may then print without the parser.
+inline bool AnsiPrintsAsIs(const AnsiParser& parser, uint8_t byte) {
+    if (parser.state != 0 || byte == 27) return false;
+    return !(byte == '\r' || byte == '\n' || byte == '\b' || byte == '\a' || byte == '\f' ||
+             byte == '\t');
+}
+
 // Feeds one byte; appends zero or more actions.
 void AnsiFeed(AnsiParser& parser, uint8_t byte, std::vector<AnsiAction>& out);

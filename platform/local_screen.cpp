@@ -1,6 +1,7 @@
 #include "platform/local_screen.h"
 
 #include <algorithm>
+#include <span>
 #include <vector>
 
 #include "platform/ansi_parser.h"
@@ -43,12 +44,30 @@ void PrintByte(uint8_t ch) {
     }
 }
 
+// What PrintByte does for each byte of a run of text; returns how many of
+// the bytes it took (at least one), up to the row's end.
+size_t PrintRun(std::string_view text) {
+    const size_t room = size_t(ScreenCols - Page.cursorCol + 1);
+    if (room <= 1) {
+        PrintByte(uint8_t(text[0]));
+        return 1;
+    }
+    ScreenCell* cells = &Page.cells[Page.cursorRow - 1][Page.cursorCol - 1];
+    const uint8_t attr = Page.attr;
+    size_t n = 0;
+    for (const size_t most = std::min(room - 1, text.size());
+         n < most && AnsiPrintsAsIs(Parser, uint8_t(text[n])); ++n)
+        cells[n] = ScreenCell{uint8_t(text[n]), attr};
+    Page.cursorCol += int(n);
+    return n;
+}
+
 void SwapFields() {
     uint8_t a = Page.attr;
     Page.attr = uint8_t((a & 0x88) | ((a & 0x07) << 4) | ((a >> 4) & 0x07));
 }
 
-void ApplySgr(const std::vector<int>& params) {
+void ApplySgr(std::span<const int> params) {
     for (int p : params) {
         if (p == 0) {
             Page.attr = 7;
@@ -182,9 +201,60 @@ void ScreenSetWindow(int topRow, int bottomRow) {
 int ScreenWindowTop() { return WindowTop; }
 int ScreenWindowBottom() { return WindowBottom; }
 
+namespace {
+
+// A whole position or colour sequence at the start of `in`, of digits and
+// semicolons, applied as the parser would; its length, or 0 when the
+// parser must read it.
+size_t ApplyPlainSequence(std::string_view in) {
+    constexpr size_t MostParamBytes = 64, MostNumbers = 16;
+    if (Parser.state != 0 || in.size() < 3 || in[0] != '\x1b' || in[1] != '[') return 0;
+    int numbers[MostNumbers];
+    size_t count = 0;
+    int value = -1;  // -1 = left out
+    size_t k = 2;
+    for (; k < in.size() && k - 2 <= MostParamBytes; ++k) {
+        const char c = in[k];
+        if (c >= '0' && c <= '9') {
+            if (value < 0) value = 0;
+            if (value < 10000) value = value * 10 + (c - '0');
+        } else if (c == ';') {
+            if (count + 1 == MostNumbers) return 0;
+            numbers[count++] = value;
+            value = -1;
+        } else {
+            break;
+        }
+    }
+    if (k >= in.size() || k - 2 > MostParamBytes) return 0;
+    numbers[count++] = value;
+    const char final = in[k];
+    auto orOne = [&](size_t i) { return i < count && numbers[i] > 0 ? numbers[i] : 1; };
+    if (final == 'H' || final == 'f') {
+        ScreenSetCursor(orOne(0), orOne(1));
+    } else if (final == 'm') {
+        for (size_t i = 0; i < count; ++i) numbers[i] = std::max(numbers[i], 0);
+        ApplySgr(std::span<const int>(numbers, count));
+    } else {
+        return 0;
+    }
+    return k + 1;
+}
+
+}  // namespace
+
 void ScreenConsoleWrite(std::string_view bytes) {
-    std::vector<AnsiAction> actions;
-    for (char c : bytes) {
+    static std::vector<AnsiAction> actions;  // kept: most writes need a few
+    for (size_t at = 0; at < bytes.size(); ++at) {
+        const char c = bytes[at];
+        if (AnsiPrintsAsIs(Parser, uint8_t(c))) {
+            at += PrintRun(bytes.substr(at)) - 1;
+            continue;
+        }
+        if (const size_t used = ApplyPlainSequence(bytes.substr(at))) {
+            at += used - 1;
+            continue;
+        }
         actions.clear();
         AnsiFeed(Parser, uint8_t(c), actions);
         for (const AnsiAction& a : actions) Apply(a);

@@ -41,14 +41,14 @@ bool ScreenDelta::Numbers::Read(std::string_view params) {
     return true;
 }
 
-// A blank shows only its background.
-bool ScreenDelta::Looks(const Cell& a, const Cell& b) {
+// A blank shows only its background. Inline: asked of every cell at a sync.
+inline bool ScreenDelta::Looks(const Cell& a, const Cell& b) {
     if (!a.known || !b.known || a.ch != b.ch) return false;
     return a.ch == ' ' ? a.attrs.bg == b.attrs.bg : a.attrs == b.attrs;
 }
 
 // Drawn in the terminal's colours, a cell looks as wanted.
-bool ScreenDelta::FitsColours(const Cell& want) const {
+inline bool ScreenDelta::FitsColours(const Cell& want) const {
     if (!terminal.known) return false;
     return want.ch == ' ' ? want.attrs.bg == terminal.bg : want.attrs == terminal;
 }
@@ -68,9 +68,65 @@ size_t ScreenDelta::Produced(const std::string& out) const {
     return producedBefore + out.size() - callStart;
 }
 
+namespace {
+
+bool Drawable(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte >= 0x20 && byte != 0x7F;
+}
+
+// The length of the whole CSI sequence that starts `in` and reads as
+// Byte would read it, or 0 when Byte must see it byte by byte.
+size_t WholeSequence(std::string_view in) {
+    if (in.size() < 3 || in[0] != Esc || in[1] != '[') return 0;
+    for (size_t k = 2; k < in.size() && k < LongestSequence; ++k) {
+        const auto byte = static_cast<unsigned char>(in[k]);
+        if (byte < 0x20 || byte > 0x7E) return 0;
+        if (byte >= 0x40) return k + 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+// Text and whole sequences are taken at once; Byte takes the rest, with
+// the same outcome.
 void ScreenDelta::Feed(std::string_view in, std::string& out) {
     Call call(*this, out);
-    for (char c : in) Byte(c, out);
+    while (!in.empty()) {
+        size_t used = 0;
+        if (partial.empty()) {
+            used = DrawRun(in);
+            if (used == 0 && (used = WholeSequence(in)) != 0) Sequence(in.substr(0, used), out);
+        }
+        if (used == 0) {
+            Byte(in[0], out);
+            used = 1;
+        }
+        in.remove_prefix(used);
+    }
+}
+
+// What Draw does for each character of the run while the model can place it.
+size_t ScreenDelta::DrawRun(std::string_view text) {
+    if (lostRow != 0 || !InModel(wanted) || !asked.known) return 0;
+    const int row = wanted.row;
+    const Attributes attrs = asked;
+    Cell* cells = drawn[row - 1].data();
+    const size_t room = size_t(LastColumn - wanted.col + 1);
+    size_t n = 0;
+    for (const size_t most = std::min(room, text.size()); n < most && Drawable(text[n]); ++n)
+        cells[wanted.col - 1 + int(n)] = Cell{true, text[n], attrs};
+    if (n == 0) return 0;
+    anyCellKnown = true;
+    dirty[row - 1] = true;
+    if (n == room) {  // the last column was drawn
+        lostRow = row;
+        wanted = Cursor{};
+    } else {
+        wanted.col += int(n);
+    }
+    return n;
 }
 
 void ScreenDelta::Forget() {
@@ -85,9 +141,16 @@ void ScreenDelta::Forget() {
 void ScreenDelta::ForgetCells() {
     if (!anyCellKnown) return;  // text past the last column forgets at every byte
     anyCellKnown = false;
-    for (auto& row : drawn) row.fill(Cell{});
-    for (auto& row : shown) row.fill(Cell{});
+    FillScreen(Cell{});
     dirty.fill(false);
+}
+
+// Row by row: a whole row copies at once, a cell at a time does not.
+void ScreenDelta::FillScreen(const Cell& cell) {
+    std::array<Cell, Columns> row;
+    row.fill(cell);
+    shown.fill(row);
+    drawn = shown;
 }
 
 bool ScreenDelta::InModel(const Cursor& at) const {
@@ -208,8 +271,7 @@ void ScreenDelta::Sequence(std::string_view seq, std::string& out) {
             // Nothing drawn before it can show: only the clearing leaves.
             SetAttributes(asked, out);
             out += seq;
-            for (auto& row : shown) row.fill(Cell{true, ' ', asked});
-            drawn = shown;
+            FillScreen(Cell{true, ' ', asked});
             dirty.fill(false);
             anyCellKnown = true;
             // Some terminals home the cursor on clearing the screen.
@@ -332,6 +394,13 @@ void ScreenDelta::SyncRow(int r, std::string& out) {
 void ScreenDelta::EmitCell(int r, int c, std::string& out) {
     auto& want = drawn[r - 1];
     auto& have = shown[r - 1];
+    // The common case, the next cell of a run in the terminal's colours.
+    if (actual.row == r && actual.col == c && c < LastColumn && FitsColours(want[c - 1])) {
+        out += want[c - 1].ch;
+        have[c - 1] = Cell{true, want[c - 1].ch, terminal};
+        actual.col = c + 1;
+        return;
+    }
     // A short gap of cells already right is cheaper drawn again than moved over.
     const int gap = c - actual.col;
     bool redraw = actual.row == r && actual.col != 0 && gap > 0 && gap <= LongestRedrawGap;

@@ -67,6 +67,7 @@ private:
     void EraseLine(const Numbers& numbers, std::string_view seq, std::string& out);
     void PassUnknown(std::string_view seq, std::string& out);
     void Draw(char c, std::string& out);
+    size_t DrawRun(std::string_view text);
     void DrawLive(char c, std::string& out);
     bool InModel(const Cursor& at) const;
 
@@ -79,6 +80,7 @@ private:
     void MoveTo(const Cursor& to, std::string& out);
     void SetAttributes(const Attributes& to, std::string& out);
     void ForgetCells();
+    void FillScreen(const Cell& cell);
 
     Grid drawn, shown;          // what the stream drew, what the terminal shows
     std::array<bool, Rows> dirty{};

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/ansi_parser.h"
@@ -136,6 +137,34 @@ TEST_F(AnsiScreen, UnknownSequencesAreSwallowed) {
     EXPECT_EQ(ScreenGetCell(1, 1).ch, 'A');
     EXPECT_EQ(ScreenGetCell(1, 22).ch, 'B');
     EXPECT_EQ(RowText(1, 2, 21), std::string(20, ' '));
+}
+
+// A write holding whole sequences may take them past the parser; the page
+// must come out as when every byte goes through it.
+TEST_F(AnsiScreen, AWriteComesOutAsTheSameBytesWrittenOneByOne) {
+    const std::string cases[] = {
+        "\x1b[0;1;37;44m\x1b[2J\x1b[3;31Hab\x1b[5;37;40mc\x1b[;7fd\x1b[0me",
+        "\x1b[7mrev\x1b[27;1;31m\x1b[99999;0Hx\x1b[;;;m\x1b[4Hy\x1b[1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;"
+        "16;17m17",
+        "\x1b[" + std::string(64, '1') + "Hz\x1b[" + std::string(65, '2') + "mw\x1b[5\r;6Hv",
+        "\x1b[?7h\x1b[2 q\x1b[3;3Ku\x1b[1;31",
+    };
+    for (const std::string& bytes : cases) {
+        ScreenReset();
+        for (char c : bytes) ScreenConsoleWrite(std::string(1, c));
+        ScreenPage oneByOne;
+        ScreenSave(oneByOne);
+        const uint8_t attr = ScreenAttr();
+        ScreenReset();
+        ScreenConsoleWrite(bytes);
+        ScreenPage whole;
+        ScreenSave(whole);
+        EXPECT_TRUE(std::equal(&whole.cells[0][0], &whole.cells[0][0] + ScreenRows * ScreenCols,
+                               &oneByOne.cells[0][0])) << bytes;
+        EXPECT_EQ(whole.cursorRow, oneByOne.cursorRow) << bytes;
+        EXPECT_EQ(whole.cursorCol, oneByOne.cursorCol) << bytes;
+        EXPECT_EQ(ScreenAttr(), attr) << bytes;
+    }
 }
 
 TEST_F(AnsiScreen, SaveAndRestoreThePage) {

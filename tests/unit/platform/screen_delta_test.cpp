@@ -197,6 +197,24 @@ TEST(ScreenDelta, EveryStreamDrawsTheSameScreenOnEveryTerminalKind) {
     }
 }
 
+// Text runs and whole sequences are read at once within a write: the
+// output must be what the same bytes give one write each.
+TEST(ScreenDelta, AStreamWrittenByteByByteIsTrimmedAsWhenWrittenWhole) {
+    std::vector<StreamCase> cases(std::begin(Streams), std::end(Streams));
+    cases.push_back({"sequences the model cannot read",
+                     {E + "[0;37;40m" + E + "[2J" + E + "[2;2fa" + E + "[" + std::string(70, '1') +
+                      "mb" + E + "[3;3\x01" "fc" + E + "[1;3" + "\x7f" + "md" + E + "(Be" + E +
+                      "[?7h" + E}});
+    cases.push_back({"text through the last column and a control in it",
+                     {E + "[0;37;40m" + E + "[2J" + E + "[8;76fabcdefg\bh\x7f" "i\tj\x9a" "k" + std::string(1, '\0')}});
+    for (const StreamCase& stream : cases) {
+        std::vector<std::string> bytes;
+        for (const std::string& w : stream.writes)
+            for (char c : w) bytes.emplace_back(1, c);
+        EXPECT_EQ(Trimmed(stream.writes), Trimmed(bytes)) << stream.what;
+    }
+}
+
 TEST(ScreenDelta, AKeyWhereCursorAndColourAreRightIsOneByte) {
     ScreenDelta delta;
     std::string out;

@@ -96,6 +96,18 @@ TEST_F(StartupTest, CommandLineLocalModeFillsTheDefaultsAndReadsTheFileLater) {
     EXPECT_EQ(DoorState.AnsiEnabled, -1);
 }
 
+// The door reads its language while the terminal answers; a local session
+// has no query, and the work must still be done, once.
+TEST_F(StartupTest, WorkMeanwhileRunsOnceWithoutAQuery) {
+    Write("norvx.cfg", {"C:\\BBS\\DOOR.SYS", "BBS", "A", "B"});
+    Open({"norvx.cfg", "local"});
+    static int runs;
+    runs = 0;
+    DetectTerminal([] { ++runs; });
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(DoorState.AnsiEnabled, -1);
+}
+
 TEST_F(StartupTest, LocalModePassesOverTheGtUserLinesToo) {
     Write("norvx.cfg", {"C:\\GT\\gtuser.bbs", "BBS", "A", "B", "2", "3", "MAIN"});
     ConfigOpenLater("norvx.cfg");
