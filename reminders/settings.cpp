@@ -1,12 +1,15 @@
-// The door's six configuration items, read after the framework's lines.
+// The door's configuration items, read after the framework's lines.
+#include "reminders/settings.h"
+
+#include <algorithm>
 #include <cerrno>
 #include <climits>
-#include "door/norvx.h"
-#include "dropfiles/textdrop.h"
-#include "framework/vestra.h"
+#include "dropfiles/drop_file_path.h"
+#include "platform/text_lines.h"
 #include "platform/files.h"
-
-ReminderSettingsRecord ReminderSettings;
+#include "platform/text.h"
+#include "reminders/date_parts.h"
+#include "reminders/list_items.h"
 
 namespace {
 
@@ -15,7 +18,7 @@ constexpr int16_t TypeMismatch = 13;
 constexpr int16_t IllegalFunctionCall = 5;
 constexpr size_t FrameworkLines = 4;
 constexpr size_t GtUserLines = 2;
-constexpr size_t PosterItems = 5;  // as far as LogActivity
+constexpr size_t ItemCount = 6;
 
 // A whole signed 32-bit number, blanks around it allowed; anything else
 // would quietly make every caller a sysop at level 0.
@@ -40,19 +43,22 @@ bool ParseLevel(const std::string& text, int32_t& level) {
 }  // namespace
 
 SettingsFault ParseReminderSettings(const std::vector<std::string>& lines,
-                                    ReminderSettingsRecord& settings) {
-    std::string items[6];
+                                    ReminderSettingsRecord& settings,
+                                    const SettingsReading& reading) {
+    std::string items[ItemCount];
+    const size_t wanted = std::min(reading.Items, ItemCount);
     size_t line = 0, column = 0;
-    for (std::string& item : items)
-        if (!NextListItem(lines, line, column, item)) return SettingsFault::TooFewItems;
-    ReminderSettingsRecord read;
+    for (size_t i = 0; i < wanted; ++i)
+        if (!NextListItem(lines, line, column, items[i])) return SettingsFault::TooFewItems;
+    ReminderSettingsRecord read = settings;
     read.MessageBase = items[0];
     read.LanguageName = items[1];
     read.DateStyle = items[2];
-    if (!ParseLevel(items[3], read.SysopLevel)) return SettingsFault::BadSysopLevel;
+    if (reading.CheckValues && !ParseLevel(items[3], read.SysopLevel))
+        return SettingsFault::BadSysopLevel;
     read.LogActivity = items[4];
-    read.ShowGoodUser = items[5];
-    if (!DateStyleKnown(read.DateStyle)) return SettingsFault::BadDateStyle;
+    if (wanted > 5) read.ShowGoodUser = items[5];
+    if (reading.CheckValues && !DateStyleKnown(read.DateStyle)) return SettingsFault::BadDateStyle;
     settings = read;
     return SettingsFault::None;
 }
@@ -73,15 +79,7 @@ SettingsFault ReadSettingsFile(const std::string& name, ReminderSettingsRecord& 
         skip += GtUserLines;
     if (lines.size() < skip) return SettingsFault::TooFewItems;
     const std::vector<std::string> tail(lines.begin() + skip, lines.end());
-    std::string items[PosterItems];
-    size_t line = 0, column = 0;
-    for (std::string& item : items)
-        if (!NextListItem(tail, line, column, item)) return SettingsFault::TooFewItems;
-    settings.MessageBase = items[0];
-    settings.LanguageName = items[1];
-    settings.DateStyle = items[2];
-    settings.LogActivity = items[4];
-    return SettingsFault::None;
+    return ParseReminderSettings(tail, settings, PosterSettingsReading);
 }
 
 const char* SettingsFaultText(SettingsFault fault) {
@@ -105,21 +103,3 @@ int16_t SettingsFaultCode(SettingsFault fault) {
 }
 
 bool IsYes(const std::string& setting) { return UpperCased(setting) == "Y"; }
-
-bool DateStyleKnown(const std::string& style) {
-    const std::string upper = UpperCased(style);
-    return upper == "E" || upper == "U";
-}
-
-void ReadDoorSettings() {
-    SetErrorLocation(0);
-    std::vector<std::string> lines;
-    std::string line;
-    // The items may run over any number of lines.
-    while (ConfigReadLine(line)) lines.push_back(line);
-    ConfigClose();
-    const SettingsFault fault = ParseReminderSettings(lines, ReminderSettings);
-    if (fault == SettingsFault::None) return;
-    RaiseErrorAbout(SettingsFaultCode(fault),
-                    std::string("the configuration file: ") + SettingsFaultText(fault));
-}
