@@ -59,7 +59,7 @@ bool CheckOptionWord(const std::string& upper) {
 int RunCheck(const std::vector<std::string>& words) {
     std::vector<std::string> plain, options;
     for (const std::string& word : words) {
-        if (CheckOptionWord(UpperCased(word))) {
+        if (CheckOptionWord(UpperCase(word))) {
             const std::string problem = CommandLineProblem({"CONFIG", word});
             if (!problem.empty()) return Usage(problem);
             options.push_back(word);

@@ -15,7 +15,7 @@ void ReplaceFirst(std::string& text, const std::string& token, const char* varia
 }  // namespace
 
 std::string DropFilePathFromLine(const std::string& line) {
-    std::string path = UpperCased(Trimmed(line));
+    std::string path = UpperCase(Trimmed(line));
     ReplaceFirst(path, "%PCBDRIVE%", "PCBDRIVE");
     ReplaceFirst(path, "%PCBDIR%", "PCBDIR");
     ReplaceFirst(path, "%PCBNODE%", "PCBNODE");

@@ -1,12 +1,11 @@
-// Small text helpers for DOS-era names and fields, the same in every room.
+// Text helpers every room shares. ASCII rules: DOS names and the hosts'
+// fields are ASCII, and code page 437 letters stay as they were typed.
 #pragma once
 #include <string>
 
-// a-z to A-Z and nothing else: DOS names, stored recipients and typed keys
-// must not change with the locale.
-std::string UpperCased(std::string text);
-// Blanks (spaces only) off both ends.
+// Blanks off both ends (spaces only; NUL padding is the drop files' own rule).
 std::string Trimmed(const std::string& text);
-// The last two decimal digits, zero-padded: 7 -> "07", 2026 -> "26".
+// a-z as A-Z; every other byte as it is.
+std::string UpperCase(std::string text);
+// The last two digits of a clock or date figure: 7 -> "07", 2026 -> "26".
 std::string TwoDigits(int value);
-

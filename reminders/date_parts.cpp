@@ -66,11 +66,11 @@ bool DatePartStorable(const std::string& part) {
 
 std::string DateLine(const std::string& style, const std::string& day,
                      const std::string& month, const std::string& year) {
-    if (UpperCased(style) == "E") return day + "." + month + "." + year;
+    if (UpperCase(style) == "E") return day + "." + month + "." + year;
     return month + "-" + day + "-" + year;
 }
 
 bool DateStyleKnown(const std::string& style) {
-    const std::string upper = UpperCased(style);
+    const std::string upper = UpperCase(style);
     return upper == "E" || upper == "U";
 }

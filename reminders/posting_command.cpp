@@ -28,9 +28,9 @@ std::string RecipientOf(const std::string& command) {
 // blind to case.
 bool AddressedTo(const std::string& fullName, const std::string& command) {
     const size_t to = command.find("/TO:");
-    const std::string name = UpperCased(Trimmed(fullName));
+    const std::string name = UpperCase(Trimmed(fullName));
     if (name.empty() || to == std::string::npos) return false;
-    return UpperCased(Trimmed(command.substr(to + 4))) == name;
+    return UpperCase(Trimmed(command.substr(to + 4))) == name;
 }
 
 // The poster refuses to run a command holding a redirection or pipe

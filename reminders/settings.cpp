@@ -102,4 +102,4 @@ int16_t SettingsFaultCode(SettingsFault fault) {
     return 0;
 }
 
-bool IsYes(const std::string& setting) { return UpperCased(setting) == "Y"; }
+bool IsYes(const std::string& setting) { return UpperCase(setting) == "Y"; }

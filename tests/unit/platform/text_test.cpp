@@ -1,33 +1,40 @@
-// The shared text helpers, each with the cases its callers depend on.
-#include <gtest/gtest.h>
-
 #include "platform/text.h"
 
-TEST(TextHelpers, UpperCasedChangesAsciiLettersOnly) {
-    const struct { std::string in, out; } cases[] = {
-        {"remind.dat", "REMIND.DAT"},
-        {"/to:Sal Smith", "/TO:SAL SMITH"},
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+using Pairs = std::vector<std::pair<std::string, std::string>>;
+
+TEST(Text, TrimmedTakesSpacesOffBothEndsOnly) {
+    const Pairs cases = {
         {"", ""},
-        {"\xe9t\xe9", "\xe9T\xe9"},  // CP437/Latin-1 bytes stay as typed
-        {"a-z[{`~", "A-Z[{`~"},
+        {"    ", ""},
+        {"  Night Owl BBS  ", "Night Owl BBS"},
+        {"inner  blanks kept", "inner  blanks kept"},
+        {"\ttab stays\t", "\ttab stays\t"},
+        {std::string("NUL\0", 4), std::string("NUL\0", 4)},
+        {" x", "x"},
     };
-    for (const auto& c : cases) EXPECT_EQ(UpperCased(c.in), c.out) << c.in;
+    for (const auto& [text, trimmed] : cases) EXPECT_EQ(Trimmed(text), trimmed) << text;
 }
 
-TEST(TextHelpers, TrimmedTakesSpacesOnly) {
-    const struct { std::string in, out; } cases[] = {
-        {"  SAL SMITH  ", "SAL SMITH"},
-        {"   ", ""},
+TEST(Text, UpperCaseChangesAsciiLettersOnly) {
+    const Pairs cases = {
+        {"c:\\bbs\\door.sys", "C:\\BBS\\DOOR.SYS"},
+        {"/drop:", "/DROP:"},
+        {"az{`@[", "AZ{`@["},
+        {"\x84mile \x82t\xe9", "\x84MILE \x82T\xe9"},  // code page 437 and Latin-1 bytes
         {"", ""},
-        {"\tX\t", "\tX\t"},
-        {std::string(" A\0B ", 5), std::string("A\0B", 3)},
     };
-    for (const auto& c : cases) EXPECT_EQ(Trimmed(c.in), c.out);
+    for (const auto& [text, upper] : cases) EXPECT_EQ(UpperCase(text), upper) << text;
 }
 
-TEST(TextHelpers, TwoDigitsKeepsTheLastTwo) {
-    const struct { int in; std::string out; } cases[] = {
-        {0, "00"}, {7, "07"}, {12, "12"}, {2026, "26"}, {1999, "99"},
+TEST(Text, TwoDigitsKeepsTheLastTwo) {
+    const std::vector<std::pair<int, std::string>> cases = {
+        {0, "00"}, {7, "07"}, {59, "59"}, {100, "00"}, {2026, "26"}, {1999, "99"},
     };
-    for (const auto& c : cases) EXPECT_EQ(TwoDigits(c.in), c.out) << c.in;
+    for (const auto& [value, text] : cases) EXPECT_EQ(TwoDigits(value), text) << value;
 }
