@@ -1,24 +1,10 @@
-// NORVX.LOG: opened, appended to and closed for every entry, so the file is
-// whole after each one. Labels come from LogTexts, the start-up language.
-#include <cerrno>
-#include <cstdio>
+// The door's entries in NORVX.LOG. Labels come from LogTexts, the start-up
+// language.
 #include "door/norvx.h"
 #include "dropfiles/session.h"
 #include "framework/vestra.h"
-#include "platform/clock.h"
-#include "platform/files.h"
 
 namespace {
-
-constexpr size_t SeparatorWidth = 70;
-const std::string EventIndent(12, ' ');
-const std::string DetailIndent(20, ' ');
-
-std::string TwoDigits(int value) {
-    char text[4];
-    std::snprintf(text, sizeof text, "%02d", value % 100);
-    return text;
-}
 
 int Event(const std::string& text) { return AppendLogLines({LogEventLine(LogTimeNow(), text)}); }
 
@@ -27,35 +13,6 @@ int EventWithDetail(const std::string& text, const std::string& detail) {
 }
 
 }  // namespace
-
-std::string LogSeparatorLine() { return std::string(SeparatorWidth, '='); }
-
-std::string LogHeaderLine(const std::string& date, const std::string& time,
-                          const std::string& text) {
-    return date + "  " + time + "  " + text;
-}
-
-std::string LogEventLine(const std::string& time, const std::string& text) {
-    return EventIndent + time + "  " + text;
-}
-
-std::string LogDetailLine(const std::string& text) { return DetailIndent + text; }
-
-std::string LogDateNow() {
-    const ClockTime now = ClockNow();
-    return TwoDigits(now.month) + "-" + TwoDigits(now.day) + "-" + std::to_string(now.year);
-}
-
-std::string LogTimeNow() {
-    const ClockTime now = ClockNow();
-    return TwoDigits(now.hour) + ":" + TwoDigits(now.minute) + ":" + TwoDigits(now.second);
-}
-
-int AppendLogLines(const std::vector<std::string>& lines) {
-    std::string bytes;
-    for (const std::string& line : lines) bytes += line + "\r\n";
-    return AppendToFile("NORVX.LOG", bytes);
-}
 
 int LogSessionStart() {
     return AppendLogLines({LogSeparatorLine(),

@@ -111,7 +111,7 @@ bool CheckItems(const std::vector<std::string>& lines, ReminderSettingsRecord& s
         return false;
     }
     Ok("door items: message base " + settings.MessageBase + ", language " + settings.LanguageName +
-       ", date style " + UpperCased(settings.DateStyle) + ", sysop level " +
+       ", date style " + UpperCase(settings.DateStyle) + ", sysop level " +
        std::to_string(settings.SysopLevel) + ", activity log " +
        (IsYes(settings.LogActivity) ? "on" : "off") + ", GOODUSER.TXT " +
        (IsYes(settings.ShowGoodUser) ? "shown" : "not shown"));
@@ -121,7 +121,7 @@ bool CheckItems(const std::vector<std::string>& lines, ReminderSettingsRecord& s
 // --- drop file ---
 
 void WarnUnsetTokens(const std::string& line) {
-    const std::string upper = UpperCased(line);
+    const std::string upper = UpperCase(line);
     for (const char* variable : {"PCBDRIVE", "PCBDIR", "PCBNODE", "WCNODEID"}) {
         const std::string token = std::string("%") + variable + "%";
         if (upper.find(token) == std::string::npos || std::getenv(variable)) continue;

@@ -32,7 +32,7 @@ void DrawLanguageMenu() {
 }  // namespace
 
 std::string LanguageForKey(const std::string& answer) {
-    const std::string upper = UpperCased(answer);
+    const std::string upper = UpperCase(answer);
     for (const LanguageChoice& choice : Languages)
         if (upper == std::string(1, choice.key)) return choice.name;
     return "";

@@ -35,8 +35,6 @@ const char* const HelpText =
 
 bool HelpWord(const std::string& word) { return word == "--help" || word == "-h" || word == "/?"; }
 
-std::string Upper(std::string text) { return UpperCased(std::move(text)); }
-
 int Usage(const std::string& problem) {
     std::fprintf(stderr, "norvx: %s\nTry 'norvx --help'.\n", problem.c_str());
     return UsageError;
@@ -61,7 +59,7 @@ bool CheckOptionWord(const std::string& upper) {
 int RunCheck(const std::vector<std::string>& words) {
     std::vector<std::string> plain, options;
     for (const std::string& word : words) {
-        if (CheckOptionWord(Upper(word))) {
+        if (CheckOptionWord(UpperCase(word))) {
             const std::string problem = CommandLineProblem({"CONFIG", word});
             if (!problem.empty()) return Usage(problem);
             options.push_back(word);

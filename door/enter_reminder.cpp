@@ -29,7 +29,7 @@ std::string AskRecipient() {
     // A time-out would otherwise become a reminder for a user named -1.
     if (KeyBuffer == TimedOut) ExitDoor();
     if (!RecipientNameAllowed(KeyBuffer)) return "";
-    return UpperCased(KeyBuffer);
+    return UpperCase(KeyBuffer);
 }
 
 void DrawEntryScreen() {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 #include "dropfiles/dropfile.h"
+#include "platform/text_lines.h"
 
 struct DropFileLines {
     std::vector<std::string> raw;  // every line of the file, untouched
@@ -27,11 +28,6 @@ DropFileResult ReadDropFileLines(const std::string& path, int maxLines, bool tri
 DropFileResult WriteDropFileLines(const std::vector<std::string>& lines);
 // What follows the last \, / or : of a path.
 std::string FileNameOf(const std::string& path);
-
-// The lines of a text file whatever their ends: CR LF, LF, CR alone, and
-// the CR CR LF of a host that wrote CR LF through a text-mode stream. A
-// last line without an end is a line; a DOS end-of-file mark ends the text.
-std::vector<std::string> SplitTextLines(const std::string& bytes);
 
 // Blanks off both ends; NUL padding counts as blanks.
 std::string TrimmedLine(const std::string& text);

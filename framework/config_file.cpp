@@ -2,7 +2,6 @@
 // door's own items, read line by line by the door.
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <vector>
 #include "dropfiles/textdrop.h"
 #include "framework/session_internal.h"
@@ -15,28 +14,9 @@ std::vector<std::string> Lines;
 size_t NextLine = 0;
 std::string LaterName;   // command-line local mode: opened on first read
 
-std::string Trimmed(const std::string& text) {
-    const size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return "";
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-std::string UpperCase(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return text;
-}
-
 bool EndsWith(const std::string& text, const std::string& tail) {
     return text.size() >= tail.size() &&
            text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
-}
-
-void ReplaceFirst(std::string& text, const std::string& token, const char* variable) {
-    const size_t at = text.find(token);
-    if (at == std::string::npos) return;
-    const char* value = std::getenv(variable);
-    text.replace(at, token.size(), value ? value : "");
 }
 
 // The lines a normal start-up reads, so the door finds its items where it
@@ -49,15 +29,6 @@ void PassOverFrameworkLines() {
 }
 
 }  // namespace
-
-std::string DropFilePathFromLine(const std::string& line) {
-    std::string path = UpperCase(Trimmed(line));
-    ReplaceFirst(path, "%PCBDRIVE%", "PCBDRIVE");
-    ReplaceFirst(path, "%PCBDIR%", "PCBDIR");
-    ReplaceFirst(path, "%PCBNODE%", "PCBNODE");
-    ReplaceFirst(path, "%WCNODEID%", "WCNODEID");
-    return path;
-}
 
 void ConfigOpen(const std::string& name) {
     Lines.clear();

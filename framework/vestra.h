@@ -9,6 +9,7 @@
 #include "framework/boxit.h"
 #include "framework/clreol.h"
 #include "framework/scrsave.h"
+#include "dropfiles/drop_file_path.h"
 #include "dropfiles/session.h"
 
 // --- start-up ---
@@ -45,9 +46,6 @@ CommandLineOptions ReadCommandWords(const std::vector<std::string>& words);
 std::string CommandLineProblem(const std::vector<std::string>& words);
 // BASIC's VAL for an integer field: leading blanks, a sign, digits.
 int16_t ValueOf16(const std::string& text);
-// Line 1 of the configuration: trimmed, upper-cased, then %PCBDRIVE%,
-// %PCBDIR%, %PCBNODE% and %WCNODEID% replaced, each at its first occurrence.
-std::string DropFilePathFromLine(const std::string& line);
 
 // --- console I/O ---
 void PollKey();

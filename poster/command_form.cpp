@@ -15,7 +15,7 @@ constexpr const char* CommandStart = "MSGFORM /LTR:REMINDER.OUT /MSG:";
 
 CommandFault CheckPostingCommand(const std::string& command) {
     const std::string start(CommandStart);
-    if (UpperCased(command.substr(0, start.size())) != start)
+    if (UpperCase(command.substr(0, start.size())) != start)
         return CommandFault::NotPostingCommand;
     if (command.find_first_of("<>|") != std::string::npos) return CommandFault::RedirectsOrPipes;
     return CommandFault::None;
@@ -29,7 +29,7 @@ bool Blank(char c) { return c == ' ' || c == '\t'; }
 size_t RecipientSwitch(const std::string& command) {
     for (size_t at = 0; at + 4 <= command.size(); ++at) {
         if (at > 0 && !Blank(command[at - 1])) continue;
-        if (UpperCased(command.substr(at, 4)) == "/TO:") return at;
+        if (UpperCase(command.substr(at, 4)) == "/TO:") return at;
     }
     return std::string::npos;
 }

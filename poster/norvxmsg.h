@@ -4,9 +4,14 @@
 #include <functional>
 #include <string>
 #include <vector>
-#include "door/norvx.h"
 #include "language/language.h"
 #include "platform/runner.h"
+#include "platform/text.h"
+#include "reminders/list_items.h"
+#include "reminders/log_lines.h"
+#include "reminders/posting_command.h"
+#include "reminders/remind_file.h"
+#include "reminders/settings.h"
 
 constexpr int PosterTextCount = 60;
 inline const char* const PosterConfigName = "NORVX.CFG";

@@ -86,8 +86,8 @@ TEST(PostingCommand, OwnReminderIsTheWholeRecipient) {
 }
 
 TEST(PostingCommand, TypedNames) {
-    EXPECT_EQ(UpperCased("john smith"), "JOHN SMITH");
-    EXPECT_EQ(UpperCased("\x84mile"), "\x84MILE");
+    EXPECT_EQ(UpperCase("john smith"), "JOHN SMITH");
+    EXPECT_EQ(UpperCase("\x84mile"), "\x84MILE");
     for (const char* ok : {"JOHN", "o'brien", "A/B", "\x8e"}) EXPECT_TRUE(RecipientNameAllowed(ok)) << ok;
     for (const char* bad : {"", "   ", "a>b", "a<b", "a|b", "a\rb", "a\x1b"})
         EXPECT_FALSE(RecipientNameAllowed(bad)) << bad;

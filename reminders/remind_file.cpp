@@ -14,7 +14,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "door/norvx.h"
+#include "reminders/remind_file.h"
 #include "platform/file_lock.h"
 #include "platform/files.h"
 

@@ -1,11 +1,12 @@
-// The door's six items: a comma list over lines, the level and the style.
+// NORVX.CFG's items: a comma list over lines, the level and the style.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 
-#include "door/norvx.h"
+#include "reminders/list_items.h"
+#include "reminders/settings.h"
 
 namespace {
 
@@ -74,6 +75,33 @@ TEST(ReminderSettingsItems, FaultsLeaveTheSettingsAlone) {
     EXPECT_EQ(ParseReminderSettings({"B", "ENGLISH", "U", "-2147483648", "Y", "N"}, s),
               SettingsFault::None);
     EXPECT_EQ(s.SysopLevel, INT32_MIN);
+}
+
+// The door needs all six items and values it can use; the poster needs five
+// and leaves what it does not read as it was.
+TEST(ReminderSettingsItems, EachCallerReadsItsOwnWay) {
+    const std::vector<std::string> fiveBad = {"B", "L", "X", "level", "Y"};
+    const std::vector<std::string> sixBad = {"B", "L", "X", "level", "Y", "N"};
+    const struct {
+        const std::vector<std::string>* lines;
+        SettingsReading reading;
+        SettingsFault fault;
+    } cases[] = {
+        {&fiveBad, DoorSettingsReading, SettingsFault::TooFewItems},
+        {&sixBad, DoorSettingsReading, SettingsFault::BadSysopLevel},
+        {&fiveBad, PosterSettingsReading, SettingsFault::None},
+        {&sixBad, PosterSettingsReading, SettingsFault::None},
+    };
+    for (const auto& c : cases) {
+        ReminderSettingsRecord s;
+        s.SysopLevel = 7;
+        s.ShowGoodUser = "kept";
+        EXPECT_EQ(ParseReminderSettings(*c.lines, s, c.reading), c.fault);
+        EXPECT_EQ(s.SysopLevel, 7);
+        EXPECT_EQ(s.ShowGoodUser, "kept");
+        EXPECT_EQ(s.MessageBase, c.fault == SettingsFault::None ? "B" : "");
+        EXPECT_EQ(s.LogActivity, c.fault == SettingsFault::None ? "Y" : "");
+    }
 }
 
 TEST(YesSetting, OnlyASingleY) {

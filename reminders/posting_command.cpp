@@ -1,18 +1,13 @@
 // The MSGFORM command line stored as line 3 of every record; the poster runs
 // it later without a shell, the recipient always last.
-#include "door/norvx.h"
+#include "reminders/posting_command.h"
+#include "platform/text.h"
 
 namespace {
 
 constexpr size_t RecipientShown = 30;
 
 }  // namespace
-
-std::string UpperCased(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return text;
-}
 
 std::string PostingCommand(const std::string& messageBase, const std::string& recipient) {
     const char* options = recipient == "ALL" ? " /NET /TO:" : " /PRI /NET /TO:";
@@ -28,24 +23,14 @@ std::string RecipientOf(const std::string& command) {
     return command.substr(start, RecipientShown);
 }
 
-namespace {
-
-std::string TrimmedBlanks(const std::string& text) {
-    const size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return "";
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-}  // namespace
-
 // The whole recipient must be the caller's name: a part of it (AL inside
 // SAL SMITH) is somebody else. Typed names are stored upper-cased, hence
 // blind to case.
 bool AddressedTo(const std::string& fullName, const std::string& command) {
     const size_t to = command.find("/TO:");
-    const std::string name = UpperCased(TrimmedBlanks(fullName));
+    const std::string name = UpperCase(Trimmed(fullName));
     if (name.empty() || to == std::string::npos) return false;
-    return UpperCased(TrimmedBlanks(command.substr(to + 4))) == name;
+    return UpperCase(Trimmed(command.substr(to + 4))) == name;
 }
 
 // The poster refuses to run a command holding a redirection or pipe

@@ -13,7 +13,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "door/norvx.h"
+#include "reminders/posting_command.h"
+#include "reminders/remind_file.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 // The due date as typed into the entry screen and as stored on line 1.
-#include "door/norvx.h"
+#include "reminders/date_parts.h"
+#include "platform/text.h"
 
 double NumericValue(const std::string& text) {
     size_t at = 0;
@@ -65,6 +66,11 @@ bool DatePartStorable(const std::string& part) {
 
 std::string DateLine(const std::string& style, const std::string& day,
                      const std::string& month, const std::string& year) {
-    if (UpperCased(style) == "E") return day + "." + month + "." + year;
+    if (UpperCase(style) == "E") return day + "." + month + "." + year;
     return month + "-" + day + "-" + year;
+}
+
+bool DateStyleKnown(const std::string& style) {
+    const std::string upper = UpperCase(style);
+    return upper == "E" || upper == "U";
 }

@@ -1,6 +1,6 @@
 // Items of a comma-separated list, as the configuration file and the date
 // and language lines of REMIND.DAT are read.
-#include "door/norvx.h"
+#include "reminders/list_items.h"
 
 namespace {
 

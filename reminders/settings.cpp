@@ -1,0 +1,105 @@
+// The door's configuration items, read after the framework's lines.
+#include "reminders/settings.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include "dropfiles/drop_file_path.h"
+#include "platform/text_lines.h"
+#include "platform/files.h"
+#include "platform/text.h"
+#include "reminders/date_parts.h"
+#include "reminders/list_items.h"
+
+namespace {
+
+constexpr int16_t InputPastEnd = 62;
+constexpr int16_t TypeMismatch = 13;
+constexpr int16_t IllegalFunctionCall = 5;
+constexpr size_t FrameworkLines = 4;
+constexpr size_t GtUserLines = 2;
+constexpr size_t ItemCount = 6;
+
+// A whole signed 32-bit number, blanks around it allowed; anything else
+// would quietly make every caller a sysop at level 0.
+bool ParseLevel(const std::string& text, int32_t& level) {
+    size_t at = text.find_first_not_of(' ');
+    if (at == std::string::npos) return false;
+    bool negative = false;
+    if (text[at] == '+' || text[at] == '-') negative = text[at++] == '-';
+    if (at >= text.size() || text[at] < '0' || text[at] > '9') return false;
+    long long value = 0;
+    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
+        value = value * 10 + (text[at] - '0');
+        if (value > static_cast<long long>(INT32_MAX) + 1) return false;
+    }
+    if (text.find_first_not_of(' ', at) != std::string::npos) return false;
+    if (negative) value = -value;
+    if (value > INT32_MAX || value < INT32_MIN) return false;
+    level = static_cast<int32_t>(value);
+    return true;
+}
+
+}  // namespace
+
+SettingsFault ParseReminderSettings(const std::vector<std::string>& lines,
+                                    ReminderSettingsRecord& settings,
+                                    const SettingsReading& reading) {
+    std::string items[ItemCount];
+    const size_t wanted = std::min(reading.Items, ItemCount);
+    size_t line = 0, column = 0;
+    for (size_t i = 0; i < wanted; ++i)
+        if (!NextListItem(lines, line, column, items[i])) return SettingsFault::TooFewItems;
+    ReminderSettingsRecord read = settings;
+    read.MessageBase = items[0];
+    read.LanguageName = items[1];
+    read.DateStyle = items[2];
+    if (reading.CheckValues && !ParseLevel(items[3], read.SysopLevel))
+        return SettingsFault::BadSysopLevel;
+    read.LogActivity = items[4];
+    if (wanted > 5) read.ShowGoodUser = items[5];
+    if (reading.CheckValues && !DateStyleKnown(read.DateStyle)) return SettingsFault::BadDateStyle;
+    settings = read;
+    return SettingsFault::None;
+}
+
+SettingsFault ReadSettingsFile(const std::string& name, ReminderSettingsRecord& settings,
+                               int& error) {
+    error = 0;
+    std::string bytes;
+    errno = 0;
+    if (!ReadWholeFile(name, bytes)) {
+        error = errno ? errno : ENOENT;
+        return SettingsFault::None;
+    }
+    // Split as the framework splits it for the door, whatever the line ends.
+    const std::vector<std::string> lines = SplitTextLines(bytes);
+    size_t skip = FrameworkLines;
+    if (!lines.empty() && DropFilePathFromLine(lines[0]).ends_with("GTUSER.BBS"))
+        skip += GtUserLines;
+    if (lines.size() < skip) return SettingsFault::TooFewItems;
+    const std::vector<std::string> tail(lines.begin() + skip, lines.end());
+    return ParseReminderSettings(tail, settings, PosterSettingsReading);
+}
+
+const char* SettingsFaultText(SettingsFault fault) {
+    switch (fault) {
+        case SettingsFault::None: return "";
+        case SettingsFault::TooFewItems: return "fewer than six door items";
+        case SettingsFault::BadSysopLevel: return "the sysop level is not a whole number";
+        case SettingsFault::BadDateStyle: return "the date style is neither E nor U";
+    }
+    return "";
+}
+
+int16_t SettingsFaultCode(SettingsFault fault) {
+    switch (fault) {
+        case SettingsFault::None: return 0;
+        case SettingsFault::TooFewItems: return InputPastEnd;
+        case SettingsFault::BadSysopLevel: return TypeMismatch;
+        case SettingsFault::BadDateStyle: return IllegalFunctionCall;
+    }
+    return 0;
+}
+
+bool IsYes(const std::string& setting) { return UpperCase(setting) == "Y"; }

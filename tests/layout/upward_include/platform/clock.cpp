@@ -1,0 +1,2 @@
+#include "platform/clock.h"
+#include "framework/vestra.h"

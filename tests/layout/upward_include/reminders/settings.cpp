@@ -1,0 +1,3 @@
+#include "reminders/settings.h"
+#include "platform/files.h"
+#include "door/norvx.h"
