@@ -35,7 +35,6 @@ std::vector<std::string> SplitTextLines(const std::string& bytes);
 
 // Blanks off both ends; NUL padding counts as blanks.
 std::string TrimmedLine(const std::string& text);
-std::string UpperCasedLine(std::string text);
 
 // The leading numeric value (blanks skipped, stops at the first character
 // that is not part of the number, none gives 0), held at the limits of the

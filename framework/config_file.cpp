@@ -8,24 +8,13 @@
 #include "framework/session_internal.h"
 #include "framework/vestra.h"
 #include "platform/files.h"
+#include "platform/text.h"
 
 namespace {
 
 std::vector<std::string> Lines;
 size_t NextLine = 0;
 std::string LaterName;   // command-line local mode: opened on first read
-
-std::string Trimmed(const std::string& text) {
-    const size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return "";
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-std::string UpperCase(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return text;
-}
 
 bool EndsWith(const std::string& text, const std::string& tail) {
     return text.size() >= tail.size() &&

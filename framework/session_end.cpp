@@ -12,16 +12,11 @@
 #include "platform/renderer.h"
 #include "platform/serial.h"
 #include "platform/sysop_console.h"
+#include "platform/text.h"
 
 namespace {
 
 std::string EndMessage;
-
-std::string Trimmed(const std::string& text) {
-    const size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return "";
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 void Show(std::string text, int16_t foreground, int16_t newline, int16_t centre,
           int16_t markup) {

@@ -14,24 +14,13 @@
 #include "platform/local_screen.h"
 #include "platform/serial.h"
 #include "platform/sysop_console.h"
+#include "platform/text.h"
 #include "platform/wait.h"
 
 namespace {
 
 constexpr int16_t LastSessionRow = 23;
 constexpr int AnsiAnswerMs = 2000;
-
-std::string Trimmed(const std::string& text) {
-    const size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return "";
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-std::string TwoDigits(int value) {
-    char text[8];
-    std::snprintf(text, sizeof text, "%02d", value % 100);
-    return text;
-}
 
 // Linux has no DOS version to be too old.
 bool DosVersionSufficient() { return true; }

@@ -1,0 +1,11 @@
+// Text helpers every room shares. ASCII rules: DOS names and the hosts'
+// fields are ASCII, and code page 437 letters stay as they were typed.
+#pragma once
+#include <string>
+
+// Blanks off both ends (spaces only; NUL padding is the drop files' own rule).
+std::string Trimmed(const std::string& text);
+// a-z as A-Z; every other byte as it is.
+std::string UpperCase(std::string text);
+// The last two digits of a clock or date figure: 7 -> "07", 2026 -> "26".
+std::string TwoDigits(int value);
