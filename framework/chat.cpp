@@ -2,8 +2,9 @@
 // the sysop's Escape ends it, and its minutes are given back to the caller.
 #include <algorithm>
 #include "dropfiles/session.h"
-#include "framework/sysop_keys.h"
+#include "framework/chat.h"
 #include "framework/vestra.h"
+#include "platform/clock.h"
 #include "platform/local_screen.h"
 
 namespace {

@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr int16_t LastSessionRow = 23;
 constexpr int AnsiAnswerMs = 2000;
 
 // Linux has no DOS version to be too old.

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <string>
 #include "dropfiles/session.h"
-#include "framework/sysop_keys.h"
+#include "framework/chat.h"
 #include "framework/vestra.h"
+#include "platform/clock.h"
 #include "platform/local_screen.h"
 
 namespace {

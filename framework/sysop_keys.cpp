@@ -1,12 +1,11 @@
 // The sysop's keys. They come from the local keyboard only: the field
 // editor never hands this module a byte the caller sent.
 #include <algorithm>
-#include <cstdio>
 #include <limits>
 #include "dropfiles/session.h"
+#include "framework/chat.h"
 #include "framework/sysop_keys.h"
 #include "framework/vestra.h"
-#include "platform/clock.h"
 #include "platform/line_output.h"
 #include "platform/local_screen.h"
 #include "platform/renderer.h"
@@ -52,25 +51,6 @@ bool ToggleAfterCallAction(const char* action) {
 }
 
 }  // namespace
-
-int16_t MinutesBetween(int16_t from, int16_t to) {
-    constexpr int MinutesPerDay = 1440;
-    const int minutes = to - from;
-    if (minutes >= 0) return static_cast<int16_t>(minutes);
-    return static_cast<int16_t>(minutes < -MinutesPerDay / 2 ? minutes + MinutesPerDay : 0);
-}
-
-int16_t MinuteOfDay() {
-    const ClockTime now = ClockNow();
-    return static_cast<int16_t>(now.hour * 60 + now.minute);
-}
-
-std::string ClockHoursMinutes() {
-    const ClockTime now = ClockNow();
-    char text[8];
-    std::snprintf(text, sizeof text, "%02d:%02d", now.hour % 100, now.minute % 100);
-    return text;
-}
 
 uint16_t KeyCode(const std::string& key) {
     if (key.empty()) return 0;

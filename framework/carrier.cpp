@@ -1,0 +1,36 @@
+#include "framework/carrier.h"
+
+#include "dropfiles/session.h"
+#include "framework/vestra.h"
+#include "platform/local_screen.h"
+#include "platform/renderer.h"
+#include "platform/serial.h"
+
+namespace {
+
+// Closing the door writes to the line, which may notice the loss again.
+bool HandlingCarrierLoss = false;
+
+}  // namespace
+
+void CheckCarrierLost() {
+    if (!HandlingCarrierLoss && SerialCarrierLost()) HandleCarrierLoss();
+}
+
+void CheckCarrierEvent() {
+    if (!HandlingCarrierLoss && SerialTakeCarrierEvent()) HandleCarrierLoss();
+}
+
+void HandleCarrierLoss() {
+    HandlingCarrierLoss = true;
+    if (SessionInfo.LocalDisplay != 0) {
+        ClearScreen(0);
+        ScreenSetAttr(MakeAttribute(12, 0));
+        ScreenSetCursor(10, 20);
+        ScreenConsoleWrite("Carrier lost ...");
+        ScreenSetAttr(MakeAttribute(11, 0));
+        ScreenConsoleWrite(" Loading " + DoorState.BbsName + CrLf);
+        RenderFlush();
+    }
+    CloseDoor("N");
+}
