@@ -4,8 +4,8 @@
 #pragma once
 #include <cstdint>
 #include <string>
-#include "framework/colours.h"
 #include "framework/vestra.h"
+#include "platform/colours.h"
 
 struct Colours {
     Colour::Name foreground;

@@ -25,10 +25,10 @@ void HandleCarrierLoss() {
     HandlingCarrierLoss = true;
     if (SessionInfo.LocalDisplay != 0) {
         ClearScreen(0);
-        ScreenSetAttr(MakeAttribute(12, 0));
+        ScreenSetAttr(MakeAttribute(Colour::LightRed, Colour::Black));
         ScreenSetCursor(10, 20);
         ScreenConsoleWrite("Carrier lost ...");
-        ScreenSetAttr(MakeAttribute(11, 0));
+        ScreenSetAttr(MakeAttribute(Colour::LightCyan, Colour::Black));
         ScreenConsoleWrite(" Loading " + DoorState.BbsName + CrLf);
         RenderFlush();
     }

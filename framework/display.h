@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include "platform/colours.h"
 
 // The session's text scrolls in rows 1-23; the status line has the rest.
 constexpr int16_t LastSessionRow = 23;

@@ -123,7 +123,8 @@ void OpenCallersLine() {
     if (answer != FossilPresent) {
         if (!fossil) RaiseErrorAbout(68, CallersLineDetail());
         ClearScreen(0);
-        ShowText("Fossil driver not initialized!", 12, 0, 1, 0, 10, 1, 1, 1, 0, 0);
+        ShowText("Fossil driver not initialized!", Colour::LightRed, Colour::Black,
+                 1, 0, 10, 1, 1, 1, 0, 0);
         WaitSeconds(5);
         CloseDoor("Y");
     }

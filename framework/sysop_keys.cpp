@@ -107,7 +107,8 @@ void SysopShell() {
     const std::string keys = KeyBuffer;
 
     NewLines(1);
-    ShowText("Sysop has exited to DOS ...", 12, 0, 0, 0, 0, 0, 1, 0, 0, 0);
+    ShowText("Sysop has exited to DOS ...", Colour::LightRed, Colour::Black,
+             0, 0, 0, 0, 1, 0, 0, 0);
     NewLines(1);
 
     ScreenSetWindow(1, ScreenRows);
@@ -123,7 +124,8 @@ void SysopShell() {
 
     ClearScreen(0);
     NewLines(2);
-    ShowText("I'm back. Thanks for waiting!", 11, 0, 0, 0, 0, 0, 1, 1, 0, 0);
+    ShowText("I'm back. Thanks for waiting!", Colour::LightCyan, Colour::Black,
+             0, 0, 0, 0, 1, 1, 0, 0);
     PressEnter();
 
     RedrawScreen(saved);

@@ -1,7 +1,6 @@
 // The sixteen colours of the PC's text screen, by their attribute numbers.
-// A plain enum in a namespace: the framework's numeric colour arguments
-// take Colour::White as they are, and the door's own calls take Colour::Name
-// so that a bare number does not pass for a colour.
+// A plain enum in a namespace: numeric colour arguments take Colour::White
+// as they are, and a parameter of type Colour::Name takes no bare number.
 #pragma once
 #include <cstdint>
 
