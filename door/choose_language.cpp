@@ -19,7 +19,10 @@ constexpr LanguageChoice Languages[] = {
 void DrawLanguageMenu() {
     ClearScreen(0);
     DrawPanel(4, 11);
-    DrawBox(4, 24, 13, 54, 1, 14, 3, 3, 3, 32, 7, "", 0, 3);
+    DrawFrame({.topLeft = {4, 24},
+               .bottomRight = {13, 54},
+               .frame = {Colour::Yellow, Colour::Cyan},
+               .fill = {Colour::Cyan, Colour::Cyan}});
     int16_t row = 5;
     for (const LanguageChoice& choice : Languages) {
         const char lower = static_cast<char>(choice.key - 'A' + 'a');

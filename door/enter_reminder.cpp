@@ -15,7 +15,10 @@ struct Entry {
 std::string AskRecipient() {
     ClearScreen(0);
     DrawPanel(6, 14);
-    DrawBox(5, 20, 12, 52, 1, 14, 2, 2, 2, 32, 7, "", 0, 2);
+    DrawFrame({.topLeft = {5, 20},
+               .bottomRight = {12, 52},
+               .frame = {Colour::Yellow, Colour::Green},
+               .fill = {Colour::Green, Colour::Green}});
     ShowAt("Enter a reminder for:", {Colour::White, Colour::Green}, {6, 22}, {.markup = true});
     ShowAt("}1)} " + ScreenTexts[16], {Colour::Black, Colour::Green}, {8, 22}, {.markup = true});
     ShowAt("}2)} " + ScreenTexts[17], {Colour::Black, Colour::Green}, {9, 22}, {.markup = true});
@@ -28,7 +31,12 @@ std::string AskRecipient() {
     if (KeyBuffer == "1") return SessionInfo.FullName;
     if (KeyBuffer == "2") return "ALL";
     if (KeyBuffer == "3")
-        DrawBox(10, 25, 13, 65, 1, 14, 1, 1, 1, 32, 7, "Enter A Name", 11, 1);
+        DrawFrame({.topLeft = {10, 25},
+                   .bottomRight = {13, 65},
+                   .frame = {Colour::Yellow, Colour::Blue},
+                   .fill = {Colour::Blue, Colour::Blue},
+                   .title = "Enter A Name",
+                   .titleColours = {Colour::LightCyan, Colour::Blue}});
     Ask({.length = 0,
          .typed = {Colour::White, Colour::Blue},
          .at = {12, 27},
@@ -43,13 +51,26 @@ std::string AskRecipient() {
 void DrawEntryScreen() {
     ClearScreen(0);
     DrawPanel(2, 12);
-    DrawBox(1, 6, 3, 36, 1, 15, 1, 1, 1, 32, 7, "", 1, 1);
+    DrawFrame({.topLeft = {1, 6},
+               .bottomRight = {3, 36},
+               .frame = {Colour::White, Colour::Blue},
+               .fill = {Colour::Blue, Colour::Blue}});
     ShowAt(ScreenTexts[35], {Colour::White, Colour::Blue}, {2, 8});
-    DrawBox(1, 43, 6, 70, 1, 15, 1, 1, 1, 32, 7, ScreenTexts[7], 15, 1);
+    DrawFrame({.topLeft = {1, 43},
+               .bottomRight = {6, 70},
+               .frame = {Colour::White, Colour::Blue},
+               .fill = {Colour::Blue, Colour::Blue},
+               .title = ScreenTexts[7],
+               .titleColours = {Colour::White, Colour::Blue}});
     ShowAt(ScreenTexts[8] + ":", {Colour::Yellow, Colour::Blue}, {3, 45});
     ShowAt(ScreenTexts[9] + ":", {Colour::Yellow, Colour::Blue}, {4, 45});
     ShowAt(ScreenTexts[10] + ":", {Colour::Yellow, Colour::Blue}, {5, 45});
-    DrawBox(9, 7, 12, 71, 1, 15, 1, 1, 1, 32, 7, ScreenTexts[11], 15, 1);
+    DrawFrame({.topLeft = {9, 7},
+               .bottomRight = {12, 71},
+               .frame = {Colour::White, Colour::Blue},
+               .fill = {Colour::Blue, Colour::Blue},
+               .title = ScreenTexts[11],
+               .titleColours = {Colour::White, Colour::Blue}});
 }
 
 void BlankFields() {
@@ -100,7 +121,10 @@ bool AskDateAndMessage(Entry& entry) {
 
 // 1 save, 2 re-enter, 3 cancel.
 int AskConfirmation() {
-    DrawBox(15, 32, 19, 51, 1, 15, 1, 1, 1, 32, 7, "", 15, 1);
+    DrawFrame({.topLeft = {15, 32},
+               .bottomRight = {19, 51},
+               .frame = {Colour::White, Colour::Blue},
+               .fill = {Colour::Blue, Colour::Blue}});
     ShowAt("}1)} " + ScreenTexts[12], {Colour::Yellow, Colour::Blue}, {16, 34}, {.markup = true});
     ShowAt("}2)} " + ScreenTexts[13], {Colour::Yellow, Colour::Blue}, {17, 34}, {.markup = true});
     ShowAt("}3)} " + ScreenTexts[14], {Colour::Yellow, Colour::Blue}, {18, 34}, {.markup = true});

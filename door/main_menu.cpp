@@ -9,7 +9,10 @@ constexpr int16_t ChoiceColumn = 22;
 void DrawMenu(const MenuKeys& keys) {
     ClearScreen(0);
     DrawPanel(6, 14);
-    DrawBox(5, 20, 12, 62, 1, 14, 2, 2, 2, 32, 7, "", 0, 2);
+    DrawFrame({.topLeft = {5, 20},
+               .bottomRight = {12, 62},
+               .frame = {Colour::Yellow, Colour::Green},
+               .fill = {Colour::Green, Colour::Green}});
     auto choice = [](const std::string& key, const std::string& label, int16_t row) {
         ShowAt("}" + key + ")} " + label, {Colour::Black, Colour::Green}, {row, ChoiceColumn},
                {.markup = true});

@@ -51,7 +51,35 @@ inline void Ask(const FieldLayout& field) {
 // The framework's answer when a field waited its whole time.
 inline bool FieldTimedOut(const std::string& answer = KeyBuffer) { return answer == "-1"; }
 
+// The framework's frame styles; any other number draws the frame in blanks.
+enum class FrameStyle : int16_t { Blank = 0, Single = 1, Double = 2 };
+
+struct BoxLayout {
+    Position topLeft, bottomRight;
+    Colours frame;
+    Colours fill;  // black on black leaves the inside as it is
+    std::string title = "";
+    Colours titleColours = {Colour::Black};
+    uint8_t fillChar = ' ';
+    Colour::Name shadow = Colour::LightGrey;  // the shadow's background
+    FrameStyle style = FrameStyle::Single;
+};
+
+inline void DrawFrame(const BoxLayout& box) {
+    DrawBox(box.topLeft.row, box.topLeft.column, box.bottomRight.row, box.bottomRight.column,
+            static_cast<int16_t>(box.style), box.frame.foreground, box.frame.background,
+            box.fill.foreground, box.fill.background, box.fillChar, box.shadow, box.title,
+            box.titleColours.foreground, box.titleColours.background);
+}
+
 // The dark grey panel of character 206 behind the door's boxes.
 inline void DrawPanel(int16_t top, int16_t bottom) {
-    DrawBox(top, 5, bottom, 75, 0, 15, 0, 8, 0, 206, 0, "", 0, 0);
+    constexpr uint8_t PanelChar = 206;
+    DrawFrame({.topLeft = {top, 5},
+               .bottomRight = {bottom, 75},
+               .frame = {Colour::White, Colour::Black},
+               .fill = {Colour::DarkGrey, Colour::Black},
+               .fillChar = PanelChar,
+               .shadow = Colour::Black,
+               .style = FrameStyle::Blank});
 }

@@ -23,10 +23,16 @@ std::string GoodUserLine() {
 void ShowTitleScreen() {
     ClearScreen(0);
     DrawPanel(4, 11);
-    DrawBox(3, 31, 6, 48, 1, 15, 4, 4, 4, 32, 7, "", 0, 4);
+    DrawFrame({.topLeft = {3, 31},
+               .bottomRight = {6, 48},
+               .frame = {Colour::White, Colour::Red},
+               .fill = {Colour::Red, Colour::Red}});
     ShowAt("NORVEX", {Colour::LightCyan, Colour::Red}, {4, 30}, {.centre = true});
     ShowAt("REMINDER", {Colour::LightCyan, Colour::Red}, {5, 30}, {.centre = true});
-    DrawBox(9, 12, 11, 67, 1, 15, 4, 4, 4, 32, 7, "", 0, 4);
+    DrawFrame({.topLeft = {9, 12},
+               .bottomRight = {11, 67},
+               .frame = {Colour::White, Colour::Red},
+               .fill = {Colour::Red, Colour::Red}});
     ShowAt(MakersNotice, {Colour::LightCyan, Colour::Red}, {10, 13}, {.centre = true});
     ShowAt(ScreenTexts[19], {Colour::LightRed, Colour::Black}, {14, 31}, {.centre = true});
     ShowAt(DoorState.BbsName, {Colour::LightCyan, Colour::Red}, {16, 33}, {.centre = true});

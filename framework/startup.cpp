@@ -94,7 +94,8 @@ void CompleteFirstName() {
 void ShowStatusLine() {
     DrawStatusLine();
     ScreenSetWindow(1, LastSessionRow);
-    DoorState.CursorRow = static_cast<int16_t>(std::clamp(ScreenCursorRow(), 1, 23));
+    DoorState.CursorRow =
+        static_cast<int16_t>(std::clamp<int>(ScreenCursorRow(), 1, LastSessionRow));
     DoorState.CursorCol = static_cast<int16_t>(std::clamp(ScreenCursorCol(), 1, 80));
 }
 

@@ -117,7 +117,7 @@ void SysopShell() {
     RenderFlush();
     RunSysopShell();
     ScreenClearWindow();
-    ScreenSetWindow(1, 23);
+    ScreenSetWindow(1, LastSessionRow);
     RenderInvalidate();
     // The time in the shell is the sysop's: no keyboard time-out for it.
     DoorState.LastActivity = SecondsOfDay();
