@@ -20,8 +20,8 @@ struct Position {
 
 struct TextFlags {
     bool newline = false;  // end with CR LF
-    bool centre = false;   // centred in the row; the column is not used
-    bool markup = false;   // } and | and ^ switch colours
+    bool centre = false;   // centred in the row (the column gives way)
+    bool markup = false;   // marker characters such as } and | switch colours
 };
 
 inline void ShowAt(const std::string& text, Colours colours, Position at, TextFlags flags = {}) {

@@ -1,8 +1,6 @@
-// The sysop's keys and what they start, shared by the field editor and the
-// status line.
+// What the sysop's keys start besides chat (chat.h): his shell (F5) and the
+// local display switched off and on (F9). HandleSysopKey is in vestra.h.
 #pragma once
-#include <cstdint>
-#include <string>
 
 void SysopShell();
 void ToggleLocalDisplay();
