@@ -17,7 +17,7 @@ constexpr LanguageChoice Languages[] = {
 };
 
 void DrawLanguageMenu() {
-    ClearScreen(0);
+    ClearScreen(Colour::Black);
     DrawPanel(4, 11);
     DrawFrame({.topLeft = {4, 24},
                .bottomRight = {13, 54},

@@ -13,7 +13,7 @@ struct Entry {
 
 // The recipient, or "" when the entry is left.
 std::string AskRecipient() {
-    ClearScreen(0);
+    ClearScreen(Colour::Black);
     DrawPanel(6, 14);
     DrawFrame({.topLeft = {5, 20},
                .bottomRight = {12, 52},
@@ -49,7 +49,7 @@ std::string AskRecipient() {
 }
 
 void DrawEntryScreen() {
-    ClearScreen(0);
+    ClearScreen(Colour::Black);
     DrawPanel(2, 12);
     DrawFrame({.topLeft = {1, 6},
                .bottomRight = {3, 36},

@@ -21,7 +21,7 @@ std::string CreditLine(const char* first, const char* second) {
 
 void ExitDoor() {
     if (IsYes(ReminderSettings.LogActivity)) LogOrReport(LogSessionEnd());
-    ClearScreen(0);
+    ClearScreen(Colour::Black);
     ShowAt(" Brought to you by Quanzel Software with support from: ",
            {Colour::LightCyan, Colour::Red}, {2, 1}, {.centre = true, .markup = true});
     ShowAt(CreditLine(Contributors[0][0], Contributors[0][1]), {Colour::Cyan, Colour::Black},

@@ -3,7 +3,7 @@
 #include "door/screen_text.h"
 
 void ShowInfoScreen() {
-    ClearScreen(0);
+    ClearScreen(Colour::Black);
     if (IsYes(ReminderSettings.LogActivity)) LogOrReport(LogInfoViewed());
     ShowAt(ScreenTexts[25], {Colour::Yellow, Colour::Black}, {2, 1},
            {.centre = true, .markup = true});

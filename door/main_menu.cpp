@@ -7,7 +7,7 @@ namespace {
 constexpr int16_t ChoiceColumn = 22;
 
 void DrawMenu(const MenuKeys& keys) {
-    ClearScreen(0);
+    ClearScreen(Colour::Black);
     DrawPanel(6, 14);
     DrawFrame({.topLeft = {5, 20},
                .bottomRight = {12, 62},

@@ -12,7 +12,7 @@ enum class Review { Own, All };
 constexpr int16_t FileNotFound = 53, InputPastEnd = 62;
 
 void ShowNoReminders() {
-    ClearScreen(0);
+    ClearScreen(Colour::Black);
     ShowAt(ScreenTexts[15], {Colour::Red, Colour::Black}, {11, 1}, {.centre = true});
     ContinuePrompt();
 }
@@ -92,13 +92,13 @@ void RunReview(Review kind) {
 void ReviewOwnReminders() {
     SetErrorLocation(0);
     if (IsYes(ReminderSettings.LogActivity)) LogOrReport(LogOwnReview());
-    ClearScreen(0);
+    ClearScreen(Colour::Black);
     RunReview(Review::Own);
 }
 
 void ReviewAllReminders() {
     SetErrorLocation(0);
-    ClearScreen(0);
+    ClearScreen(Colour::Black);
     if (IsYes(ReminderSettings.LogActivity)) {
         const int error = LogAllReview();
         if (error != 0) return Abandon(ErrorCodeFromErrno(error));

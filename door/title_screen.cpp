@@ -21,7 +21,7 @@ std::string GoodUserLine() {
 }  // namespace
 
 void ShowTitleScreen() {
-    ClearScreen(0);
+    ClearScreen(Colour::Black);
     DrawPanel(4, 11);
     DrawFrame({.topLeft = {3, 31},
                .bottomRight = {6, 48},
