@@ -4,7 +4,6 @@
 #include "dropfiles/putsys.h"
 #include "dropfiles/textdrop.h"
 #include "platform/files.h"
-#include "platform/text.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 #include "dropfiles/putsys.h"
 #include "dropfiles/session.h"
 #include "dropfiles/textdrop.h"
-#include "platform/text.h"
 
 namespace {
 

@@ -124,6 +124,11 @@ std::string TrimmedLine(const std::string& text) {
     return text.substr(first, text.find_last_not_of(Blanks, std::string::npos, BlankCount) - first + 1);
 }
 
+std::string LeftTrimmed(const std::string& text) {
+    const size_t first = text.find_first_not_of(' ');
+    return first == std::string::npos ? std::string() : text.substr(first);
+}
+
 int16_t NumberOf16(const std::string& text) { return HeldToField<int16_t>(LeadingNumber(text)); }
 int32_t NumberOf32(const std::string& text) { return HeldToField<int32_t>(LeadingNumber(text)); }
 

@@ -35,6 +35,8 @@ std::vector<std::string> SplitTextLines(const std::string& bytes);
 
 // Blanks off both ends; NUL padding counts as blanks.
 std::string TrimmedLine(const std::string& text);
+// Spaces off the front only.
+std::string LeftTrimmed(const std::string& text);
 
 // The leading numeric value (blanks skipped, stops at the first character
 // that is not part of the number, none gives 0), held at the limits of the

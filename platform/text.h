@@ -5,8 +5,6 @@
 
 // Blanks off both ends (spaces only; NUL padding is the drop files' own rule).
 std::string Trimmed(const std::string& text);
-// Blanks off the front only.
-std::string LeftTrimmed(const std::string& text);
 // a-z as A-Z; every other byte as it is.
 std::string UpperCase(std::string text);
 // The last two digits of a clock or date figure: 7 -> "07", 2026 -> "26".

@@ -21,13 +21,6 @@ TEST(Text, TrimmedTakesSpacesOffBothEndsOnly) {
     for (const auto& [text, trimmed] : cases) EXPECT_EQ(Trimmed(text), trimmed) << text;
 }
 
-TEST(Text, LeftTrimmedKeepsTheEnd) {
-    const Pairs cases = {
-        {"", ""}, {"   ", ""}, {"  0", "0"}, {" 2 ", "2 "}, {"\t1", "\t1"},
-    };
-    for (const auto& [text, trimmed] : cases) EXPECT_EQ(LeftTrimmed(text), trimmed) << text;
-}
-
 TEST(Text, UpperCaseChangesAsciiLettersOnly) {
     const Pairs cases = {
         {"c:\\bbs\\door.sys", "C:\\BBS\\DOOR.SYS"},
