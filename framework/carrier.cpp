@@ -24,7 +24,7 @@ void CheckCarrierEvent() {
 void HandleCarrierLoss() {
     HandlingCarrierLoss = true;
     if (SessionInfo.LocalDisplay != 0) {
-        ClearScreen(0);
+        ClearScreen(Colour::Black);
         ScreenSetAttr(MakeAttribute(Colour::LightRed, Colour::Black));
         ScreenSetCursor(10, 20);
         ScreenConsoleWrite("Carrier lost ...");
