@@ -17,14 +17,17 @@ constexpr LanguageChoice Languages[] = {
 };
 
 void DrawLanguageMenu() {
-    ClearScreen(0);
+    ClearScreen(Colour::Black);
     DrawPanel(4, 11);
-    DrawBox(4, 24, 13, 54, 1, 14, 3, 3, 3, 32, 7, "", 0, 3);
+    DrawFrame({.topLeft = {4, 24},
+               .bottomRight = {13, 54},
+               .frame = {Colour::Yellow, Colour::Cyan},
+               .fill = {Colour::Cyan, Colour::Cyan}});
     int16_t row = 5;
     for (const LanguageChoice& choice : Languages) {
         const char lower = static_cast<char>(choice.key - 'A' + 'a');
-        ShowAt("}" + std::string(1, lower) + ")} " + ScreenTexts[choice.text], 0, 3, row, 26, 1,
-               0, 1);
+        ShowAt("}" + std::string(1, lower) + ")} " + ScreenTexts[choice.text],
+               {Colour::Black, Colour::Cyan}, {row, 26}, {.newline = true, .markup = true});
         row = 0;
     }
 }
@@ -43,7 +46,11 @@ std::string LanguageForKey(const std::string& answer) {
 void ChooseLanguage() {
     SetErrorLocation(0);
     DrawLanguageMenu();
-    Ask(1, 60, 0, 0, "", 0, 0, 0, 0, 0);
+    Ask({.length = 1,
+         .typed = {Colour::Black, Colour::Black},
+         .at = {SameRow, SameColumn},
+         .echo = false,
+         .timeout = 60});
     const std::string name = LanguageForKey(KeyBuffer);
     if (name.empty()) return;
     LanguageTable texts = ScreenTexts;

@@ -27,7 +27,8 @@ bool LocalKeyTaken() {
 void ContinuePrompt() {
     const std::string text = ScreenTexts[22] + " (%}" + ScreenTexts[23] + "}) " + ScreenTexts[24];
     KeyBuffer.clear();
-    ShowAt(text, 12, 0, 23, 22, 0, 1, 1);
+    ShowAt(text, {Colour::LightRed, Colour::Black}, {LastSessionRow, 22},
+           {.centre = true, .markup = true});
     for (;;) {
         PollKey();
         if (!KeyBuffer.empty()) break;

@@ -13,44 +13,74 @@ struct Entry {
 
 // The recipient, or "" when the entry is left.
 std::string AskRecipient() {
-    ClearScreen(0);
+    ClearScreen(Colour::Black);
     DrawPanel(6, 14);
-    DrawBox(5, 20, 12, 52, 1, 14, 2, 2, 2, 32, 7, "", 0, 2);
-    ShowAt("Enter a reminder for:", 15, 2, 6, 22, 0, 0, 1);
-    ShowAt("}1)} " + ScreenTexts[16], 0, 2, 8, 22, 0, 0, 1);
-    ShowAt("}2)} " + ScreenTexts[17], 0, 2, 9, 22, 0, 0, 1);
-    ShowAt("}3)} " + ScreenTexts[18], 0, 2, 10, 22, 0, 0, 1);
-    Ask(1, FieldTimeout, 15, 1, "", 15, 1, 3, 65, 0);
+    DrawFrame({.topLeft = {5, 20},
+               .bottomRight = {12, 52},
+               .frame = {Colour::Yellow, Colour::Green},
+               .fill = {Colour::Green, Colour::Green}});
+    ShowAt("Enter a reminder for:", {Colour::White, Colour::Green}, {6, 22}, {.markup = true});
+    ShowAt("}1)} " + ScreenTexts[16], {Colour::Black, Colour::Green}, {8, 22}, {.markup = true});
+    ShowAt("}2)} " + ScreenTexts[17], {Colour::Black, Colour::Green}, {9, 22}, {.markup = true});
+    ShowAt("}3)} " + ScreenTexts[18], {Colour::Black, Colour::Green}, {10, 22}, {.markup = true});
+    Ask({.length = 1,
+         .typed = {Colour::White, Colour::Blue},
+         .at = {3, 65},
+         .echo = false,
+         .promptColours = {Colour::White, Colour::Blue}});
     if (KeyBuffer == "1") return SessionInfo.FullName;
     if (KeyBuffer == "2") return "ALL";
     if (KeyBuffer == "3")
-        DrawBox(10, 25, 13, 65, 1, 14, 1, 1, 1, 32, 7, "Enter A Name", 11, 1);
-    Ask(0, FieldTimeout, 15, 1, "> ", 15, 1, 12, 27, 1);
+        DrawFrame({.topLeft = {10, 25},
+                   .bottomRight = {13, 65},
+                   .frame = {Colour::Yellow, Colour::Blue},
+                   .fill = {Colour::Blue, Colour::Blue},
+                   .title = "Enter A Name",
+                   .titleColours = {Colour::LightCyan, Colour::Blue}});
+    Ask({.length = 0,
+         .typed = {Colour::White, Colour::Blue},
+         .at = {12, 27},
+         .prompt = "> ",
+         .promptColours = {Colour::White, Colour::Blue}});
     // A time-out would otherwise become a reminder for a user named -1.
-    if (KeyBuffer == TimedOut) ExitDoor();
+    if (FieldTimedOut()) ExitDoor();
     if (!RecipientNameAllowed(KeyBuffer)) return "";
     return UpperCase(KeyBuffer);
 }
 
 void DrawEntryScreen() {
-    ClearScreen(0);
+    ClearScreen(Colour::Black);
     DrawPanel(2, 12);
-    DrawBox(1, 6, 3, 36, 1, 15, 1, 1, 1, 32, 7, "", 1, 1);
-    ShowAt(ScreenTexts[35], 15, 1, 2, 8);
-    DrawBox(1, 43, 6, 70, 1, 15, 1, 1, 1, 32, 7, ScreenTexts[7], 15, 1);
-    ShowAt(ScreenTexts[8] + ":", 14, 1, 3, 45);
-    ShowAt(ScreenTexts[9] + ":", 14, 1, 4, 45);
-    ShowAt(ScreenTexts[10] + ":", 14, 1, 5, 45);
-    DrawBox(9, 7, 12, 71, 1, 15, 1, 1, 1, 32, 7, ScreenTexts[11], 15, 1);
+    DrawFrame({.topLeft = {1, 6},
+               .bottomRight = {3, 36},
+               .frame = {Colour::White, Colour::Blue},
+               .fill = {Colour::Blue, Colour::Blue}});
+    ShowAt(ScreenTexts[35], {Colour::White, Colour::Blue}, {2, 8});
+    DrawFrame({.topLeft = {1, 43},
+               .bottomRight = {6, 70},
+               .frame = {Colour::White, Colour::Blue},
+               .fill = {Colour::Blue, Colour::Blue},
+               .title = ScreenTexts[7],
+               .titleColours = {Colour::White, Colour::Blue}});
+    ShowAt(ScreenTexts[8] + ":", {Colour::Yellow, Colour::Blue}, {3, 45});
+    ShowAt(ScreenTexts[9] + ":", {Colour::Yellow, Colour::Blue}, {4, 45});
+    ShowAt(ScreenTexts[10] + ":", {Colour::Yellow, Colour::Blue}, {5, 45});
+    DrawFrame({.topLeft = {9, 7},
+               .bottomRight = {12, 71},
+               .frame = {Colour::White, Colour::Blue},
+               .fill = {Colour::Blue, Colour::Blue},
+               .title = ScreenTexts[11],
+               .titleColours = {Colour::White, Colour::Blue}});
 }
 
 void BlankFields() {
-    for (int16_t row = 15; row <= 20; ++row) ShowAt(std::string(22, ' '), 14, 0, row, 32);
+    for (int16_t row = 15; row <= 20; ++row)
+        ShowAt(std::string(22, ' '), {Colour::Yellow, Colour::Black}, {row, 32});
     // Three at the month: a month of 99 was shown as "ALL".
-    ShowAt("   ", 14, 1, 3, 65);
-    ShowAt("  ", 14, 1, 4, 65);
-    ShowAt("    ", 14, 1, 5, 65);
-    ShowAt(std::string(61, ' '), 14, 1, 11, 9);
+    ShowAt("   ", {Colour::Yellow, Colour::Blue}, {3, 65});
+    ShowAt("  ", {Colour::Yellow, Colour::Blue}, {4, 65});
+    ShowAt("    ", {Colour::Yellow, Colour::Blue}, {5, 65});
+    ShowAt(std::string(61, ' '), {Colour::Yellow, Colour::Blue}, {11, 9});
 }
 
 // One entry field with its placeholder. A time-out ends the session; a
@@ -58,9 +88,12 @@ void BlankFields() {
 // for again.
 Field AskField(int16_t length, int16_t row, int16_t col, bool datePart, std::string& value) {
     for (;;) {
-        ShowAt(std::string(length, '-'), 14, 1, row, col);
-        Ask(length, FieldTimeout, 15, 1, "", 15, 1, row, col, 1);
-        if (KeyBuffer == TimedOut) ExitDoor();
+        ShowAt(std::string(length, '-'), {Colour::Yellow, Colour::Blue}, {row, col});
+        Ask({.length = length,
+             .typed = {Colour::White, Colour::Blue},
+             .at = {row, col},
+             .promptColours = {Colour::White, Colour::Blue}});
+        if (FieldTimedOut()) ExitDoor();
         if (KeyBuffer.empty()) return Field::Empty;
         if (!datePart || DatePartStorable(KeyBuffer)) break;
     }
@@ -70,7 +103,7 @@ Field AskField(int16_t length, int16_t row, int16_t col, bool datePart, std::str
 
 // Shows a rewritten part over what was typed.
 void ShowRewritten(const std::string& typed, const std::string& stored, int16_t row) {
-    if (stored != typed) ShowAt(stored, 15, 1, row, 65);
+    if (stored != typed) ShowAt(stored, {Colour::White, Colour::Blue}, {row, 65});
 }
 
 bool AskDateAndMessage(Entry& entry) {
@@ -88,13 +121,20 @@ bool AskDateAndMessage(Entry& entry) {
 
 // 1 save, 2 re-enter, 3 cancel.
 int AskConfirmation() {
-    DrawBox(15, 32, 19, 51, 1, 15, 1, 1, 1, 32, 7, "", 15, 1);
-    ShowAt("}1)} " + ScreenTexts[12], 14, 1, 16, 34, 0, 0, 1);
-    ShowAt("}2)} " + ScreenTexts[13], 14, 1, 17, 34, 0, 0, 1);
-    ShowAt("}3)} " + ScreenTexts[14], 14, 1, 18, 34, 0, 0, 1);
+    DrawFrame({.topLeft = {15, 32},
+               .bottomRight = {19, 51},
+               .frame = {Colour::White, Colour::Blue},
+               .fill = {Colour::Blue, Colour::Blue}});
+    ShowAt("}1)} " + ScreenTexts[12], {Colour::Yellow, Colour::Blue}, {16, 34}, {.markup = true});
+    ShowAt("}2)} " + ScreenTexts[13], {Colour::Yellow, Colour::Blue}, {17, 34}, {.markup = true});
+    ShowAt("}3)} " + ScreenTexts[14], {Colour::Yellow, Colour::Blue}, {18, 34}, {.markup = true});
     for (;;) {
-        Ask(1, FieldTimeout, 15, 1, "", 15, 1, 16, 50, 0);
-        if (KeyBuffer == TimedOut) ExitDoor();
+        Ask({.length = 1,
+             .typed = {Colour::White, Colour::Blue},
+             .at = {16, 50},
+             .echo = false,
+             .promptColours = {Colour::White, Colour::Blue}});
+        if (FieldTimedOut()) ExitDoor();
         const double value = NumericValue(KeyBuffer);
         if (value >= 1 && value <= 3) return static_cast<int>(value);
     }

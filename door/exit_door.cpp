@@ -21,11 +21,14 @@ std::string CreditLine(const char* first, const char* second) {
 
 void ExitDoor() {
     if (IsYes(ReminderSettings.LogActivity)) LogOrReport(LogSessionEnd());
-    ClearScreen(0);
-    ShowAt(" Brought to you by Quanzel Software with support from: ", 11, 4, 2, 1, 0, 1, 1);
-    ShowAt(CreditLine(Contributors[0][0], Contributors[0][1]), 3, 0, 3, 13, 0, 0, 1);
-    ShowAt(CreditLine(Contributors[1][0], Contributors[1][1]), 3, 0, 4, 13, 0, 0, 1);
-    ShowAt("<your name>", 3, 0, 5, 13, 0, 0, 1);
-    ShowAt("", 10, 0, 6, 1, 0, 1, 1);
+    ClearScreen(Colour::Black);
+    ShowAt(" Brought to you by Quanzel Software with support from: ",
+           {Colour::LightCyan, Colour::Red}, {2, 1}, {.centre = true, .markup = true});
+    ShowAt(CreditLine(Contributors[0][0], Contributors[0][1]), {Colour::Cyan, Colour::Black},
+           {3, 13}, {.markup = true});
+    ShowAt(CreditLine(Contributors[1][0], Contributors[1][1]), {Colour::Cyan, Colour::Black},
+           {4, 13}, {.markup = true});
+    ShowAt("<your name>", {Colour::Cyan, Colour::Black}, {5, 13}, {.markup = true});
+    ShowAt("", {Colour::LightGreen, Colour::Black}, {6, 1}, {.centre = true, .markup = true});
     CloseDoor("Y");
 }

@@ -3,10 +3,13 @@
 #include "door/screen_text.h"
 
 void ShowInfoScreen() {
-    ClearScreen(0);
+    ClearScreen(Colour::Black);
     if (IsYes(ReminderSettings.LogActivity)) LogOrReport(LogInfoViewed());
-    ShowAt(ScreenTexts[25], 14, 0, 2, 1, 0, 1, 1);
+    ShowAt(ScreenTexts[25], {Colour::Yellow, Colour::Black}, {2, 1},
+           {.centre = true, .markup = true});
     const int16_t rows[] = {4, 5, 6, 7, 9, 10, 12};
-    for (int i = 0; i < 7; ++i) ShowAt(ScreenTexts[28 + i], 11, 0, rows[i], 1, 0, 0, 1);
+    for (int i = 0; i < 7; ++i)
+        ShowAt(ScreenTexts[28 + i], {Colour::LightCyan, Colour::Black}, {rows[i], 1},
+               {.markup = true});
     ContinuePrompt();
 }

@@ -7,11 +7,15 @@ namespace {
 constexpr int16_t ChoiceColumn = 22;
 
 void DrawMenu(const MenuKeys& keys) {
-    ClearScreen(0);
+    ClearScreen(Colour::Black);
     DrawPanel(6, 14);
-    DrawBox(5, 20, 12, 62, 1, 14, 2, 2, 2, 32, 7, "", 0, 2);
+    DrawFrame({.topLeft = {5, 20},
+               .bottomRight = {12, 62},
+               .frame = {Colour::Yellow, Colour::Green},
+               .fill = {Colour::Green, Colour::Green}});
     auto choice = [](const std::string& key, const std::string& label, int16_t row) {
-        ShowAt("}" + key + ")} " + label, 0, 2, row, ChoiceColumn, 0, 0, 1);
+        ShowAt("}" + key + ")} " + label, {Colour::Black, Colour::Green}, {row, ChoiceColumn},
+               {.markup = true});
     };
     choice("1", ScreenTexts[1], 6);
     choice("2", ScreenTexts[2], 7);
@@ -22,9 +26,9 @@ void DrawMenu(const MenuKeys& keys) {
 }
 
 void SayNoSuchChoice() {
-    ShowAt(ScreenTexts[39], 12, 0, 14, 29);
+    ShowAt(ScreenTexts[39], {Colour::LightRed, Colour::Black}, {14, 29});
     WaitSeconds(1);
-    ShowAt(std::string(18, ' '), 12, 0, 14, 29);
+    ShowAt(std::string(18, ' '), {Colour::LightRed, Colour::Black}, {14, 29});
 }
 
 // Runs the chosen screen; false for a key that is no choice.
@@ -37,7 +41,7 @@ bool Dispatch(const std::string& answer, const MenuKeys& keys) {
         ReviewOwnReminders();
     } else if (keys.SysopChoice && answer == keys.SysopKey) {
         ReviewAllReminders();
-    } else if (answer == keys.ExitKey || answer == TimedOut) {
+    } else if (answer == keys.ExitKey || FieldTimedOut(answer)) {
         ExitDoor();
     } else if (answer == keys.LanguageKey) {
         ChooseLanguage();
@@ -59,7 +63,11 @@ void MainMenu() {
         const MenuKeys keys = MenuKeysFor(SessionInfo.SecurityLevel, ReminderSettings.SysopLevel);
         DrawMenu(keys);
         for (;;) {
-            Ask(1, FieldTimeout, 7, 0, "", 11, 0, 13, 31, 0);
+            Ask({.length = 1,
+                 .typed = {Colour::LightGrey, Colour::Black},
+                 .at = {13, 31},
+                 .echo = false,
+                 .promptColours = {Colour::LightCyan, Colour::Black}});
             if (Dispatch(KeyBuffer, keys)) break;
             SayNoSuchChoice();
         }

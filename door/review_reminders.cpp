@@ -12,8 +12,8 @@ enum class Review { Own, All };
 constexpr int16_t FileNotFound = 53, InputPastEnd = 62;
 
 void ShowNoReminders() {
-    ClearScreen(0);
-    ShowAt(ScreenTexts[15], 4, 0, 11, 1, 0, 1);
+    ClearScreen(Colour::Black);
+    ShowAt(ScreenTexts[15], {Colour::Red, Colour::Black}, {11, 1}, {.centre = true});
     ContinuePrompt();
 }
 
@@ -32,9 +32,15 @@ int16_t CodeFor(ReminderFileStatus status, int error) {
 // True when the caller deletes the record; Enter alone keeps it, and any
 // other answer, a time-out too, asks again.
 bool AskKeepOrDelete(const ReminderRecord& record) {
-    ShowAt(record.Date + "  " + record.Message, 11, 0, 0, 1, 1);
+    ShowAt(record.Date + "  " + record.Message, {Colour::LightCyan, Colour::Black}, {SameRow, 1},
+           {.newline = true});
     for (;;) {
-        Ask(1, FieldTimeout, 15, 1, ScreenTexts[6], 11, 4, 0, 0, 0);
+        Ask({.length = 1,
+             .typed = {Colour::White, Colour::Blue},
+             .at = {SameRow, SameColumn},
+             .echo = false,
+             .prompt = ScreenTexts[6],
+             .promptColours = {Colour::LightCyan, Colour::Red}});
         const double value = KeyBuffer.empty() ? 2 : NumericValue(KeyBuffer);
         if (value == 1) return true;
         if (value == 2) return false;
@@ -51,7 +57,9 @@ bool Walk(Review kind, ReminderSnapshot& snapshot, bool& found,
     while (NextReminder(snapshot, record, error)) {
         if (kind == Review::Own && !AddressedTo(SessionInfo.FullName, record.Command)) continue;
         found = true;
-        if (kind == Review::All) ShowAt(RecipientOf(record.Command), 11, 0, 0, 1, 1);
+        if (kind == Review::All)
+            ShowAt(RecipientOf(record.Command), {Colour::LightCyan, Colour::Black}, {SameRow, 1},
+                   {.newline = true});
         if (!AskKeepOrDelete(record)) continue;
         deleted.push_back(KeyOf(record));
         if (kind == Review::Own && logging &&
@@ -84,13 +92,13 @@ void RunReview(Review kind) {
 void ReviewOwnReminders() {
     SetErrorLocation(0);
     if (IsYes(ReminderSettings.LogActivity)) LogOrReport(LogOwnReview());
-    ClearScreen(0);
+    ClearScreen(Colour::Black);
     RunReview(Review::Own);
 }
 
 void ReviewAllReminders() {
     SetErrorLocation(0);
-    ClearScreen(0);
+    ClearScreen(Colour::Black);
     if (IsYes(ReminderSettings.LogActivity)) {
         const int error = LogAllReview();
         if (error != 0) return Abandon(ErrorCodeFromErrno(error));

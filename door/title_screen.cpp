@@ -21,16 +21,24 @@ std::string GoodUserLine() {
 }  // namespace
 
 void ShowTitleScreen() {
-    ClearScreen(0);
+    ClearScreen(Colour::Black);
     DrawPanel(4, 11);
-    DrawBox(3, 31, 6, 48, 1, 15, 4, 4, 4, 32, 7, "", 0, 4);
-    ShowAt("NORVEX", 11, 4, 4, 30, 0, 1);
-    ShowAt("REMINDER", 11, 4, 5, 30, 0, 1);
-    DrawBox(9, 12, 11, 67, 1, 15, 4, 4, 4, 32, 7, "", 0, 4);
-    ShowAt(MakersNotice, 11, 4, 10, 13, 0, 1);
-    ShowAt(ScreenTexts[19], 12, 0, 14, 31, 0, 1);
-    ShowAt(DoorState.BbsName, 11, 4, 16, 33, 0, 1);
-    ShowAt(ScreenTexts[20] + " " + SessionInfo.SysopName + " " + ScreenTexts[21], 15, 0, 18, 33, 0, 1);
-    if (IsYes(ReminderSettings.ShowGoodUser)) ShowAt(GoodUserLine(), 15, 0, 19, 33, 0, 1);
+    DrawFrame({.topLeft = {3, 31},
+               .bottomRight = {6, 48},
+               .frame = {Colour::White, Colour::Red},
+               .fill = {Colour::Red, Colour::Red}});
+    ShowAt("NORVEX", {Colour::LightCyan, Colour::Red}, {4, 30}, {.centre = true});
+    ShowAt("REMINDER", {Colour::LightCyan, Colour::Red}, {5, 30}, {.centre = true});
+    DrawFrame({.topLeft = {9, 12},
+               .bottomRight = {11, 67},
+               .frame = {Colour::White, Colour::Red},
+               .fill = {Colour::Red, Colour::Red}});
+    ShowAt(MakersNotice, {Colour::LightCyan, Colour::Red}, {10, 13}, {.centre = true});
+    ShowAt(ScreenTexts[19], {Colour::LightRed, Colour::Black}, {14, 31}, {.centre = true});
+    ShowAt(DoorState.BbsName, {Colour::LightCyan, Colour::Red}, {16, 33}, {.centre = true});
+    ShowAt(ScreenTexts[20] + " " + SessionInfo.SysopName + " " + ScreenTexts[21],
+           {Colour::White, Colour::Black}, {18, 33}, {.centre = true});
+    if (IsYes(ReminderSettings.ShowGoodUser))
+        ShowAt(GoodUserLine(), {Colour::White, Colour::Black}, {19, 33}, {.centre = true});
     ContinuePrompt();
 }

@@ -5,6 +5,7 @@
 #include "dropfiles/putsys.h"
 #include "dropfiles/session.h"
 #include "dropfiles/textdrop.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ void TakeLine(int n, const std::string& v, DropFileState& state) {
     case 27: s.CallInfoLine27 = v; break;
     case 28:
         s.CallInfoLine28 = v;
-        if (UpperCasedLine(v) == "LOCAL") {
+        if (UpperCase(v) == "LOCAL") {
             s.ConnectSpeed = "LOCAL";
             state.LocalMode = 1;
         }

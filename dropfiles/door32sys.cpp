@@ -1,6 +1,7 @@
 #include "dropfiles/door32sys.h"
 
 #include "dropfiles/textdrop.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ void TakeLine(const Door32CommType type, const std::string& baud, SessionInfoRec
 void TakeEmulation(const std::string& text, SessionInfoRecord& s, Door32Line& line) {
     const int16_t emulation = NumberOf16(text);
     s.GraphicsText = GraphicsNameOf(emulation);
-    if (s.GraphicsText.empty()) s.GraphicsText = UpperCasedLine(text);
+    if (s.GraphicsText.empty()) s.GraphicsText = UpperCase(text);
     s.ColorWanted = emulation > EmulationAscii && emulation <= 4 ? -1 : 0;
     // Avatar terminals need not take ANSI: the terminal test decides there.
     line.ansiEnabled = s.ColorWanted != 0 && emulation != EmulationAvatar ? -1 : 0;

@@ -1,6 +1,7 @@
 #include "dropfiles/doorsys.h"
 #include "dropfiles/getsys.h"
 #include "dropfiles/textdrop.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ std::string LastCallDateOf(const std::string& text) {
 void TakeLine(int n, const std::string& v, DropFileState& state) {
     SessionInfoRecord& s = SessionInfo;
     switch (n) {
-    case 1: s.ComPortText = UpperCasedLine(v) == "LOCAL" ? "COM0:" : v; break;
+    case 1: s.ComPortText = UpperCase(v) == "LOCAL" ? "COM0:" : v; break;
     case 2: s.BaudText = v; s.ConnectSpeed = v; ApplyPortRule(state); break;
     case 3: s.DataBits = NumberOf16(v); break;
     case 4: s.Node = NumberOf16(v); break;
@@ -41,7 +42,7 @@ void TakeLine(int n, const std::string& v, DropFileState& state) {
     case 18: s.SecondsLeftText = v; break;
     case 19: s.MinutesAtEntry = NumberOf16(v); break;
     case 20:
-        s.GraphicsText = UpperCasedLine(v);
+        s.GraphicsText = UpperCase(v);
         s.ColorWanted = (s.GraphicsText == "GR" || s.GraphicsText == "RIP") ? -1 : 0;
         break;
     case 21: s.PageLength = NumberOf16(v); break;

@@ -11,11 +11,6 @@ constexpr int FullLines = 52;
 
 std::string YesNo(int16_t flag) { return flag == -1 ? "Y" : "N"; }
 
-std::string LeftTrimmed(const std::string& text) {
-    const size_t first = text.find_first_not_of(' ');
-    return first == std::string::npos ? std::string() : text.substr(first);
-}
-
 // Line 1 turns LOCAL into COM0: and line 19 carries the minutes left, not
 // what was read there: those two are always written from the record.
 bool AlwaysFromRecord(int n) { return n == 1 || n == 19; }

@@ -11,11 +11,6 @@ namespace {
 constexpr int DorinfoLines = 13;
 constexpr int16_t DorinfoLocation = 40;
 
-std::string LeftTrimmed(const std::string& text) {
-    const size_t first = text.find_first_not_of(' ');
-    return first == std::string::npos ? std::string() : text.substr(first);
-}
-
 void TakeLine(int n, const std::string& v) {
     SessionInfoRecord& s = SessionInfo;
     switch (n) {

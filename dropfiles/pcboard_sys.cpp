@@ -2,6 +2,7 @@
 
 #include "dropfiles/pcboard_fields.h"
 #include "dropfiles/textdrop.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ int16_t DigitValue(char c) { return c >= '0' && c <= '9' ? static_cast<int16_t>(
 
 void DecodePcboardSys(const std::string& r, int16_t kind, SessionInfoRecord& s) {
     s.PortSpeed = FieldTrimmed(r, At::PortSpeed, 5);
-    s.ConnectSpeed = UpperCasedLine(FieldTrimmed(r, At::ConnectSpeed, 5));
+    s.ConnectSpeed = UpperCase(FieldTrimmed(r, At::ConnectSpeed, 5));
     s.LocalDisplay = MinusOneFlag(r, At::LocalDisplay);
     s.PrinterOn = MinusOneFlag(r, At::PrinterOn);
     s.PageBellOn = MinusOneFlag(r, At::PageBellOn);

@@ -3,6 +3,7 @@
 #include "dropfiles/putsys.h"
 #include "dropfiles/session.h"
 #include "dropfiles/textdrop.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ void TakeLine(int n, const std::string& v, DropFileState& state) {
     case 9: s.SfDoorsLine9 = v; break;
     case 10:
         s.SfDoorsLine10 = v;
-        if (UpperCasedLine(v) == "TRUE") {
+        if (UpperCase(v) == "TRUE") {
             state.AnsiEnabled = -1;
             s.ColorWanted = -1;
         }
@@ -47,7 +48,7 @@ void TakeLine(int n, const std::string& v, DropFileState& state) {
     case 18: s.SfDoorsLine18 = v; break;
     case 19: s.SfDoorsLine19 = v; break;
     case 20: s.SfDoorsLine20 = v; break;
-    case 21: if (UpperCasedLine(v) == "TRUE") s.ErrorCorrected = 1; break;
+    case 21: if (UpperCase(v) == "TRUE") s.ErrorCorrected = 1; break;
     case 22: s.SfDoorsLine22 = v; break;
     case 23: s.SfDoorsLine23 = v; break;
     case 24: s.Node = NumberOf16(v); break;

@@ -8,6 +8,7 @@
 #include "dropfiles/session.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -68,12 +69,6 @@ std::string NumberLine(Field value, const std::string& readText) {
     return std::to_string(value);
 }
 
-std::string TwoDigits(int value) {
-    char text[8];
-    std::snprintf(text, sizeof text, "%02d", ((value % 100) + 100) % 100);
-    return text;
-}
-
 std::string LastChars(const std::string& text, size_t count) {
     return text.size() <= count ? text : text.substr(text.size() - count);
 }
@@ -114,11 +109,9 @@ std::string TrimmedLine(const std::string& text) {
     return text.substr(first, text.find_last_not_of(Blanks, std::string::npos, BlankCount) - first + 1);
 }
 
-std::string UpperCasedLine(std::string text) {
-    for (char& c : text) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    return text;
+std::string LeftTrimmed(const std::string& text) {
+    const size_t first = text.find_first_not_of(' ');
+    return first == std::string::npos ? std::string() : text.substr(first);
 }
 
 int16_t NumberOf16(const std::string& text) { return HeldToField<int16_t>(LeadingNumber(text)); }

@@ -31,7 +31,8 @@ std::string FileNameOf(const std::string& path);
 
 // Blanks off both ends; NUL padding counts as blanks.
 std::string TrimmedLine(const std::string& text);
-std::string UpperCasedLine(std::string text);
+// Spaces off the front only.
+std::string LeftTrimmed(const std::string& text);
 
 // The leading numeric value (blanks skipped, stops at the first character
 // that is not part of the number, none gives 0), held at the limits of the

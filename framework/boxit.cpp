@@ -22,7 +22,6 @@ constexpr FrameChars FrameStyles[4] = {
 };
 constexpr FrameChars BlankFrame = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
 
-constexpr int LastShadowRow = 23;  // ShowText keeps to the session area
 constexpr int LastColumn = 80;
 constexpr uint8_t FullBlock = 219;
 
@@ -43,7 +42,8 @@ void Put(std::string text, int16_t fg, int16_t bg, int row, int column) {
 void ShadowCells(int row, int first, int last, int16_t shadow) {
     first = std::max(first, 1);
     last = std::min(last, LastColumn);
-    if (row < 1 || row > LastShadowRow || first > last) return;
+    // ShowText keeps to the session area.
+    if (row < 1 || row > LastSessionRow || first > last) return;
     std::string text;
     uint8_t lastAttr = 0;
     for (int col = first; col <= last; ++col) {

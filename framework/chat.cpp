@@ -2,8 +2,9 @@
 // the sysop's Escape ends it, and its minutes are given back to the caller.
 #include <algorithm>
 #include "dropfiles/session.h"
-#include "framework/sysop_keys.h"
+#include "framework/chat.h"
 #include "framework/vestra.h"
+#include "platform/clock.h"
 #include "platform/local_screen.h"
 
 namespace {
@@ -25,7 +26,8 @@ void SysopChat() {
     const std::string keys = KeyBuffer;
 
     ClearScreen(0);
-    ShowText("Sysop CHAT active at " + ClockHoursMinutes(), 15, 0, 0, 0, 1, 1, 1, 0, 0, 0);
+    ShowText("Sysop CHAT active at " + ClockHoursMinutes(), Colour::White, Colour::Black,
+             0, 0, 1, 1, 1, 0, 0, 0);
     ChatStartMinute = MinuteOfDay();
     DoorState.InChat = 1;
     DoorState.CursorRow = 3;
@@ -37,7 +39,8 @@ void SysopChat() {
 
     KeyBuffer.clear();
     NewLines(2);
-    ShowText("Sysop CHAT ended at " + ClockHoursMinutes(), 15, 0, 0, 0, 0, 0, 1, 0, 0, 0);
+    ShowText("Sysop CHAT ended at " + ClockHoursMinutes(), Colour::White, Colour::Black,
+             0, 0, 0, 0, 1, 0, 0, 0);
     const int16_t chatMinutes = MinutesBetween(ChatStartMinute, MinuteOfDay());
     DoorState.InChat = 0;
     DoorState.TimeAdjust = static_cast<int16_t>(std::max(DoorState.TimeAdjust - chatMinutes, -32768));

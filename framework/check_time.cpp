@@ -35,14 +35,16 @@ void ReopenLine() {
 
 [[noreturn]] void EndForSilence() {
     NewLines(2);
-    ShowText(KeyboardTimeoutText(DoorState.KeyboardTimeout), 12, 0, 0, 1, 0, 0, 1, 1, 0, 0);
+    ShowText(KeyboardTimeoutText(DoorState.KeyboardTimeout), Colour::LightRed, Colour::Black,
+             0, 1, 0, 0, 1, 1, 0, 0);
     WaitSeconds(3);
     CloseDoor("Y");
 }
 
 [[noreturn]] void EndForTimeLimit() {
     NewLines(1);
-    ShowText("Sorry, but your time has expired!", 12, 0, 0, 1, 0, 0, 1, 1, 0, 0);
+    ShowText("Sorry, but your time has expired!", Colour::LightRed, Colour::Black,
+             0, 1, 0, 0, 1, 1, 0, 0);
     CloseDoor("Y");
 }
 

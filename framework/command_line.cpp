@@ -4,13 +4,9 @@
 #include <cstdlib>
 #include <limits>
 #include "framework/vestra.h"
+#include "platform/text.h"
 
 namespace {
-
-std::string UpperCase(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
 
 int16_t IrqOption(const std::string& upper) {
     if (upper.find('/') == std::string::npos && upper.find('*') == std::string::npos)

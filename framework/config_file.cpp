@@ -7,6 +7,7 @@
 #include "framework/session_internal.h"
 #include "framework/vestra.h"
 #include "platform/files.h"
+#include "platform/text.h"
 
 namespace {
 

@@ -1,9 +1,10 @@
 // The framework's lowest layer: keys from the line or the local keyboard,
-// the carrier watch, pauses, and two DOS helpers.
+// pauses, and two DOS helpers.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include "dropfiles/session.h"
+#include "framework/carrier.h"
 #include "framework/vestra.h"
 #include "platform/clock.h"
 #include "platform/files.h"
@@ -16,19 +17,9 @@
 
 namespace {
 
-bool HandlingCarrierLoss = false;
-
 constexpr int TicksPerSecond = 18;
 constexpr double MsPerTick = 1000.0 / 18.2065;
 constexpr size_t LongestFileName = 79;
-
-}  // namespace
-
-void CheckCarrierEvent() {
-    if (!HandlingCarrierLoss && SerialTakeCarrierEvent()) HandleCarrierLoss();
-}
-
-namespace {
 
 // An arrow or function key comes as several bytes: taken one by one, the
 // bytes after the Escape would be read as keys of their own.
@@ -71,7 +62,7 @@ void TakeSequenceRest(std::string& key) {
 }  // namespace
 
 std::string ReadCallerKey() {
-    if (!HandlingCarrierLoss && SerialCarrierLost()) HandleCarrierLoss();
+    CheckCarrierLost();
     CheckCarrierEvent();
     const int code = LineByte();
     if (code == 0) return "";
@@ -85,20 +76,6 @@ void PollKey() {
     SetErrorLocation(0);
     KeyBuffer.clear();
     KeyBuffer = DoorState.LocalMode == 0 ? ReadCallerKey() : ConsoleReadKey();
-}
-
-void HandleCarrierLoss() {
-    HandlingCarrierLoss = true;
-    if (SessionInfo.LocalDisplay != 0) {
-        ClearScreen(0);
-        ScreenSetAttr(MakeAttribute(12, 0));
-        ScreenSetCursor(10, 20);
-        ScreenConsoleWrite("Carrier lost ...");
-        ScreenSetAttr(MakeAttribute(11, 0));
-        ScreenConsoleWrite(" Loading " + DoorState.BbsName + CrLf);
-        RenderFlush();
-    }
-    CloseDoor("N");
 }
 
 void WaitSeconds(int16_t seconds) {

@@ -7,6 +7,7 @@
 #include <vector>
 #include "dropfiles/session.h"
 #include "framework/boxit.h"
+#include "framework/carrier.h"
 #include "framework/vestra.h"
 #include "platform/line_output.h"
 #include "platform/local_screen.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr int16_t LastSessionRow = 23;
 constexpr int16_t LastColumn = 80;
 constexpr uint8_t BrightWhiteOnBlack = 0x0F;
 

@@ -2,6 +2,10 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include "platform/colours.h"
+
+// The session's text scrolls in rows 1-23; the status line has the rest.
+constexpr int16_t LastSessionRow = 23;
 
 // Eleven arguments in the framework's order; `text` is changed in place
 // by the case argument.
@@ -30,7 +34,3 @@ std::string ColorPair(int foreground, int background, bool blink);
 // LocalMode is 0, the sysop's page when LocalDisplay is -1.
 void SendRemote(const std::string& bytes);
 void WriteLocal(const std::string& bytes);
-
-// Takes a carrier-loss event raised by the serial layer and ends the session
-// through HandleCarrierLoss; does nothing while that is already running.
-void CheckCarrierEvent();

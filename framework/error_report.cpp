@@ -15,6 +15,7 @@
 #include "platform/files.h"
 #include "platform/line_output.h"
 #include "platform/serial.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -51,11 +52,6 @@ constexpr ErrorEntry ErrorTable[] = {
     {70, "Permission denied"},    {75, "Path/File access error"},
     {76, "Path not found"},
 };
-
-std::string TwoDigits(int value) {
-    return std::string(1, static_cast<char>('0' + value / 10 % 10)) +
-           static_cast<char>('0' + value % 10);
-}
 
 void ClockTexts(std::string& date, std::string& time) {
     const ClockTime now = ClockNow();

@@ -6,7 +6,6 @@
 
 namespace {
 
-constexpr int LastSessionRow = 23;
 
 void ShowCells(const std::string& text, uint8_t attr, int row, int column, bool lineEnd) {
     ShowText(text, static_cast<int16_t>(attr & 0x0F), static_cast<int16_t>((attr >> 4) & 7),

@@ -12,16 +12,11 @@
 #include "platform/renderer.h"
 #include "platform/serial.h"
 #include "platform/sysop_console.h"
+#include "platform/text.h"
 
 namespace {
 
 std::string EndMessage;
-
-std::string Trimmed(const std::string& text) {
-    const size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return "";
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 void Show(std::string text, int16_t foreground, int16_t newline, int16_t centre,
           int16_t markup) {
@@ -35,19 +30,19 @@ void ShowGoodbye() {
     const bool ansi = DoorState.AnsiEnabled == -1;
     NewLines(1);
     if (ansi) {
-        Show(thanks, 14, 1, 1, 1);
+        Show(thanks, Colour::Yellow, 1, 1, 1);
     } else {
         const int16_t blanks = GoodbyeBlanks("Thank YOU FOR USING " + DoorTitle);
-        Show(std::string(blanks, ' ') + thanks, 14, 1, 0, 1);
+        Show(std::string(blanks, ' ') + thanks, Colour::Yellow, 1, 0, 1);
     }
     NewLines(1);
     if (ansi) {
-        Show(reload, 11, 0, 1, 1);
+        Show(reload, Colour::LightCyan, 0, 1, 1);
     } else {
         const int16_t blanks = GoodbyeBlanks("PLEASE WAIT WHILE " + bbs + " RELOADS.");
-        Show(std::string(blanks, ' ') + reload, 11, 0, 0, 1);
+        Show(std::string(blanks, ' ') + reload, Colour::LightCyan, 0, 0, 1);
     }
-    Show(" ", 15, 1, 0, 0);
+    Show(" ", Colour::White, 1, 0, 0);
 }
 
 void WriteBack() {
@@ -71,9 +66,9 @@ int LogOff() {
     const int16_t kind = SessionInfo.DropFileKind;
     const int exitCode = (kind == 4 || kind == 8) ? 1 : 62;
     NewLines(1);
-    Show("Minutes Used:" + StrNumber(SessionInfo.MinutesUsed), 11, 1, 0, 0);
+    Show("Minutes Used:" + StrNumber(SessionInfo.MinutesUsed), Colour::LightCyan, 1, 0, 0);
     NewLines(1);
-    Show("Thanks for calling, " + SessionInfo.FirstName + "!", 10, 1, 0, 0);
+    Show("Thanks for calling, " + SessionInfo.FirstName + "!", Colour::LightGreen, 1, 0, 0);
     if (DoorState.LocalMode == 0) {
         SerialCarrierWatch(false);
         WaitSeconds(2);

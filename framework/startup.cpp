@@ -15,24 +15,12 @@
 #include "platform/local_screen.h"
 #include "platform/serial.h"
 #include "platform/sysop_console.h"
+#include "platform/text.h"
 #include "platform/wait.h"
 
 namespace {
 
-constexpr int16_t LastSessionRow = 23;
 constexpr int AnsiAnswerMs = 2000;
-
-std::string Trimmed(const std::string& text) {
-    const size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return "";
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-std::string TwoDigits(int value) {
-    char text[8];
-    std::snprintf(text, sizeof text, "%02d", value % 100);
-    return text;
-}
 
 // Linux has no DOS version to be too old.
 bool DosVersionSufficient() { return true; }
@@ -107,7 +95,8 @@ void CompleteFirstName() {
 void ShowStatusLine() {
     DrawStatusLine();
     ScreenSetWindow(1, LastSessionRow);
-    DoorState.CursorRow = static_cast<int16_t>(std::clamp(ScreenCursorRow(), 1, 23));
+    DoorState.CursorRow =
+        static_cast<int16_t>(std::clamp<int>(ScreenCursorRow(), 1, LastSessionRow));
     DoorState.CursorCol = static_cast<int16_t>(std::clamp(ScreenCursorCol(), 1, 80));
 }
 
@@ -136,7 +125,8 @@ void OpenCallersLine() {
     if (answer != FossilPresent) {
         if (!fossil) RaiseErrorAbout(68, CallersLineDetail());
         ClearScreen(0);
-        ShowText("Fossil driver not initialized!", 12, 0, 1, 0, 10, 1, 1, 1, 0, 0);
+        ShowText("Fossil driver not initialized!", Colour::LightRed, Colour::Black,
+                 1, 0, 10, 1, 1, 1, 0, 0);
         WaitSeconds(5);
         CloseDoor("Y");
     }

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <string>
 #include "dropfiles/session.h"
-#include "framework/sysop_keys.h"
+#include "framework/chat.h"
 #include "framework/vestra.h"
+#include "platform/clock.h"
 #include "platform/local_screen.h"
 
 namespace {
@@ -53,7 +54,7 @@ std::string YesNo(int16_t flag) { return flag != 0 ? "Y" : "N"; }
 
 // Text area, colour and cursor as the session left them.
 void BackToSession() {
-    ScreenSetWindow(1, 23);
+    ScreenSetWindow(1, LastSessionRow);
     ScreenSetAttr(SessionAttr);
     ScreenSetCursor(DoorState.CursorRow, DoorState.CursorCol);
 }

@@ -1,12 +1,11 @@
 // The sysop's keys. They come from the local keyboard only: the field
 // editor never hands this module a byte the caller sent.
 #include <algorithm>
-#include <cstdio>
 #include <limits>
 #include "dropfiles/session.h"
+#include "framework/chat.h"
 #include "framework/sysop_keys.h"
 #include "framework/vestra.h"
-#include "platform/clock.h"
 #include "platform/line_output.h"
 #include "platform/local_screen.h"
 #include "platform/renderer.h"
@@ -52,25 +51,6 @@ bool ToggleAfterCallAction(const char* action) {
 }
 
 }  // namespace
-
-int16_t MinutesBetween(int16_t from, int16_t to) {
-    constexpr int MinutesPerDay = 1440;
-    const int minutes = to - from;
-    if (minutes >= 0) return static_cast<int16_t>(minutes);
-    return static_cast<int16_t>(minutes < -MinutesPerDay / 2 ? minutes + MinutesPerDay : 0);
-}
-
-int16_t MinuteOfDay() {
-    const ClockTime now = ClockNow();
-    return static_cast<int16_t>(now.hour * 60 + now.minute);
-}
-
-std::string ClockHoursMinutes() {
-    const ClockTime now = ClockNow();
-    char text[8];
-    std::snprintf(text, sizeof text, "%02d:%02d", now.hour % 100, now.minute % 100);
-    return text;
-}
 
 uint16_t KeyCode(const std::string& key) {
     if (key.empty()) return 0;
@@ -127,7 +107,8 @@ void SysopShell() {
     const std::string keys = KeyBuffer;
 
     NewLines(1);
-    ShowText("Sysop has exited to DOS ...", 12, 0, 0, 0, 0, 0, 1, 0, 0, 0);
+    ShowText("Sysop has exited to DOS ...", Colour::LightRed, Colour::Black,
+             0, 0, 0, 0, 1, 0, 0, 0);
     NewLines(1);
 
     ScreenSetWindow(1, ScreenRows);
@@ -136,14 +117,15 @@ void SysopShell() {
     RenderFlush();
     RunSysopShell();
     ScreenClearWindow();
-    ScreenSetWindow(1, 23);
+    ScreenSetWindow(1, LastSessionRow);
     RenderInvalidate();
     // The time in the shell is the sysop's: no keyboard time-out for it.
     DoorState.LastActivity = SecondsOfDay();
 
     ClearScreen(0);
     NewLines(2);
-    ShowText("I'm back. Thanks for waiting!", 11, 0, 0, 0, 0, 0, 1, 1, 0, 0);
+    ShowText("I'm back. Thanks for waiting!", Colour::LightCyan, Colour::Black,
+             0, 0, 0, 0, 1, 1, 0, 0);
     PressEnter();
 
     RedrawScreen(saved);

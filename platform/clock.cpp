@@ -1,6 +1,7 @@
 #include "platform/clock.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <ctime>
 
 namespace {
@@ -19,6 +20,25 @@ ClockTime ClockNow() {
     localtime_r(&now, &local);
     return ClockTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
                      local.tm_hour, local.tm_min, local.tm_sec};
+}
+
+int16_t MinuteOfDay() {
+    const ClockTime now = ClockNow();
+    return static_cast<int16_t>(now.hour * 60 + now.minute);
+}
+
+std::string ClockHoursMinutes() {
+    const ClockTime now = ClockNow();
+    char text[8];
+    std::snprintf(text, sizeof text, "%02d:%02d", now.hour % 100, now.minute % 100);
+    return text;
+}
+
+int16_t MinutesBetween(int16_t from, int16_t to) {
+    constexpr int MinutesPerDay = 1440;
+    const int minutes = to - from;
+    if (minutes >= 0) return static_cast<int16_t>(minutes);
+    return static_cast<int16_t>(minutes < -MinutesPerDay / 2 ? minutes + MinutesPerDay : 0);
 }
 
 uint32_t ClockTicks() {

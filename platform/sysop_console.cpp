@@ -15,7 +15,6 @@
 #include "platform/clock.h"
 #include "platform/key_decoder.h"
 #include "platform/line_io.h"
-#include "platform/renderer.h"
 #include "platform/terminal_modes.h"
 
 namespace {
@@ -31,6 +30,7 @@ std::string Injected;     // test keys, handed out first
 std::string Keys;         // decoded, not yet taken
 KeyDecoder Decoder;
 int64_t LastByteMs = 0;
+bool Fresh = false;      // opened or given back: what it shows is unknown
 bool KeyNews = false;     // keys came (or one was taken) since the wait last looked
 
 int OpenTerminal(const char* path) {
@@ -180,7 +180,7 @@ void ConsoleOpen(ConsoleChoice choice) {
     ModesSetConsoleOut(OutFd);
     ModesInstallHandlers();
     EnterRaw();
-    RenderInvalidate();
+    Fresh = true;
 }
 
 void ConsoleClose(bool keepCursor) {
@@ -199,6 +199,12 @@ void ConsoleClose(bool keepCursor) {
 }
 
 bool ConsolePresent() { return OutFd >= 0; }
+
+bool ConsoleTakeFresh() {
+    const bool fresh = Fresh;
+    Fresh = false;
+    return fresh;
+}
 int ConsoleOutputFd() { return OutFd; }
 int ConsoleInputFd() { return InFd; }
 
@@ -294,7 +300,7 @@ void ConsoleResume() {
     SetNonBlocking(true);
     EnterRaw();
     Decoder = KeyDecoder{};
-    RenderInvalidate();
+    Fresh = true;
 }
 
 void ConsoleInjectKeys(const std::string& keys) {

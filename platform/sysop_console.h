@@ -18,6 +18,9 @@ void ConsoleOpen(ConsoleChoice choice);
 // `keepCursor` (a program that ends on a cleared or half-filled screen).
 void ConsoleClose(bool keepCursor = false);
 bool ConsolePresent();
+// True once after the terminal was opened or given back by a shell: what it
+// shows is unknown, so whoever draws on it draws it all again.
+bool ConsoleTakeFresh();
 int ConsoleOutputFd();   // -1 when none
 int ConsoleInputFd();    // -1 when none
 

@@ -12,6 +12,7 @@
 #include "dropfiles/putsys.h"
 #include "dropfiles/session.h"
 #include "dropfiles/textdrop.h"
+#include "platform/text.h"
 #include "tests/fuzz/scratch_dir.h"
 
 #ifndef NORVX_FUZZ_FILES
@@ -47,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     SessionInfo = SessionInfoRecord{};
     DropFileKept kept;
-    SessionInfo.DropFilePath = UpperCasedLine(names[0]);
+    SessionInfo.DropFilePath = UpperCase(names[0]);
     const DropFileChoice choice = ChooseDropFileReader(SessionInfo.DropFilePath);
     FUZZ_CHECK(choice.reader != nullptr);
     DropFileState state;

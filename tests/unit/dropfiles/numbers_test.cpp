@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "dropfiles/textdrop.h"
 
@@ -44,6 +45,14 @@ TEST(TrimmedLine, BothEndsOnly) {
     EXPECT_EQ(TrimmedLine("  JOHN  DOE  "), "JOHN  DOE");
     EXPECT_EQ(TrimmedLine("   "), "");
     EXPECT_EQ(TrimmedLine(""), "");
+}
+
+// DORINFO's graphics line and DOOR.SYS's conference keep what follows.
+TEST(LeftTrimmed, FrontSpacesOnly) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"", ""}, {"   ", ""}, {"  0", "0"}, {" 2 ", "2 "}, {"\t1", "\t1"},
+    };
+    for (const auto& [text, trimmed] : cases) EXPECT_EQ(LeftTrimmed(text), trimmed) << text;
 }
 
 }  // namespace

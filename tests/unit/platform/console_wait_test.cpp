@@ -115,6 +115,29 @@ TEST_F(SysopConsole, WaitFlushesThePageAndThenOnlyChanges) {
     EXPECT_EQ(second.find("Hello"), std::string::npos);
 }
 
+// What the terminal shows after a shell or a reopening is unknown: the next
+// flush draws the whole page, not only what changed.
+TEST_F(SysopConsole, TerminalGivenBackOrReopenedIsDrawnWhole) {
+    ScreenConsoleWrite("Hello");
+    RenderFlush();
+    ReadFor(master, 200);
+    ConsoleSuspend();
+    ConsoleResume();
+    ReadFor(master, 100);
+    RenderFlush();
+    const std::string resumed = ReadFor(master, 200);
+    EXPECT_NE(resumed.find("\x1b[2J"), std::string::npos) << resumed;
+    EXPECT_NE(resumed.find("Hello"), std::string::npos) << resumed;
+
+    ConsoleClose(true);
+    ConsoleOpen(ConsoleChoice::OwnTerminal);
+    ReadFor(master, 100);
+    RenderFlush();
+    const std::string reopened = ReadFor(master, 200);
+    EXPECT_NE(reopened.find("\x1b[2J"), std::string::npos) << reopened;
+    EXPECT_NE(reopened.find("Hello"), std::string::npos) << reopened;
+}
+
 TEST_F(SysopConsole, BellSoundsOnTheSysopTerminalOnce) {
     WaitForInput(0);
     ReadFor(master, 100);

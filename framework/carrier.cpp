@@ -1,0 +1,36 @@
+#include "framework/carrier.h"
+
+#include "dropfiles/session.h"
+#include "framework/vestra.h"
+#include "platform/local_screen.h"
+#include "platform/renderer.h"
+#include "platform/serial.h"
+
+namespace {
+
+// Closing the door writes to the line, which may notice the loss again.
+bool HandlingCarrierLoss = false;
+
+}  // namespace
+
+void CheckCarrierLost() {
+    if (!HandlingCarrierLoss && SerialCarrierLost()) HandleCarrierLoss();
+}
+
+void CheckCarrierEvent() {
+    if (!HandlingCarrierLoss && SerialTakeCarrierEvent()) HandleCarrierLoss();
+}
+
+void HandleCarrierLoss() {
+    HandlingCarrierLoss = true;
+    if (SessionInfo.LocalDisplay != 0) {
+        ClearScreen(Colour::Black);
+        ScreenSetAttr(MakeAttribute(Colour::LightRed, Colour::Black));
+        ScreenSetCursor(10, 20);
+        ScreenConsoleWrite("Carrier lost ...");
+        ScreenSetAttr(MakeAttribute(Colour::LightCyan, Colour::Black));
+        ScreenConsoleWrite(" Loading " + DoorState.BbsName + CrLf);
+        RenderFlush();
+    }
+    CloseDoor("N");
+}
