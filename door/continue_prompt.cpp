@@ -1,8 +1,6 @@
 // "Press a key" at the bottom of a screen.
 #include "door/norvx.h"
 #include "door/screen_text.h"
-#include "platform/sysop_console.h"
-#include "platform/wait.h"
 
 namespace {
 
@@ -13,13 +11,10 @@ constexpr int WaitStepMs = 1000;
 // served, any other local key continues.
 bool LocalKeyTaken() {
     if (DoorState.LocalMode != 0) return false;
-    const std::string key = ConsoleReadKey();
+    const std::string key = ReadLocalKey();
     if (key.empty()) return false;
-    const uint16_t code = key[0] == 0 && key.size() > 1
-                              ? static_cast<uint16_t>(static_cast<unsigned char>(key[1]) * 256)
-                              : static_cast<unsigned char>(key[0]);
     DoorState.LastActivity = SecondsOfDay();
-    return !HandleSysopKey(code);
+    return !HandleSysopKey(KeyCode(key));
 }
 
 }  // namespace
@@ -35,7 +30,7 @@ void ContinuePrompt() {
         if (LocalKeyTaken()) break;
         // The keyboard time-out and the time limit hold here as in a field.
         CheckTime(DoorState.LastActivity);
-        WaitForInput(WaitStepMs);
+        WaitForAnyKey(WaitStepMs);
     }
     DoorState.LastActivity = SecondsOfDay();
 }

@@ -49,7 +49,7 @@ inline void Ask(const FieldLayout& field) {
 }
 
 // The framework's answer when a field waited its whole time.
-inline bool FieldTimedOut(const std::string& answer = KeyBuffer) { return answer == "-1"; }
+inline bool FieldTimedOut(const std::string& answer = KeyBuffer) { return answer == TimedOutAnswer; }
 
 // The framework's frame styles; any other number draws the frame in blanks.
 enum class FrameStyle : int16_t { Blank = 0, Single = 1, Double = 2 };

@@ -72,6 +72,10 @@ std::string ReadCallerKey() {
     return key;
 }
 
+std::string ReadLocalKey() { return ConsoleReadKey(); }
+
+void WaitForAnyKey(int ms) { WaitForInput(ms); }
+
 void PollKey() {
     SetErrorLocation(0);
     KeyBuffer.clear();

@@ -25,7 +25,9 @@ struct DoorStateRecord {
 };
 
 extern DoorStateRecord DoorState;
-extern std::string KeyBuffer;     // keys and field results; "-1" = time-out
+extern std::string KeyBuffer;     // keys and field results; TimedOutAnswer = time-out
+// What a field leaves in KeyBuffer when it timed out.
+inline const char* const TimedOutAnswer = "-1";
 extern std::string DoorTitle;
 extern std::string DoorVersion;   // carries its own leading blank
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 #include "dropfiles/session.h"
+#include "framework/display.h"
 #include "framework/vestra.h"
 #include "platform/clock.h"
 #include "platform/local_screen.h"
@@ -210,7 +211,7 @@ void InputField(int16_t maxLength, int32_t timeout, int16_t echoFg, int16_t echo
             ServeSysopKey(f, local);
         }
         if (FieldTimedOut(f)) {
-            KeyBuffer = "-1";
+            KeyBuffer = TimedOutAnswer;
             DoorState.NoNewlineOnce = 0;
             return;
         }
@@ -223,7 +224,7 @@ void InputField(int16_t maxLength, int32_t timeout, int16_t echoFg, int16_t echo
 }
 
 void PressEnter() {
-    if (DoorState.CursorRow == 23) NewLines(1);
+    if (DoorState.CursorRow == LastSessionRow) NewLines(1);
     const bool ansi = DoorState.AnsiEnabled == -1;
     const int16_t row = DoorState.CursorRow, col = DoorState.CursorCol;
     if (ansi) {

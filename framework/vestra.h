@@ -53,6 +53,11 @@ void PollKey();
 // sequence (ESC [ ... or ESC O x) as one key; "" when nothing waits.
 // Carrier is checked first; FOSSIL mode drops "*".
 std::string ReadCallerKey();
+// The sysop's next key on the local keyboard ("" when none waits; two bytes,
+// 0 and the scan code, for an extended key).
+std::string ReadLocalKey();
+// Blocks until a key waits on either side or `ms` pass.
+void WaitForAnyKey(int ms);
 [[noreturn]] void HandleCarrierLoss();
 void WaitSeconds(int16_t seconds);
 int16_t FileExists(const std::string& name);
