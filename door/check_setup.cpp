@@ -25,8 +25,6 @@ namespace {
 // What the drop file's reader kept, for the line check; nothing is written back.
 DropFileKept CheckedKept;
 
-constexpr size_t FrameworkLines = 4;
-constexpr size_t GtUserLines = 2;
 constexpr char JamSignature[] = {'J', 'A', 'M', '\0'};
 constexpr char BaseDirVariable[] = "MSGFORM_BASEDIR";
 // msgform's check may ask a host's tool for its areas, which takes a moment.
@@ -48,18 +46,6 @@ std::string CurrentDirectory() {
     return getcwd(buffer, sizeof buffer) ? buffer : ".";
 }
 
-bool EndsWith(const std::string& text, const std::string& tail) {
-    return text.size() >= tail.size() &&
-           text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
-}
-
-bool IsGtUser(const std::string& path) { return EndsWith(path, "GTUSER.BBS"); }
-
-// Four lines, six when line 1 names GTUSER.BBS.
-size_t FrameworkLineCount(const std::vector<std::string>& lines) {
-    const bool gtUser = !lines.empty() && IsGtUser(DropFilePathFromLine(lines[0]));
-    return FrameworkLines + (gtUser ? GtUserLines : 0);
-}
 
 // --- configuration ---
 

@@ -22,3 +22,9 @@ std::string DropFilePathFromLine(const std::string& line) {
     ReplaceFirst(path, "%WCNODEID%", "WCNODEID");
     return path;
 }
+
+size_t FrameworkLineCount(const std::vector<std::string>& lines) {
+    constexpr size_t FrameworkLines = 4, GtUserLines = 2;
+    const bool gtUser = !lines.empty() && DropFilePathFromLine(lines[0]).ends_with("GTUSER.BBS");
+    return FrameworkLines + (gtUser ? GtUserLines : 0);
+}

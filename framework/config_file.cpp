@@ -1,5 +1,6 @@
 // The door's configuration file: the framework's lines first, then the
 // door's own items, read line by line by the door.
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <vector>
@@ -15,18 +16,10 @@ std::vector<std::string> Lines;
 size_t NextLine = 0;
 std::string LaterName;   // command-line local mode: opened on first read
 
-bool EndsWith(const std::string& text, const std::string& tail) {
-    return text.size() >= tail.size() &&
-           text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
-}
-
 // The lines a normal start-up reads, so the door finds its items where it
 // would in a remote session.
 void PassOverFrameworkLines() {
-    NextLine = 0;
-    for (int i = 0; i < 4 && ConfigHasLine(); ++i) ++NextLine;
-    if (Lines.empty() || !EndsWith(DropFilePathFromLine(Lines[0]), "GTUSER.BBS")) return;
-    for (int i = 0; i < 2 && ConfigHasLine(); ++i) ++NextLine;
+    NextLine = std::min(FrameworkLineCount(Lines), Lines.size());
 }
 
 }  // namespace

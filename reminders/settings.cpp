@@ -16,8 +16,6 @@ namespace {
 constexpr int16_t InputPastEnd = 62;
 constexpr int16_t TypeMismatch = 13;
 constexpr int16_t IllegalFunctionCall = 5;
-constexpr size_t FrameworkLines = 4;
-constexpr size_t GtUserLines = 2;
 constexpr size_t ItemCount = 6;
 
 // A whole signed 32-bit number, blanks around it allowed; anything else
@@ -74,9 +72,7 @@ SettingsFault ReadSettingsFile(const std::string& name, ReminderSettingsRecord& 
     }
     // Split as the framework splits it for the door, whatever the line ends.
     const std::vector<std::string> lines = SplitTextLines(bytes);
-    size_t skip = FrameworkLines;
-    if (!lines.empty() && DropFilePathFromLine(lines[0]).ends_with("GTUSER.BBS"))
-        skip += GtUserLines;
+    const size_t skip = FrameworkLineCount(lines);
     if (lines.size() < skip) return SettingsFault::TooFewItems;
     const std::vector<std::string> tail(lines.begin() + skip, lines.end());
     return ParseReminderSettings(tail, settings, PosterSettingsReading);

@@ -124,4 +124,17 @@ TEST(ConfigurationLine, EnvironmentTokensEachAtTheirFirstOccurrence) {
     unsetenv("WCNODEID");
 }
 
+TEST(ConfigurationLines, GtUserBbsBringsTwoMoreFrameworkLines) {
+    unsetenv("PCBNODE");
+    const std::pair<std::vector<std::string>, size_t> cases[] = {
+        {{}, 4},
+        {{"C:\\BBS\\DOOR.SYS", "BBS"}, 4},
+        {{"  c:\\gt\\gtuser.bbs  ", "BBS"}, 6},
+        {{"/srv/node%PCBNODE%/GTUSER.BBS"}, 6},
+        {{"GTUSER.BBS.OLD"}, 4},
+    };
+    for (const auto& [lines, count] : cases)
+        EXPECT_EQ(FrameworkLineCount(lines), count) << (lines.empty() ? "" : lines[0]);
+}
+
 }  // namespace
