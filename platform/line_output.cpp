@@ -1,12 +1,11 @@
 #include "platform/line_output.h"
 
-#include <strings.h>
-
 #include <cstdlib>
 #include <string>
 
 #include "platform/screen_delta.h"
 #include "platform/serial.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -27,13 +26,7 @@ void SendHeld() {
 
 }  // namespace
 
-bool LiteralOutputWanted() {
-    const char* value = std::getenv("NORVX_LITERAL_OUTPUT");
-    if (!value) return false;
-    for (const char* yes : {"1", "Y", "YES", "ON", "TRUE"})
-        if (strcasecmp(value, yes) == 0) return true;
-    return false;
-}
+bool LiteralOutputWanted() { return YesSetting(std::getenv("NORVX_LITERAL_OUTPUT")); }
 
 void LineOutputBegin(const LineOutputOptions& options) {
     SendHeld();

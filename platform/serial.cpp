@@ -1,9 +1,9 @@
 #include "platform/serial.h"
 
-#include <strings.h>
-
 #include <csignal>
 #include <cstdlib>
+
+#include "platform/text.h"
 
 namespace {
 
@@ -61,13 +61,7 @@ void SerialHandOver(HandedLine kind, int fd) {
     HandedFd = fd;
 }
 
-bool CallerWantsUtf8() {
-    const char* value = std::getenv("NORVX_CALLER_UTF8");
-    if (!value) return false;
-    for (const char* yes : {"1", "Y", "YES", "ON", "TRUE"})
-        if (strcasecmp(value, yes) == 0) return true;
-    return false;
-}
+bool CallerWantsUtf8() { return YesSetting(std::getenv("NORVX_CALLER_UTF8")); }
 
 namespace {
 

@@ -1,5 +1,7 @@
 #include "platform/text.h"
 
+#include <strings.h>
+
 std::string Trimmed(const std::string& text) {
     const size_t first = text.find_first_not_of(' ');
     if (first == std::string::npos) return "";
@@ -15,4 +17,11 @@ std::string UpperCase(std::string text) {
 std::string TwoDigits(int value) {
     const int lastTwo = (value % 100 + 100) % 100;
     return {static_cast<char>('0' + lastTwo / 10), static_cast<char>('0' + lastTwo % 10)};
+}
+
+bool YesSetting(const char* value) {
+    if (!value) return false;
+    for (const char* yes : {"1", "Y", "YES", "ON", "TRUE"})
+        if (strcasecmp(value, yes) == 0) return true;
+    return false;
 }

@@ -9,3 +9,6 @@ std::string Trimmed(const std::string& text);
 std::string UpperCase(std::string text);
 // The last two digits of a clock or date figure: 7 -> "07", 2026 -> "26".
 std::string TwoDigits(int value);
+// An on/off setting from the environment: 1, Y, YES, ON or TRUE in any
+// case; unset or anything else is off.
+bool YesSetting(const char* value);

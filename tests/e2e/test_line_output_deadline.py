@@ -15,7 +15,7 @@ sys.path.insert(0, os.path.dirname(__file__))
 from door_session import Scratch, norvx, to_menu  # noqa: E402
 from harness import Door, _faketime_library  # noqa: E402
 from test_door32_telnet import TelnetWire, door32  # noqa: E402
-from test_platform_lines import OLD, Line  # noqa: E402
+from test_platform_lines import CallerScratch, Line  # noqa: E402
 
 FAST = '@2026-03-05 21:10:00 x20'
 # Well short of the menu's own time-out (180 s, 9 s at this speed), which a
@@ -28,19 +28,7 @@ def info_screens(count):
     return b'1\r' * count
 
 
-class OutputDeadline(unittest.TestCase):
-    def setUp(self):
-        self.s = Scratch()
-        self.s.configure()
-        self.s.caller()
-        os.utime(self.s.path('DOOR.SYS'), (OLD, OLD))
-
-    def tearDown(self):
-        self.s.remove()
-
-    def written_back(self):
-        return os.stat(self.s.path('DOOR.SYS')).st_mtime > OLD
-
+class OutputDeadline(CallerScratch):
     def door(self, line):
         argv = [norvx(), 'NORVX.CFG'] + (['/FD'] if line == 'host' else [])
         d = Door(argv, cwd=self.s.dir, line=line, faketime=FAST, timeout=ENDS_WITHIN)

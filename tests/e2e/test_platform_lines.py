@@ -114,7 +114,9 @@ class Line:
         return False
 
 
-class NonTerminalLines(unittest.TestCase):
+class CallerScratch(unittest.TestCase):
+    """A caller's DOOR.SYS dated long ago, so its write-back shows."""
+
     def setUp(self):
         self.s = Scratch()
         self.s.configure()
@@ -126,6 +128,9 @@ class NonTerminalLines(unittest.TestCase):
 
     def written_back(self):
         return os.stat(self.s.path('DOOR.SYS')).st_mtime > OLD
+
+
+class NonTerminalLines(CallerScratch):
 
     def test_end_of_file_is_carrier_loss(self):
         for kind in ('socket', 'pipe'):

@@ -38,3 +38,11 @@ TEST(Text, TwoDigitsKeepsTheLastTwo) {
     };
     for (const auto& [value, text] : cases) EXPECT_EQ(TwoDigits(value), text) << value;
 }
+
+TEST(Text, YesSettingTakesTheUsualWordsForOn) {
+    const std::vector<std::pair<const char*, bool>> cases = {
+        {nullptr, false}, {"", false},     {"1", true},  {"y", true},   {"Yes", true},
+        {"ON", true},     {"true", true},  {"0", false}, {"no", false}, {"yes please", false},
+    };
+    for (const auto& [value, on] : cases) EXPECT_EQ(YesSetting(value), on) << (value ? value : "unset");
+}
