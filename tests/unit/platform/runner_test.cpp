@@ -46,6 +46,18 @@ protected:
     }
 };
 
+// A child that sends this process SIGTERM once the wait has begun.
+pid_t SigtermSoon() {
+    const pid_t self = getpid();
+    const pid_t sender = fork();
+    if (sender == 0) {
+        usleep(50 * 1000);
+        kill(self, SIGTERM);
+        _exit(0);
+    }
+    return sender;
+}
+
 TEST_F(Runner, ExitStatusComesBack) {
     setenv("EXITCODE", "7", 1);
     EXPECT_EQ(RunProgram("msgform"), 7);
@@ -171,13 +183,7 @@ TEST_F(Runner, AnInheritedIgnoredSigchldDoesNotHideTheStatus) {
 
 TEST_F(Runner, ASigtermMeanwhileKillsTheProgramAndSaysSo) {
     Script("hangs", "sleep 1000\n");
-    pid_t self = getpid();
-    pid_t sender = fork();
-    if (sender == 0) {
-        usleep(50 * 1000);
-        kill(self, SIGTERM);
-        _exit(0);
-    }
+    const pid_t sender = SigtermSoon();
     const ProgramRun run = RunProgramLimited({"hangs"}, 0);
     waitpid(sender, nullptr, 0);
     EXPECT_EQ(run.How, Ending::Interrupted);
@@ -205,13 +211,7 @@ TEST_F(Runner, AProgramThatKeepsItsOutputOpenIsKilledAtItsTimeOut) {
 
 TEST_F(Runner, ASigtermWhileTheOutputIsReadKillsTheProgram) {
     Script("hangs", "echo started\nsleep 1000\n");
-    pid_t self = getpid();
-    pid_t sender = fork();
-    if (sender == 0) {
-        usleep(50 * 1000);
-        kill(self, SIGTERM);
-        _exit(0);
-    }
+    const pid_t sender = SigtermSoon();
     const ProgramOutput out = RunProgramForOutput({"hangs"}, 0);
     waitpid(sender, nullptr, 0);
     EXPECT_EQ(out.Run.How, Ending::Interrupted);
