@@ -401,8 +401,26 @@ def _set_size(fd):
 
 
 def _faketime_library():
+    _clear_stale_faketime()
     found = sorted(glob.glob('/usr/lib/*/faketime/libfaketime.so.1'))
     return found[0] if found else '/usr/$LIB/faketime/libfaketime.so.1'
+
+
+def _clear_stale_faketime():
+    """libfaketime names its shared memory after the process id and leaves it
+    behind when the process is killed; a later process that gets the same id
+    (they wrap quickly) then fails to set its clock up. Drop what belongs to
+    no living process."""
+    for path in glob.glob('/dev/shm/faketime_shm_*') + glob.glob('/dev/shm/sem.faketime_sem_*'):
+        pid = path.rsplit('_', 1)[-1]
+        if pid.isdigit() and not os.path.exists('/proc/' + pid):
+            try:
+                os.remove(path)
+            except OSError:
+                pass
+
+
+_clear_stale_faketime()
 
 
 _open_doors = set()
