@@ -20,6 +20,7 @@ from xml.sax.saxutils import escape
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(ROOT, 'tests', 'e2e'))
 os.environ.setdefault('NORVX_BUILD_DIR', os.path.join(ROOT, 'build'))
+from door_session import fill_reminder  # noqa: E402
 from harness import COLS, Door, build_dir  # noqa: E402
 
 CELL_W, CELL_H, FONT_SIZE, BASELINE = 9, 18, 15, 14
@@ -129,15 +130,7 @@ def door_pictures(folder, out):
         c.send('x')
         c.wait_for(') Change language', row=11)
         pictures['menu'] = svg(c, 23)
-        c.send('2')
-        c.wait_for('Enter a reminder for:', row=6)
-        c.send('1')
-        for text, row in (('12', 3), ('31', 4), ('2026', 5)):
-            c.wait_until(lambda r=row: c.text(r)[64:66] == '--')
-            c.send(text)
-        c.wait_until(lambda: c.text(11)[8:69] == '-' * 61)
-        c.send('Call Grandma to wish her a happy new year\r')
-        c.wait_until(lambda: c.text(16)[33:36] == '1) ')
+        fill_reminder(d, '1', '12', '31', '2026', 'Call Grandma to wish her a happy new year')
         pictures['entry'] = svg(c, 23)
         c.send('3')
         c.wait_for(') Change language', row=11)

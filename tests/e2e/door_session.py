@@ -98,9 +98,10 @@ def to_menu(d):
     d.caller.wait_for(') Change language', row=11)
 
 
-def enter_reminder(d, who, month, day, year, message, name=None, confirm='1'):
-    """Main-menu choice 2 through to the confirmation answer (on the
-    sysop's screen in a local session)."""
+def fill_reminder(d, who, month, day, year, message, name=None):
+    """Main-menu choice 2 through to the confirmation question (on the
+    sysop's screen in a local session). `message` may be bytes, as the
+    caller's terminal sends them."""
     c = d.caller or d.sysop
     c.send('2')
     c.wait_for('Enter a reminder for:', row=6)
@@ -112,9 +113,15 @@ def enter_reminder(d, who, month, day, year, message, name=None, confirm='1'):
         c.wait_until(lambda: c.text(row)[col - 1:col + 1] == '--')
         c.send(text if len(text) == (4 if row == 5 else 2) else text + '\r')
     c.wait_until(lambda: c.text(11)[8:69] == '-' * 61)
-    c.send(message if len(message) == 61 else message + '\r')
+    enter = b'\r' if isinstance(message, bytes) else '\r'
+    c.send(message if len(message) == 61 else message + enter)
     c.wait_until(lambda: c.text(16)[33:36] == '1) ')
-    c.send(confirm)
+
+
+def enter_reminder(d, who, month, day, year, message, name=None, confirm='1'):
+    """fill_reminder, then the confirmation answer."""
+    fill_reminder(d, who, month, day, year, message, name)
+    (d.caller or d.sysop).send(confirm)
 
 
 def leave(d):

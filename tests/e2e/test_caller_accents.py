@@ -10,7 +10,7 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from door_session import Scratch, leave, norvx, to_menu  # noqa: E402
+from door_session import Scratch, fill_reminder, leave, norvx, to_menu  # noqa: E402
 from harness import Door  # noqa: E402
 
 FAST = '@2026-03-05 21:10:00 x20'
@@ -30,15 +30,7 @@ class FrenchCaller(unittest.TestCase):
         self.addCleanup(d.close)
         to_menu(d)
         c = d.caller
-        c.send('2')
-        c.wait_for('Enter a reminder for:', row=6)
-        c.send('1')
-        for text, row in (('12', 3), ('24', 4), ('2026', 5)):
-            c.wait_until(lambda r=row: c.text(r)[64:66] == '--')
-            c.send(text)
-        c.wait_until(lambda: c.text(11)[8:69] == '-' * 61)
-        c.send(typed + b'\r')
-        c.wait_until(lambda: c.text(16)[33:36] == '1) ')
+        fill_reminder(d, '1', '12', '24', '2026', typed)
         # The echo went out as UTF-8, which the host turns into what the
         # caller's terminal speaks.
         self.assertIn('Cadeaux de Noël, été', c.text(11))

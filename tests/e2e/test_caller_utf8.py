@@ -7,7 +7,7 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from door_session import Scratch, norvx, to_menu  # noqa: E402
+from door_session import Scratch, fill_reminder, norvx, to_menu  # noqa: E402
 from harness import COLS, ROWS, Door  # noqa: E402
 
 FAST = '@2026-03-05 21:10:00 x20'
@@ -41,15 +41,8 @@ class Utf8Caller(unittest.TestCase):
             screens.append(snapshot(c))
             to_menu(d)
             screens.append(snapshot(c))
-            c.send('2')
-            c.wait_for('Enter a reminder for:', row=6)
-            c.send('1')
-            for text, row in (('03', 3), ('05', 4), ('2026', 5)):
-                c.wait_until(lambda r=row: c.text(r)[64:66] == '--')
-                c.send(text)
-            c.wait_until(lambda: c.text(11)[8:69] == '-' * 61)
-            c.send('Grüße, ½ ░▒▓ für Jörg\r')  # encoded as the terminal speaks
-            c.wait_until(lambda: c.text(16)[33:36] == '1) ')
+            # The message is encoded as the terminal speaks.
+            fill_reminder(d, '1', '03', '05', '2026', 'Grüße, ½ ░▒▓ für Jörg')
             screens.append(snapshot(c))
             c.send('1')
             c.wait_for(') Change language', row=11)
