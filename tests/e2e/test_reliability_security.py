@@ -29,6 +29,18 @@ with open(os.environ['POSTED'], 'a') as f:
 '''
 
 
+def delete_mine(d):
+    """Reviews the caller's own reminders, deletes the one saying "mine" and
+    leaves; the door's exit status."""
+    to_menu(d)
+    d.caller.send('3')
+    d.caller.wait_for('mine')
+    d.caller.send('1')
+    d.caller.wait_for('to continue', row=23)
+    d.caller.send('x')
+    return leave(d)
+
+
 class Umask(unittest.TestCase):
     def session_files(self, mask):
         """Runs the sessions that create every file of the door under
@@ -93,13 +105,7 @@ class Umask(unittest.TestCase):
                 os.chown(s.path(name), *owner)
         d = s.start(timeout=20)
         self.addCleanup(d.close)
-        to_menu(d)
-        d.caller.send('3')
-        d.caller.wait_for('mine')
-        d.caller.send('1')
-        d.caller.wait_for('to continue', row=23)
-        d.caller.send('x')
-        self.assertEqual(leave(d), 0)
+        self.assertEqual(delete_mine(d), 0)
         for name in ('REMIND.DAT', 'DOOR.SYS'):
             st = os.stat(s.path(name))
             self.assertEqual(stat.S_IMODE(st.st_mode), 0o660, name)
@@ -135,13 +141,7 @@ class PlantedLinks(unittest.TestCase):
         self.plant('REMIND.TMP')
         d = self.s.start()
         self.addCleanup(d.close)
-        to_menu(d)
-        d.caller.send('3')
-        d.caller.wait_for('mine')
-        d.caller.send('1')
-        d.caller.wait_for('to continue', row=23)
-        d.caller.send('x')
-        self.assertEqual(leave(d), 0)
+        self.assertEqual(delete_mine(d), 0)
         self.untouched()
         self.assertFalse(os.path.islink(self.s.path('REMIND.DAT')))
         self.assertEqual(self.s.read('REMIND.DAT'), other)
