@@ -34,7 +34,7 @@ sys.path.insert(0, os.path.join(HERE, '..', 'tests', 'e2e'))
 from door_session import Scratch, norvx  # noqa: E402
 from harness import Door, _bg_number, _emulator, _fg_number  # noqa: E402
 
-RUNS = 15
+RUNS = 41
 TIME_LIMIT = 1.5
 BYTES_LIMIT = 1.1
 MODEM_BPS = 19200

@@ -20,10 +20,18 @@ bool LocalKeyTaken() {
 }  // namespace
 
 void ContinuePrompt() {
-    const std::string text = ScreenTexts[22] + " (%}" + ScreenTexts[23] + "}) " + ScreenTexts[24];
     KeyBuffer.clear();
+    ShowContinuePrompt();
+    WaitToContinue();
+}
+
+void ShowContinuePrompt() {
+    const std::string text = ScreenTexts[22] + " (%}" + ScreenTexts[23] + "}) " + ScreenTexts[24];
     ShowAt(text, {Colour::LightRed, Colour::Black}, {LastSessionRow, 22},
            {.centre = true, .markup = true});
+}
+
+void WaitToContinue() {
     for (;;) {
         PollKey();
         if (!KeyBuffer.empty()) break;

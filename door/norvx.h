@@ -68,7 +68,16 @@ int DoorCommand(int argc, char** argv);
 bool LoadDoorLanguage(const std::string& name, LanguageTable& table);
 void LoadStartupLanguage();
 void ShowTitleScreen();
+// The title screen without its continue prompt; TitleScreenCanFail says
+// whether drawing it could end in the error report (GOODUSER.TXT, shown,
+// does not read).
+void DrawTitleScreen();
+bool TitleScreenCanFail();
 void ContinuePrompt();
+// Its two halves: the prompt drawn, and the wait for a key (typed after
+// the prompt: clear KeyBuffer before drawing it).
+void ShowContinuePrompt();
+void WaitToContinue();
 [[noreturn]] void MainMenu();
 void ShowInfoScreen();
 void EnterReminder();

@@ -1,6 +1,7 @@
 // The door's start-up order, from its identity to the main menu.
 #include <utility>
 #include "door/norvx.h"
+#include "platform/line_output.h"
 #include "framework/vestra.h"
 
 LanguageTable ScreenTexts;
@@ -52,6 +53,17 @@ void ReadStartupLanguage() {
     StartupLanguage.read = true;
 }
 
+// The title and its prompt, drawn while the terminal answers when nothing
+// in them can go wrong; the same texts are taken into use again after the
+// answer.
+bool DrawTitleAhead() {
+    if (!StartupLanguage.usable || TitleScreenCanFail()) return false;
+    ScreenTexts = StartupLanguage.texts;
+    DrawTitleScreen();
+    ShowContinuePrompt();
+    return true;
+}
+
 }  // namespace
 
 // Going on with empty texts would show the caller blank screens.
@@ -74,11 +86,20 @@ void RunDoor(int argc, char** argv) {
     SetErrorLogHook(LogErrorDetail);
     OpenDoor(argc, argv);
     ReadDoorSettings();
-    DetectTerminal(ReadStartupLanguage);
+    const bool titleDrawn =
+        DetectTerminal({.meanwhile = ReadStartupLanguage, .drawAhead = DrawTitleAhead});
     DoorState.HighAsciiAllowed = 1;
     SetErrorLocation(0);
     LoadStartupLanguage();
+    // An error report before the title is kept ends the session with
+    // nothing of it sent, as before the title was drawn.
     if (IsYes(ReminderSettings.LogActivity)) LogOrReport(LogSessionStart());
-    ShowTitleScreen();
+    if (titleDrawn) {
+        LineOutputKeep();
+        KeyBuffer.clear();
+        WaitToContinue();
+    } else {
+        ShowTitleScreen();
+    }
     MainMenu();
 }

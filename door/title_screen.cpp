@@ -10,17 +10,33 @@ const char* const MakersNotice = "Norvex v1.1  (c) Quanzel Software";
 
 // Read afresh at every start; only the first line counts. An empty file
 // shows nothing, as an empty first line does.
-std::string GoodUserLine() {
+bool ReadGoodUserLine(std::string& line) {
     std::vector<std::string> lines;
     errno = 0;
-    if (!ReadTextLines("GOODUSER.TXT", lines))
-        RaiseErrnoAbout(errno ? errno : ENOENT, "GOODUSER.TXT");
-    return lines.empty() ? "" : lines[0];
+    if (!ReadTextLines("GOODUSER.TXT", lines)) return false;
+    line = lines.empty() ? "" : lines[0];
+    return true;
+}
+
+std::string GoodUserLine() {
+    std::string line;
+    if (!ReadGoodUserLine(line)) RaiseErrnoAbout(errno ? errno : ENOENT, "GOODUSER.TXT");
+    return line;
 }
 
 }  // namespace
 
+bool TitleScreenCanFail() {
+    std::string line;
+    return IsYes(ReminderSettings.ShowGoodUser) && !ReadGoodUserLine(line);
+}
+
 void ShowTitleScreen() {
+    DrawTitleScreen();
+    ContinuePrompt();
+}
+
+void DrawTitleScreen() {
     ClearScreen(Colour::Black);
     DrawPanel(4, 11);
     DrawFrame({.topLeft = {3, 31},
@@ -40,5 +56,4 @@ void ShowTitleScreen() {
            {Colour::White, Colour::Black}, {18, 33}, {.centre = true});
     if (IsYes(ReminderSettings.ShowGoodUser))
         ShowAt(GoodUserLine(), {Colour::White, Colour::Black}, {19, 33}, {.centre = true});
-    ContinuePrompt();
 }

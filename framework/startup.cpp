@@ -156,7 +156,22 @@ bool AnsiAnswered(int64_t deadline, std::string& heldKeys) {
     }
 }
 
-bool AnsiTerminalAnswers(void (*meanwhile)()) {
+// The first screen drawn as for an ANSI terminal, held until the answer
+// says whether it may go; false when the door drew nothing.
+bool DrawAhead(bool (*draw)()) {
+    LineOutputProvisional({.trim = !LiteralOutputWanted()});
+    DoorState.AnsiEnabled = -1;
+    const bool drew = draw();
+    DoorState.AnsiEnabled = 0;
+    if (!drew) {
+        LineOutputDrop();
+        return false;
+    }
+    LineOutputFlush();  // readied, cursor and all, while the answer travels
+    return true;
+}
+
+bool AnsiTerminalAnswers(TerminalWait wait, bool& drawnAhead) {
     std::string heldKeys;
     bool answered = false;
     for (int attempt = 0; attempt < 2 && !answered; ++attempt) {
@@ -164,8 +179,11 @@ bool AnsiTerminalAnswers(void (*meanwhile)()) {
         LineOutputSend(std::string(1, EscChar) + "[6n");
         LineOutputFlush();
         const int64_t deadline = MonotonicMs() + AnsiAnswerMs;
-        if (meanwhile) std::exchange(meanwhile, nullptr)();
+        if (wait.meanwhile) std::exchange(wait.meanwhile, nullptr)();
+        const bool ahead = wait.drawAhead && DrawAhead(std::exchange(wait.drawAhead, nullptr));
         answered = AnsiAnswered(deadline, heldKeys);
+        if (ahead && !answered) LineOutputDrop();
+        drawnAhead = ahead && answered;
     }
     if (!heldKeys.empty()) ConsoleInjectKeys(heldKeys);
     return answered;
@@ -213,20 +231,24 @@ void OpenDoor(int argc, char** argv) {
     if (DoorState.LocalMode == 0) OpenCallersLine();
 }
 
-void DetectTerminal() { DetectTerminal(nullptr); }
+void DetectTerminal() { DetectTerminal(TerminalWait{}); }
 
-void DetectTerminal(void (*meanwhile)()) {
+void DetectTerminal(void (*meanwhile)()) { DetectTerminal(TerminalWait{.meanwhile = meanwhile}); }
+
+bool DetectTerminal(const TerminalWait& wait) {
     SetErrorLocation(0);
     if (DoorState.LocalMode == 1) {
         DoorState.AnsiEnabled = -1;
-        if (meanwhile) meanwhile();
-        return;
+        if (wait.meanwhile) wait.meanwhile();
+        return false;
     }
-    if (AnsiTerminalAnswers(meanwhile)) {
+    bool drawnAhead = false;
+    if (AnsiTerminalAnswers(wait, drawnAhead)) {
         DoorState.AnsiEnabled = -1;
         SerialDiscardInput();
         // A plain terminal gets every line end as written: there is no
         // positioning to save, and a simple terminal may need each CR.
-        LineOutputBegin({.trim = !LiteralOutputWanted()});
+        if (!drawnAhead) LineOutputBegin({.trim = !LiteralOutputWanted()});
     }
+    return drawnAhead;
 }

@@ -19,6 +19,15 @@ void DetectTerminal();
 // (right after the query leaves; at once for a local session), so the
 // door's own start-up work hides in the line's round trip.
 void DetectTerminal(void (*meanwhile)());
+// `drawAhead` draws the first screen while the terminal answers, as for an
+// ANSI terminal, and says whether it drew. True when that screen stands
+// (the terminal answered): it leaves once the door keeps it
+// (LineOutputKeep), with the next flush; otherwise it never leaves.
+struct TerminalWait {
+    void (*meanwhile)() = nullptr;
+    bool (*drawAhead)() = nullptr;
+};
+bool DetectTerminal(const TerminalWait& wait);
 // The configuration file stays open after OpenDoor, positioned after the
 // framework's lines, for the door's own items.
 bool ConfigReadLine(std::string& line);

@@ -14,11 +14,15 @@ constexpr size_t FlushAt = 16384;
 
 bool Holding = false;
 bool Trimming = false;
+bool Provisional = false;
+struct {  // how output was held before the provisional screen
+    bool holding = false, trimming = false;
+} Before;
 ScreenDelta Delta;
 std::string Held;
 
 void SendHeld() {
-    if (Held.empty()) return;
+    if (Provisional || Held.empty()) return;
     std::string bytes;
     bytes.swap(Held);
     SerialSendText(bytes);
@@ -29,6 +33,7 @@ void SendHeld() {
 bool LiteralOutputWanted() { return YesSetting(std::getenv("NORVX_LITERAL_OUTPUT")); }
 
 void LineOutputBegin(const LineOutputOptions& options) {
+    LineOutputDrop();
     SendHeld();
     Holding = true;
     Trimming = options.trim;
@@ -51,7 +56,27 @@ void LineOutputFlush() {
 }
 
 void LineOutputEnd() {
+    if (Provisional) LineOutputDrop();
     if (Trimming) Delta.SyncAll(Held);
     SendHeld();
     Holding = Trimming = false;
+}
+
+void LineOutputProvisional(const LineOutputOptions& options) {
+    SendHeld();
+    Before = {Holding, Trimming};
+    Holding = Provisional = true;
+    Trimming = options.trim;
+    Delta.Forget();
+}
+
+void LineOutputKeep() { Provisional = false; }
+
+void LineOutputDrop() {
+    if (!Provisional) return;
+    Provisional = false;
+    Held.clear();
+    Holding = Before.holding;
+    Trimming = Before.trimming;
+    Delta.Forget();
 }

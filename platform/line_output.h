@@ -23,3 +23,12 @@ void LineOutputFlush();
 // Sends what is held, colours too, and stops holding: the line is about to
 // close, or to get bytes that are not for the screen.
 void LineOutputEnd();
+
+// A screen drawn before the door knows it may go (while the caller's
+// terminal answers its query): from LineOutputProvisional on, output is
+// held whatever its size, and a flush only readies it. LineOutputKeep
+// lets it go with the next flush; LineOutputDrop, or an end, forgets it,
+// and the output is held as before the provisional screen began.
+void LineOutputProvisional(const LineOutputOptions& options);
+void LineOutputKeep();
+void LineOutputDrop();

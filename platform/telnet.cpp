@@ -114,11 +114,16 @@ std::string TelnetCodec::Encode(std::string_view text) const {
     const bool binary = SendingBinary();
     std::string out;
     out.reserve(text.size() + 8);
+    // Runs without an IAC or a bare CR are copied whole: a screen has few.
+    size_t from = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         const char ch = text[i];
-        out += ch;
-        if (uint8_t(ch) == Iac) out += ch;
-        else if (ch == Cr && !binary && (i + 1 >= text.size() || text[i + 1] != Lf)) out += Nul;
+        const bool iac = uint8_t(ch) == Iac;
+        if (!iac && (ch != Cr || binary || (i + 1 < text.size() && text[i + 1] == Lf))) continue;
+        out.append(text.data() + from, i + 1 - from);
+        out += iac ? ch : Nul;
+        from = i + 1;
     }
+    out.append(text.data() + from, text.size() - from);
     return out;
 }

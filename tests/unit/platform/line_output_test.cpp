@@ -84,6 +84,40 @@ TEST_F(LineOutput, TrimmedAndOutsideASessionAndAfterTheEnd) {
     EXPECT_EQ(writes.back(), "ATH1\r\n");
 }
 
+// A screen drawn while the terminal answers its query: nothing of it leaves
+// before it is kept, however big; kept, it goes with what follows; dropped (or at the end), none of it ever leaves, and the output is
+// held as before.
+TEST_F(LineOutput, AProvisionalScreenLeavesOnlyWhenKept) {
+    for (const bool kept : {true, false}) {
+        SCOPED_TRACE(kept ? "kept" : "dropped");
+        writes.clear();
+        LineOutputBegin({.trim = false});
+        LineOutputProvisional({.trim = true});
+        for (int i = 0; i < 40; ++i) LineOutputSend(std::string(1000, 'x'));
+        LineOutputSend(Echo);
+        LineOutputFlush();
+        EXPECT_TRUE(writes.empty());
+        if (kept) LineOutputKeep();
+        else LineOutputDrop();
+        LineOutputSend(E + "[11;11f" + E + "[1;37;44ma" + E + "[0m");
+        LineOutputFlush();
+        std::string sent;
+        for (const std::string& w : writes) sent += w;
+        if (kept) {
+            EXPECT_GT(sent.size(), 40000u);
+            EXPECT_EQ(sent.substr(sent.size() - 2), "ea");  // trimmed to the change
+        } else {
+            ASSERT_EQ(writes.size(), 1u);
+            EXPECT_EQ(writes[0], E + "[11;11f" + E + "[1;37;44ma" + E + "[0m");  // literal again
+        }
+    }
+    LineOutputBegin({.trim = false});
+    LineOutputProvisional({.trim = true});
+    LineOutputSend(Echo);
+    LineOutputEnd();
+    EXPECT_EQ(writes.size(), 1u);
+}
+
 TEST(LiteralOutput, TheSettingTakesTheUsualYes) {
     for (const char* yes : {"1", "y", "Yes", "ON", "true"}) {
         setenv("NORVX_LITERAL_OUTPUT", yes, 1);
