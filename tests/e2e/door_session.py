@@ -68,9 +68,9 @@ class Scratch:
         os.makedirs(os.path.dirname(self.path(drop)), exist_ok=True)
         self.write(drop, door_sys_lines(name, level))
 
-    def start(self, faketime=None, timeout=10, cfg='NORVX.CFG'):
+    def start(self, faketime=None, timeout=10, cfg='NORVX.CFG', answer_dsr=True):
         return Door([norvx(), cfg], cwd=self.dir, line='direct',
-                    faketime=faketime, timeout=timeout)
+                    faketime=faketime, timeout=timeout, answer_dsr=answer_dsr)
 
 
 def damage_language(s, name, cpl_bytes=None, idx_records=None):

@@ -40,6 +40,33 @@ class Start(unittest.TestCase):
         to_menu(d)
         self.assertEqual(leave(d), 0)
 
+    def test_the_title_drawn_while_the_terminal_answers_leaves_only_after_the_answer(self):
+        # Real time: the harness counts the late answer's delay in real seconds.
+        self.s.configure()
+        screens = []
+        for answer, queries in ((True, 1), (3, 2), (False, 2)):
+            with self.subTest(answer=answer):
+                d = self.s.start(answer_dsr=answer, timeout=20)
+                d.caller.wait_for('to continue', timeout=10)
+                raw = d.caller.raw
+                self.assertEqual(raw.count(b'\x1b[6n'), queries)
+                # One title, drawn for what the answer said: the one made
+                # ahead for a terminal that did not answer in time never left.
+                self.assertEqual(raw.count(b'NORVEX'), 1)
+                after = raw.rsplit(b'\x1b[6n', 1)[1]
+                if answer is False:
+                    self.assertNotIn(b'\x1b', after)
+                else:
+                    self.assertEqual(d.caller.text(4)[30:48].strip('\u2502 '), 'NORVEX')
+                    screens.append((d.caller.lines(), d.caller.cursor()))
+                d.caller.send('x')
+                d.caller.wait_for('4) Exit')
+                d.caller.send('4')
+                self.assertEqual(d.wait_exit(), 0)
+        # Drawn ahead and kept, or drawn after a late answer: the same
+        # screen, the cursor in the same place.
+        self.assertEqual(screens[0], screens[1])
+
     def test_good_user_line_off_empty_or_missing(self):
         self.s.write('GOODUSER.TXT', ['not shown'])
         self.s.configure(good_user='N')
