@@ -379,13 +379,21 @@ void ScreenDelta::SyncRow(int r, std::string& out) {
     const bool erase = changedBlanks >= ShortestErasedRun;
 
     for (int c = 1; c <= LastColumn; ++c) {
-        if (!want[c - 1].known || Looks(want[c - 1], have[c - 1])) continue;
+        const Cell& cell = want[c - 1];
+        if (!cell.known || Looks(cell, have[c - 1])) continue;
         if (erase && c > blanksFrom) {
             MoveTo({r, c}, out);
             if (!FitsColours(blank)) SetAttributes(blank.attrs, out);
             out += Csi("K");
             std::fill(have.begin() + (c - 1), have.end(), Cell{true, ' ', terminal});
             return;
+        }
+        // The common case, the next cell of a run in the terminal's colours.
+        if (actual.row == r && actual.col == c && c < LastColumn && FitsColours(cell)) {
+            out += cell.ch;
+            have[c - 1] = Cell{true, cell.ch, terminal};
+            actual.col = c + 1;
+            continue;
         }
         EmitCell(r, c, out);
     }
@@ -394,13 +402,6 @@ void ScreenDelta::SyncRow(int r, std::string& out) {
 void ScreenDelta::EmitCell(int r, int c, std::string& out) {
     auto& want = drawn[r - 1];
     auto& have = shown[r - 1];
-    // The common case, the next cell of a run in the terminal's colours.
-    if (actual.row == r && actual.col == c && c < LastColumn && FitsColours(want[c - 1])) {
-        out += want[c - 1].ch;
-        have[c - 1] = Cell{true, want[c - 1].ch, terminal};
-        actual.col = c + 1;
-        return;
-    }
     // A short gap of cells already right is cheaper drawn again than moved over.
     const int gap = c - actual.col;
     bool redraw = actual.row == r && actual.col != 0 && gap > 0 && gap <= LongestRedrawGap;
