@@ -10,8 +10,12 @@
 #include "msgform/sha1.h"
 #include "msgform/tool_run.h"
 #include "platform/cp437.h"
+#include "platform/text.h"
 
 namespace {
+
+// oputil.js output and the letter: tabs and line ends too.
+constexpr std::string_view LineBlanks = " \t\r\n";
 
 // ENiGMA½'s namespace for message UUIDs.
 constexpr uint8_t kMessageNamespace[16] = {0x15, 0x45, 0x06, 0xdf, 0x1d, 0xf8, 0x46, 0xb9,
@@ -32,17 +36,6 @@ std::string JsonString(const std::string& utf8) {
         }
     }
     return out + '"';
-}
-
-std::string Upper(std::string s) {
-    for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
-std::string Trim(const std::string& s) {
-    size_t first = s.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) return "";
-    return s.substr(first, s.find_last_not_of(" \t\r\n") - first + 1);
 }
 
 std::string DirectoryOf(const std::string& path) {
@@ -130,7 +123,7 @@ bool EnigmaAreaConfigured(const EnigmaSettings& settings, const std::string& are
     while (start < run.out.size()) {
         size_t end = run.out.find('\n', start);
         if (end == std::string::npos) end = run.out.size();
-        std::string line = Trim(run.out.substr(start, end - start));
+        std::string line = Trimmed(run.out.substr(start, end - start), LineBlanks);
         if (line.compare(0, areaTag.size() + 3, areaTag + " - ") == 0) return true;
         start = end + 1;
     }
@@ -201,7 +194,8 @@ std::string EnigmaMessageUuid(const std::string& areaTag, std::time_t when,
                   kMonths[local.tm_mon], local.tm_year % 100, local.tm_hour, local.tm_min,
                   local.tm_sec);
     std::string name(reinterpret_cast<const char*>(kMessageNamespace), sizeof kMessageNamespace);
-    name += Upper(areaTag) + stamp + Upper(Trim(subject)) + Trim(cp437Body);
+    name += UpperCase(areaTag) + stamp + UpperCase(Trimmed(subject, LineBlanks)) +
+            Trimmed(cp437Body, LineBlanks);
     std::array<uint8_t, 20> digest = Sha1(name);
     digest[6] = uint8_t((digest[6] & 0x0f) | 0x50);
     digest[8] = uint8_t((digest[8] & 0x3f) | 0x80);

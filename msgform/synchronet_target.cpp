@@ -7,8 +7,12 @@
 
 #include "msgform/reminder_message.h"
 #include "msgform/tool_run.h"
+#include "platform/text.h"
 
 namespace {
+
+// user.tab fields, and a line end after the last.
+constexpr std::string_view FieldBlanks = " \r\n";
 
 // user.tab: one line per user, fields split by tabs.
 constexpr size_t kFieldAlias = 1;
@@ -28,12 +32,6 @@ std::vector<std::string> Fields(const std::string& line) {
         if (tab == std::string::npos) return fields;
         start = tab + 1;
     }
-}
-
-std::string Trim(const std::string& s) {
-    size_t first = s.find_first_not_of(" \r\n");
-    if (first == std::string::npos) return "";
-    return s.substr(first, s.find_last_not_of(" \r\n") - first + 1);
 }
 
 bool Live(const std::vector<std::string>& f) {
@@ -89,18 +87,19 @@ bool FindSynchronetUser(const std::string& userTab, const std::string& name, Syn
         error = "cannot read " + userTab;
         return false;
     }
-    const std::string wanted = Trim(name);
+    const std::string wanted = Trimmed(name, FieldBlanks);
     SynchronetUser byName;
     std::string line;
     for (unsigned number = 1; std::getline(in, line); ++number) {
         const std::vector<std::string> f = Fields(line);
         if (!Live(f)) continue;
-        if (strcasecmp(Trim(f[kFieldAlias]).c_str(), wanted.c_str()) == 0) {
-            user = {number, Trim(f[kFieldAlias])};
+        if (strcasecmp(Trimmed(f[kFieldAlias], FieldBlanks).c_str(), wanted.c_str()) == 0) {
+            user = {number, Trimmed(f[kFieldAlias], FieldBlanks)};
             return true;
         }
-        if (!byName.number && strcasecmp(Trim(f[kFieldName]).c_str(), wanted.c_str()) == 0)
-            byName = {number, Trim(f[kFieldAlias])};
+        if (!byName.number &&
+            strcasecmp(Trimmed(f[kFieldName], FieldBlanks).c_str(), wanted.c_str()) == 0)
+            byName = {number, Trimmed(f[kFieldAlias], FieldBlanks)};
     }
     if (byName.number) {
         user = byName;

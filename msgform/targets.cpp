@@ -4,14 +4,12 @@
 #include <sys/stat.h>
 
 #include "platform/files.h"
+#include "platform/text.h"
 
 namespace {
 
-std::string Trim(const std::string& s) {
-    size_t first = s.find_first_not_of(" \t");
-    if (first == std::string::npos) return "";
-    return s.substr(first, s.find_last_not_of(" \t") - first + 1);
-}
+// MSGFORM.CFG lines may be indented with tabs.
+constexpr std::string_view ItemBlanks = " \t";
 
 bool Same(const std::string& a, const char* b) { return strcasecmp(a.c_str(), b) == 0; }
 
@@ -48,11 +46,12 @@ bool ParseBase(const std::string& name, const std::string& value, MsgformTargets
                std::string& error) {
     size_t colon = value.find(':');
     MessageTarget target;
-    if (colon == std::string::npos || !ParseKind(Trim(value.substr(0, colon)), target.kind)) {
+    if (colon == std::string::npos ||
+        !ParseKind(Trimmed(value.substr(0, colon), ItemBlanks), target.kind)) {
         error = "\"" + value + "\" is no kind:where (kinds: jam, enigma, synchronet)";
         return false;
     }
-    target.where = Trim(value.substr(colon + 1));
+    target.where = Trimmed(value.substr(colon + 1), ItemBlanks);
     if (target.where.empty() && target.kind != TargetKind::Jam) {
         error = "base " + name + " names no " +
                 (target.kind == TargetKind::Enigma ? "area tag" : "sub-board");
@@ -69,15 +68,15 @@ bool ParseBase(const std::string& name, const std::string& value, MsgformTargets
 }
 
 bool ParseLine(const std::string& raw, MsgformTargets& t, std::string& error) {
-    std::string line = Trim(raw);
+    std::string line = Trimmed(raw, ItemBlanks);
     if (line.empty() || line[0] == ';' || line[0] == '#') return true;
     size_t equals = line.find('=');
     if (equals == std::string::npos) {
         error = "\"" + line + "\" has no \"=\"";
         return false;
     }
-    std::string key = Trim(line.substr(0, equals));
-    std::string value = Trim(line.substr(equals + 1));
+    std::string key = Trimmed(line.substr(0, equals), ItemBlanks);
+    std::string value = Trimmed(line.substr(equals + 1), ItemBlanks);
     if (key.empty()) {
         error = "no base name before \"=\"";
         return false;

@@ -20,6 +20,7 @@
 
 #include "platform/renderer.h"
 #include "platform/sysop_console.h"
+#include "platform/text.h"
 
 extern char** environ;
 
@@ -42,11 +43,6 @@ std::vector<std::string> SplitAtBlanks(const std::string& line) {
 
 std::string Lower(std::string s) {
     for (char& c : s) c = char(std::tolower(uint8_t(c)));
-    return s;
-}
-
-std::string Upper(std::string s) {
-    for (char& c : s) c = char(std::toupper(uint8_t(c)));
     return s;
 }
 
@@ -168,7 +164,7 @@ int RunProgram(const std::string& commandLine) {
 
 std::string FindProgram(const std::string& name) {
     if (name.empty()) return "";
-    for (const std::string& form : {name, Lower(name), Upper(name)}) {
+    for (const std::string& form : {name, Lower(name), UpperCase(name)}) {
         const std::string found = OnPath(form);
         if (!found.empty()) return found;
     }

@@ -2,10 +2,10 @@
 
 #include <strings.h>
 
-std::string Trimmed(const std::string& text) {
-    const size_t first = text.find_first_not_of(' ');
+std::string Trimmed(const std::string& text, std::string_view blanks) {
+    const size_t first = text.find_first_not_of(blanks);
     if (first == std::string::npos) return "";
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
 }
 
 std::string UpperCase(std::string text) {
