@@ -99,7 +99,7 @@ void TakeLine(int n, const std::string& v, DropFileState& state) {
 }  // namespace
 
 DropFileResult ReadCallInfoBbs(DropFileState& state, DropFileKept& kept) {
-    SessionInfo.DropFileKind = 4;
+    SessionInfo.DropFileKind = CallInfoBbsKind;
     const DropFileResult read = ReadDropFileLines(SessionInfo.DropFilePath, CallInfoLines, true,
                                                   CallInfoLocation, kept.lines);
     if (!read.Ok()) return read;

@@ -6,8 +6,6 @@
 #include <vector>
 #include "dropfiles/session.h"
 
-constexpr int16_t Door32SysKind = 11;
-
 enum class Door32CommType { Local = 0, Serial = 1, Telnet = 2 };
 
 struct Door32Line {

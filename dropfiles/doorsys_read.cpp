@@ -86,7 +86,7 @@ void TakeLine(int n, const std::string& v, DropFileState& state) {
 }  // namespace
 
 DropFileResult ReadDoorSysAt(const std::string& path, DropFileState& state, DropFileKept& kept) {
-    SessionInfo.DropFileKind = 3;
+    SessionInfo.DropFileKind = DoorSysKind;
     DropFileLines lines;
     const DropFileResult read = ReadDropFileLines(path, DoorSysLines, true, DoorSysLocation, lines);
     if (!read.Ok()) return read;

@@ -54,7 +54,7 @@ std::string LevelLine(int32_t level, const std::string& readText) {
 
 DropFileResult ReadDorinfoDef(DropFileState& state, DropFileKept& kept) {
     SessionInfoRecord& s = SessionInfo;
-    s.DropFileKind = 6;
+    s.DropFileKind = DorinfoDefKind;
     const DropFileResult read =
         ReadDropFileLines(s.DropFilePath, DorinfoLines, true, DorinfoLocation, kept.lines);
     if (!read.Ok()) return read;

@@ -69,7 +69,7 @@ int16_t MinutesAtEntryOf(int16_t a, int16_t b) {
 
 DropFileResult ReadGtUserBbs(DropFileState& state, DropFileKept&) {
     SessionInfoRecord& s = SessionInfo;
-    s.DropFileKind = 9;
+    s.DropFileKind = GtUserBbsKind;
     DropFileLines lines;
     const DropFileResult read = ReadDropFileLines(s.DropFilePath, 1, true, GtUserLocation, lines);
     if (!read.Ok()) return read;

@@ -40,7 +40,7 @@ DropFileResult ReadCallersUserRecord(int16_t kind, int16_t location, PcboardReco
 
 DropFileResult ReadPcboardSys(DropFileState&, DropFileKept& kept) {
     SessionInfoRecord& s = SessionInfo;
-    s.DropFileKind = 1;
+    s.DropFileKind = PcboardSysKind;
     kept.pcboard = PcboardRecords{};
     std::string record;
     // Hosts that write 144 or 148 bytes put their own fields after the 128.

@@ -28,9 +28,11 @@ constexpr int16_t KindCount = sizeof WriterTable / sizeof WriterTable[0];
 WriteBackResult WriteDropFile(const DropFileState& state, const DropFileKept& kept) {
     Failure = DropFileDone();
     const int16_t kind = SessionInfo.DropFileKind;
-    // GTUSER.BBS (9) and DOOR32.SYS (11) stay as the host wrote them.
-    if (kind == 5 || kind == 9 || kind == Door32SysKind) return WriteBackResult::NothingToWrite;
-    if (kind == 8 && SessionInfo.LoggingOff == 1) SessionInfo.UserInfoLine16.assign(1, 'Y');  // assign(): g++ 12 warns falsely on = "Y"
+    // GTUSER.BBS and DOOR32.SYS stay as the host wrote them.
+    if (kind == NeverReadKind || kind == GtUserBbsKind || kind == Door32SysKind)
+        return WriteBackResult::NothingToWrite;
+    // assign(): g++ 12 warns falsely on = "Y"
+    if (kind == UserInfoDatKind && SessionInfo.LoggingOff == 1) SessionInfo.UserInfoLine16.assign(1, 'Y');
     const DropFileWriter writer = kind >= 0 && kind < KindCount ? WriterTable[kind] : nullptr;
     if (!writer) return WriteBackResult::NoWriter;
     Failure = writer(state, kept);

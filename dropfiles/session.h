@@ -5,6 +5,21 @@
 #include <cstdint>
 #include <string>
 
+// What a reader records in DropFileKind, so that the session ends by
+// writing the same kind back.
+constexpr int16_t NoDropFileKind = 0;  // none read yet, or a local session
+constexpr int16_t PcboardSysKind = 1;
+constexpr int16_t UsersSysKind = 2;
+constexpr int16_t DoorSysKind = 3;
+constexpr int16_t CallInfoBbsKind = 4;
+constexpr int16_t NeverReadKind = 5;   // no reader sets it; nothing is written
+constexpr int16_t DorinfoDefKind = 6;
+constexpr int16_t SfDoorsDatKind = 7;
+constexpr int16_t UserInfoDatKind = 8;
+constexpr int16_t GtUserBbsKind = 9;
+constexpr int16_t TriBbsSysKind = 10;
+constexpr int16_t Door32SysKind = 11;
+
 struct SessionInfoRecord {
     std::string FullName;
     std::string FirstName;
@@ -84,7 +99,7 @@ struct SessionInfoRecord {
     std::string MainDirectory;
     std::string GenDirectory;
     std::string DropFilePath;
-    int16_t DropFileKind = 0;
+    int16_t DropFileKind = NoDropFileKind;
     int16_t LoggingOff = 0;
     std::string LastCallDateText;
     std::string CallInfoLine10;

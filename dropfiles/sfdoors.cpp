@@ -68,7 +68,7 @@ void TakeLine(int n, const std::string& v, DropFileState& state) {
 
 DropFileResult ReadSfDoorsDat(DropFileState& state, DropFileKept& kept) {
     SessionInfoRecord& s = SessionInfo;
-    s.DropFileKind = 7;
+    s.DropFileKind = SfDoorsDatKind;
     s.LocalDisplay = -1;
     s.LastCallDate = TodayMmDdYy();
     ApplyNoLogonTimeRule();

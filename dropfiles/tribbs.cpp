@@ -52,7 +52,7 @@ std::string ZeroWhenLocal(const std::string& speed) { return speed == "LOCAL" ? 
 
 DropFileResult ReadTriBbsSys(DropFileState& state, DropFileKept& kept) {
     SessionInfoRecord& s = SessionInfo;
-    s.DropFileKind = 10;
+    s.DropFileKind = TriBbsSysKind;
     const DropFileResult read =
         ReadDropFileLines(s.DropFilePath, TriBbsLines, false, TriBbsLocation, kept.lines);
     if (!read.Ok()) return read;

@@ -42,7 +42,7 @@ DropFileResult ReadUserInfoDat(DropFileState& state, DropFileKept& kept) {
     const DropFileResult doorSys =
         ReadDoorSysAt(DoorSysBesideUserInfo(s.DropFilePath), state, kept);
     if (!doorSys.Ok()) return doorSys;
-    s.DropFileKind = 8;
+    s.DropFileKind = UserInfoDatKind;
     const DropFileResult read =
         ReadDropFileLines(s.DropFilePath, UserInfoLines, true, UserInfoLocation, kept.lines);
     if (!read.Ok()) return read;

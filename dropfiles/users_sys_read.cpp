@@ -26,7 +26,7 @@ DropFileResult ReadUsersSysRecord(PcboardRecords& kept) {
 
 DropFileResult ReadUsersSys(DropFileState&, DropFileKept& kept) {
     SessionInfoRecord& s = SessionInfo;
-    s.DropFileKind = 2;
+    s.DropFileKind = UsersSysKind;
     kept.pcboard = PcboardRecords{};
     std::string record;
     // A missing PCBOARD.SYS is as short as an empty one.

@@ -64,7 +64,7 @@ void WriteBack() {
 
 int LogOff() {
     const int16_t kind = SessionInfo.DropFileKind;
-    const int exitCode = (kind == 4 || kind == 8) ? 1 : 62;
+    const int exitCode = (kind == CallInfoBbsKind || kind == UserInfoDatKind) ? 1 : 62;
     NewLines(1);
     Show("Minutes Used:" + StrNumber(SessionInfo.MinutesUsed), Colour::LightCyan, 1, 0, 0);
     NewLines(1);

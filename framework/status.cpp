@@ -47,7 +47,7 @@ int PutNode() {
 }
 
 bool HostKeepsAfterCallAction() {
-    return SessionInfo.DropFileKind == 1 || SessionInfo.DropFileKind == 2;
+    return SessionInfo.DropFileKind == PcboardSysKind || SessionInfo.DropFileKind == UsersSysKind;
 }
 
 std::string YesNo(int16_t flag) { return flag != 0 ? "Y" : "N"; }

@@ -44,7 +44,8 @@ void ToggleHostFlag(int16_t& flag) {
 }
 
 bool ToggleAfterCallAction(const char* action) {
-    if (SessionInfo.DropFileKind != 1 && SessionInfo.DropFileKind != 2) return false;
+    if (SessionInfo.DropFileKind != PcboardSysKind && SessionInfo.DropFileKind != UsersSysKind)
+        return false;
     SessionInfo.AfterCallAction = SessionInfo.AfterCallAction == action ? " " : action;
     if (SessionInfo.LocalDisplay != 0) DrawStatusLine();
     return true;
