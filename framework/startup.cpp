@@ -160,9 +160,10 @@ bool AnsiAnswered(int64_t deadline, std::string& heldKeys) {
 // says whether it may go; false when the door drew nothing.
 bool DrawAhead(bool (*draw)()) {
     LineOutputProvisional({.trim = !LiteralOutputWanted()});
-    DoorState.AnsiEnabled = -1;
+    // Back as it was after: DOOR32.SYS may have told of ANSI already.
+    const int16_t ansiBefore = std::exchange(DoorState.AnsiEnabled, int16_t{-1});
     const bool drew = draw();
-    DoorState.AnsiEnabled = 0;
+    DoorState.AnsiEnabled = ansiBefore;
     if (!drew) {
         LineOutputDrop();
         return false;

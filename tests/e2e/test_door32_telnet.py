@@ -176,6 +176,25 @@ class TelnetCaller(unittest.TestCase):
                     self.assertEqual(d.wait_exit(), 0)
                 self.tearDown()
                 self.setUp()
+        # The door's own title, readied while the terminal was asked, keeps
+        # to what the emulation line said.
+        for emulation, ansi in (('1', True), ('0', False)):
+            with self.subTest(door_emulation=emulation):
+                drop = door32(2, self.host.fileno())
+                drop[9] = emulation
+                with self.start([norvx(), 'NORVX.CFG'], drop=drop, faketime=FAST,
+                                answer_dsr=False) as d:
+                    d.caller.wait_for('to continue', timeout=10)
+                    after = d.caller.raw.rsplit(b'\x1b[6n', 1)[1]
+                    self.assertEqual(b'\x1b[' in after, ansi)
+                    if ansi:
+                        self.assertEqual(d.caller.text(4)[30:48].strip('\u2502 '), 'NORVEX')
+                    d.caller.send('x')
+                    d.caller.wait_for('4) Exit')
+                    d.caller.send('4')
+                    self.assertEqual(d.wait_exit(), 0)
+                self.tearDown()
+                self.setUp()
 
     def test_sighup_from_the_host_ends_the_door(self):
         # The host keeps both ends open: SIGHUP is the only sign.
