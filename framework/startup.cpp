@@ -160,7 +160,7 @@ bool AnsiAnswered(int64_t deadline, std::string& heldKeys) {
 // says whether it may go; false when the door drew nothing.
 bool DrawAhead(bool (*draw)()) {
     LineOutputProvisional({.trim = !LiteralOutputWanted()});
-    // Back as it was after: DOOR32.SYS may have told of ANSI already.
+    // Back as it was after: the drop file may have told of ANSI already.
     const int16_t ansiBefore = std::exchange(DoorState.AnsiEnabled, int16_t{-1});
     const bool drew = draw();
     DoorState.AnsiEnabled = ansiBefore;
