@@ -93,3 +93,16 @@ class ParlexTest(unittest.TestCase):
 
     def status(self, d):
         return d.sysop.text(24)
+
+    def save(self, d, text):
+        """Types `text` over the current line, confirms it, saves and
+        compiles; parlex's exit status."""
+        s = d.sysop
+        s.send(text + ENTER)
+        self.wait_cursor(d, 7, 7)
+        self.escape(d)
+        s.wait_for(SAVE_QUESTION.rstrip(), row=15)
+        s.send('y')
+        s.wait_for(COMPILE_QUESTION.rstrip(), row=15)
+        s.send('y')
+        return d.wait_exit()

@@ -7,25 +7,12 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from parlex_session import (  # noqa: E402
-    COMPILE_QUESTION, ENTER, SAVE_QUESTION, ParlexTest, entry)
+from parlex_session import ParlexTest, entry  # noqa: E402
 
 IN_USE = 'The work file lng.ind is in use by another PARLEX session... program halted !'
 
 
 class WorkFile(ParlexTest):
-    def save(self, d, text):
-        """Types `text` over the first line, confirms it, saves and compiles."""
-        s = d.sysop
-        s.send(text + ENTER)
-        self.wait_cursor(d, 7, 7)
-        self.escape(d)
-        s.wait_for(SAVE_QUESTION.rstrip(), row=15)
-        s.send('y')
-        s.wait_for(COMPILE_QUESTION.rstrip(), row=15)
-        s.send('y')
-        self.assertEqual(d.wait_exit(), 0)
-
     def test_second_session_in_the_directory_is_refused(self):
         self.write('A.lng', [entry(1, 'Alpha', 10), entry(2, 'Two', 10)])
         self.write('B.lng', [entry(1, 'Bravo', 10), entry(2, 'o', 10)])
@@ -36,7 +23,7 @@ class WorkFile(ParlexTest):
                 self.assertEqual(second.wait_exit(), 2)
                 second.sysop.wait_for(IN_USE, row=5)
             self.assertEqual(self.read('lng.ind'), held)
-            self.save(first, 'Apple')
+            self.assertEqual(self.save(first, 'Apple'), 0)
         self.assertEqual(self.read('A.lng'),
                          b'1---: "Apple",10\r\n2---: "Two",10\r\n')
         self.assertEqual(self.read('A.cpl'), b'\x05Apple\x03Two')
@@ -44,7 +31,7 @@ class WorkFile(ParlexTest):
         # Once the first has ended the directory is free again.
         with self.start('B.lng') as d:
             self.wait_editing(d)
-            self.save(d, 'Beta')
+            self.assertEqual(self.save(d, 'Beta'), 0)
         self.assertEqual(self.read('B.cpl'), b'\x05Betao\x01o')
 
     def test_gone_after_a_hang_up_or_a_signal(self):
@@ -68,7 +55,7 @@ class WorkFile(ParlexTest):
         with self.start('T.lng') as d:
             self.wait_editing_row(d, 'L1    Yes')
             self.assertEqual(len(self.read('lng.ind')), 2 * 258)
-            self.save(d, 'Oui')
+            self.assertEqual(self.save(d, 'Oui'), 0)
         self.assertFalse(self.exists('lng.ind'))
 
     def test_planted_link_is_never_followed(self):

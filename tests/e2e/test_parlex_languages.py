@@ -9,7 +9,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
 from parlex_session import (  # noqa: E402
-    COMPILE_QUESTION, CTRL_END, CTRL_HOME, ENTER, SAVE_QUESTION, ParlexTest, build_dir)
+    CTRL_END, CTRL_HOME, ParlexTest, build_dir)
 
 REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 LANGUAGES = ['SYSOP', 'ENGLISH', 'FRENCH', 'GERMAN', 'SPANISH', 'ITALIAN', 'RUSSIAN', 'JETHRO']
@@ -34,14 +34,8 @@ class ShippedLanguages(ParlexTest):
                     s.wait_for('L63 ', row=18)
                     s.send(CTRL_HOME)
                     s.wait_for('L1 ', row=6)
-                    s.send(first_text(source)[0] + ENTER)   # changed, back to itself
-                    self.wait_cursor(d, 7, 7)
-                    self.escape(d)
-                    s.wait_for(SAVE_QUESTION.rstrip(), row=15)
-                    s.send('y')
-                    s.wait_for(COMPILE_QUESTION.rstrip(), row=15)
-                    s.send('y')
-                    self.assertEqual(d.wait_exit(), 0)
+                    # changed, back to itself
+                    self.assertEqual(self.save(d, first_text(source)[0]), 0)
                 self.assertEqual(self.read(name + '.lng'), source)
                 for extension in ('.cpl', '.idx'):
                     with open(os.path.join(build_dir(), 'languages', name + extension), 'rb') as f:
