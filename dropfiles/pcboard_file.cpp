@@ -37,7 +37,13 @@ int ReadFileRange(const std::string& dosName, int64_t offset, size_t count, std:
 int WriteFileRange(const std::string& dosName, int64_t offset, const std::string& bytes,
                    bool create) {
     errno = 0;
-    const int fd = open(ResolvePath(dosName).c_str(), O_WRONLY | O_CLOEXEC | (create ? O_CREAT : 0), 0666);
+    const std::string path = ResolvePath(dosName);
+    int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0 && create && errno == ENOENT) {
+        fd = open(path.c_str(), O_WRONLY | O_CLOEXEC | O_CREAT | O_EXCL, 0666);
+        if (fd >= 0) ShareCreatedFile(fd, path, 0666);
+        else if (errno == EEXIST) fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    }
     if (fd < 0) return ErrnoOr(EIO);
     size_t done = 0;
     int error = 0;

@@ -45,6 +45,7 @@ int ReplaceThrough(const std::string& target, const std::string& contents) {
     const std::string temp = TempSourcePath(target);
     const int fd = CreateFresh(temp, haveOld ? old.st_mode & 07777 : 0666);
     if (fd < 0) return errno;
+    if (!haveOld) ShareCreatedFile(fd, temp, 0666);
     RemoveOnWayOut(temp, fd);
     int error = WriteAll(fd, contents);
     // The source keeps its mode (the umask narrowed the new file's) and,

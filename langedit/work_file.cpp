@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "langedit/leftovers.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -86,6 +87,7 @@ int CreateWorkFile(const std::string& path) {
             if (errno == EEXIST) continue;
             return errno;
         }
+        ShareCreatedFile(fd, path, 0666);
         if (flock(fd, LOCK_EX | LOCK_NB) != 0 || !StillNamed(fd, path)) {
             close(fd);   // taken for a left-over by a session starting with us
             continue;
