@@ -80,7 +80,7 @@ class ActivityLog(unittest.TestCase):
         self.s.caller()
         d = self.s.start()
         self.addCleanup(d.close)
-        self.assertEqual(d.wait_exit(), 0)
+        self.assertEqual(d.wait_exit(), 3)  # the door could not go on
         self.assertTrue(re.match(r'Vestra: ERROR # ', self.s.read('VESTRA.ERR')))
 
 

@@ -72,7 +72,7 @@ class Umask(unittest.TestCase):
         s.configure(good_user='Y')
         d = s.start(faketime=FAST, timeout=20)
         self.addCleanup(d.close)
-        self.assertEqual(d.wait_exit(), 0)
+        self.assertEqual(d.wait_exit(), 3)  # the error report ends it
 
         names = ('REMIND.DAT', 'REMIND.TMP', 'REMIND.LCK', 'NORVX.LOG', 'VESTRA.ERR', 'DOOR.SYS')
         return {n: stat.S_IMODE(os.stat(s.path(n)).st_mode) for n in names}
@@ -211,7 +211,7 @@ class PlantedLinks(unittest.TestCase):
                     d.caller.send('2')
                     d.caller.wait_for('Enter a reminder for:')
                     d.caller.send('1')
-                self.assertEqual(d.wait_exit(), 0)
+                self.assertEqual(d.wait_exit(), 3)  # the door could not go on
                 self.untouched()
                 self.assertRegex(self.s.read('VESTRA.ERR'), r'^Vestra: ERROR # ')
 
