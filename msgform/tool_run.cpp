@@ -146,7 +146,9 @@ std::string FirstLine(const std::string& text) {
     while (start < text.size()) {
         size_t end = text.find('\n', start);
         if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(start, end - start);
+        std::string line = text.substr(start, std::min(end - start, kToolLineShown));
+        for (char& c : line)
+            if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\r') c = '?';
         size_t first = line.find_first_not_of(" \t\r");
         if (first != std::string::npos) {
             size_t last = line.find_last_not_of(" \t\r");

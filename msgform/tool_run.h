@@ -32,5 +32,9 @@ struct ToolResult {
 // msgform's process group, so that whoever ends msgform's group ends it too.
 ToolResult RunTool(const ToolOptions& options);
 
-// The first line of `text` that is not blank, trimmed; empty if none.
+inline constexpr size_t kToolLineShown = 200;
+
+// The first line of `text` that is not blank, trimmed, for one line on
+// standard error: at most kToolLineShown bytes, control characters as "?".
+// Empty if none.
 std::string FirstLine(const std::string& text);

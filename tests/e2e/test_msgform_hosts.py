@@ -201,6 +201,23 @@ class HostTargets(unittest.TestCase):
         self.assertEqual([(m['to'], m['toExt']) for m in self.h.posted('mail')],
                          [('Patsy', '3'), ('Patsy', '3'), ('Sam', '1')])
 
+    def test_a_tool_that_floods_its_output_leaves_msgform_small(self):
+        # A broken smbutil writing 512 MB of zeros: msgform keeps a head of it.
+        flood = os.path.join(self.h.root, 'smbutil')
+        with open(flood, 'w') as f:
+            f.write('#!/bin/sh\nhead -c 536870912 /dev/zero >&2\nhead -c 536870912 /dev/zero\n')
+        os.chmod(flood, 0o755)
+        self.h.configure(['SYNC = synchronet:general', 'synchronet.smbutil = ' + flood,
+                          'synchronet.data = ' + self.h.data])
+        peak = os.path.join(self.h.root, 'peak')
+        r = subprocess.run(['/usr/bin/time', '-o', peak, '-f', '%M', msgform(), '/LTR:reminder.out',
+                            '/MSG:SYNC', '/NET', '/TO:ALL'], cwd=self.h.door,
+                           env={'PATH': '/usr/bin:/bin'}, capture_output=True, timeout=120)
+        self.assertRefused(r, 'smbutil did not post (exit 0): ???')
+        self.assertLess(len(r.stderr), 400)
+        with open(peak) as f:
+            self.assertLess(int(f.read().split()[-1]), 32 * 1024)  # kilobytes
+
     def test_enigma_sysop_and_accented_recipients_are_found(self):
         # ENiGMA½ has no user "SYSOP": the reminder goes to user 1 by name.
         r = self.h.msgform('/LTR:reminder.out /MSG:ENIGMA /PRI /NET /TO:SYSOP')
