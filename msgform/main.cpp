@@ -88,7 +88,7 @@ constexpr char kHelpText[] =
     "base keeps it as the message's MSGID and a message of it among the base's\n"
     "last 256 counts as posted; a public ENiGMA\xC2\xBD message gets an id made from\n"
     "it, which the database holds once. Private ENiGMA\xC2\xBD mail and Synchronet\n"
-    "cannot carry it: there the poster's journal alone prevents a repeat.\n"
+    "cannot carry it: there only the poster's own record keeps a repeat out.\n"
     "A recipient SYSOP with no user of that name reaches the host's user 1.\n"
     "A bare base name such as MAIN lies in MSGFORM_BASEDIR, else here.\n";
 

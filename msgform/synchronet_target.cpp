@@ -223,8 +223,6 @@ PostResult PostToSynchronet(const SynchronetSettings& settings, const MessageTar
     }
     ToolOptions tool;
     tool.program = settings.smbutil;
-    // Too long for smbutil's buffers: no wait makes it shorter.
-    if (!SmbutilArguments(settings, target, post, user, tool.args, error))
-        return FailedResult(error, PostOutcome::RefusedForGood);
+    if (!SmbutilArguments(settings, target, post, user, tool.args, error)) return FailedResult(error);
     return Judge(RunTool(tool), settings.smbutil);
 }

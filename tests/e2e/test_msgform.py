@@ -101,6 +101,8 @@ class Msgform(unittest.TestCase):
             self.assertEqual(r.returncode, 0, line)
             self.assertIn(b'/LTR:letter', r.stdout)
             self.assertIn(b'MSGFORM.CFG', r.stdout)
+            self.assertIn(b'3 refused\nfor good', r.stdout)
+            self.assertIn(b'NORVX_POSTING_ID', r.stdout)
         r = self.run_msgform('--version')
         self.assertEqual(r.returncode, 0)
         self.assertRegex(r.stdout, rb'^msgform \(Norvex\) \d')
