@@ -41,14 +41,21 @@ int Fail(int code, const std::string& message) {
     return code;
 }
 
+constexpr char kPostUsage[] = "msgform /LTR:letter /MSG:base [/PRI] [/NET] /TO:name";
+constexpr char kCheckUsage[] = "msgform --check [/MSG:base]";
 constexpr char kUsageText[] =
     "usage: msgform /LTR:letter /MSG:base [/PRI] [/NET] /TO:name\n"
     "       msgform --check [/MSG:base]";
 
+// One line, as for every other refusal: the poster logs the first.
+int UsageFault(const std::string& error, const char* usage) {
+    return Fail(kUsage, error + "; usage: " + usage);
+}
+
 int CheckBases(const std::vector<std::string>& args) {
     BaseCheckOptions options;
     std::string error;
-    if (!ParseMsgformCheck(args, options.named, error)) return Fail(kUsage, error + "\n" + kUsageText);
+    if (!ParseMsgformCheck(args, options.named, error)) return UsageFault(error, kCheckUsage);
     MsgformTargets targets;
     if (!LoadMsgformTargets(std::getenv(kTargetsVariable), targets, error)) {
         std::printf("fail %s: %s\n", kTargetsFileName, error.c_str());
@@ -116,7 +123,7 @@ int main(int argc, char** argv) {
     MsgformCommand command;
     std::string error;
     if (!ParseMsgformCommand(args, command, error))
-        return Fail(kUsage, error + "\n" + kUsageText);
+        return UsageFault(error, kPostUsage);
 
     std::vector<std::string> lines;
     if (!ReadSmallTextFile(ResolvePath(command.letter), kLetterMaxBytes, lines, error))

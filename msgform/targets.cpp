@@ -109,7 +109,8 @@ bool LoadMsgformTargets(const char* variable, MsgformTargets& targets, std::stri
     const bool named = variable && *variable;
     const std::string path = named ? std::string(variable) : ResolvePath(kTargetsFileName);
     struct stat st;
-    if (!named && stat(path.c_str(), &st) != 0) return true;
+    // lstat: a link to nowhere is a fault to report, not a missing file.
+    if (!named && lstat(path.c_str(), &st) != 0) return true;
     std::vector<std::string> lines;
     if (!ReadSmallTextFile(named ? ResolvePath(path) : path, kTargetsMaxBytes, lines, error))
         return false;

@@ -110,6 +110,7 @@ class Msgform(unittest.TestCase):
             r = self.run_msgform(line)
             self.assertEqual(r.returncode, 2, line)
             self.assertIn(b'usage: msgform', r.stderr)
+            self.assertEqual(len(r.stderr.splitlines()), 1, r.stderr)  # the poster logs one line
         self.assertEqual(sorted(os.listdir(self.dir)), ['REMINDER.OUT'])
 
     def test_a_posting_id_is_the_messages_msgid_and_a_repeat_is_posted_once(self):
@@ -149,6 +150,12 @@ class Msgform(unittest.TestCase):
         r = self.run_msgform('/LTR:reminder.out /MSG:MAIN /PRI /NET /TO:Pat')
         self.assertEqual(r.returncode, 1)
         self.assertIn(b'MSGFORM.CFG is not a plain file', r.stderr)
+        # A link to a MSGFORM.CFG that is gone would make every base JAM.
+        os.remove(os.path.join(self.dir, 'MSGFORM.CFG'))
+        os.symlink('/nonexistent/MSGFORM.CFG', os.path.join(self.dir, 'MSGFORM.CFG'))
+        r = self.run_msgform('/LTR:reminder.out /MSG:MAIN /PRI /NET /TO:Pat')
+        self.assertEqual(r.returncode, 1)
+        self.assertIn(b'MSGFORM.CFG: No such file or directory', r.stderr)
         for device in ('/dev/zero', '/dev/tty'):
             r = self.run_msgform('/LTR:reminder.out /MSG:MAIN /PRI /NET /TO:Pat',
                                  env={'MSGFORM_TARGETS': device})
