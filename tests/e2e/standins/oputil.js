@@ -26,6 +26,8 @@ try {
 } catch (e) {
     fail('Configuration not found: ./config/config.hjson');
 }
+// SQLite's LIKE, which the real one looks names up with, folds A-Z only.
+const lower = s => s.replace(/[A-Z]/g, c => c.toLowerCase());
 const areas = Object.assign({ private_mail: 'Private Mail' }, board.areas);
 
 if (args[0] === 'mb' && args[1] === 'list-confs') {
@@ -37,7 +39,7 @@ if (args[0] === 'mb' && args[1] === 'list-confs') {
 if (args[0] === 'user' && args[1] === 'info' && args.length === 3) {
     // A number is tried as a user name first, then as an id, as the real one does.
     const wanted = args[2];
-    const user = board.users.find(u => u.userName.toLowerCase() === wanted.toLowerCase()) ||
+    const user = board.users.find(u => lower(u.userName) === lower(wanted)) ||
         (/^\d+$/.test(wanted) ? board.users.find(u => u.id === Number(wanted)) : undefined);
     if (!user) fail('No matching username');
     console.info(`User information:\nUsername     : ${user.userName}${user.id === 1 ? ' (root/SysOp)' : ''}` +
@@ -68,7 +70,6 @@ for (const f of ['to', 'from', 'subject', 'body', 'areaTag']) {
 if (!(json.areaTag in areas)) fail(`Area "${json.areaTag}" does not exist`);
 if (/[@:]/.test(json.from)) fail('Only local "from" users are currently supported');
 
-const lower = s => s.toLowerCase();
 const user =
     board.users.find(u => lower(u.userName) === lower(json.to)) ||
     board.users.find(u => lower(u.realName) === lower(json.to));
