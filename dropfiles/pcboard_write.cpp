@@ -10,7 +10,9 @@ namespace {
 
 constexpr int16_t BadFileNumber = 52;  // a writer with no record read
 
-DropFileResult Written(int err) { return err == 0 ? DropFileDone() : DropFileErrno(err, 0); }
+DropFileResult Written(FileResult written) {
+    return written ? DropFileDone() : DropFileErrno(written.error, 0);
+}
 
 }  // namespace
 

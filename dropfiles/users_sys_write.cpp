@@ -16,8 +16,8 @@ DropFileResult WriteUsersSysRecord(const DropFileState& state, const PcboardReco
         return DropFileError(BadFileNumber, 0);
     if (int16_t code = PutUsersSys(record, SessionInfo, UsersSysUpdate{now, state.TimeAdjust}))
         return DropFileError(code, 0);
-    const int err = WriteFileRange(SessionInfo.DropFilePath, 0, record);
-    return err == 0 ? DropFileDone() : DropFileErrno(err, 0);
+    const FileResult written = WriteFileRange(SessionInfo.DropFilePath, 0, record);
+    return written ? DropFileDone() : DropFileErrno(written.error, 0);
 }
 
 }  // namespace

@@ -64,8 +64,8 @@ void ReadPage(int first) {
 }
 
 void WritePageBack() {
-    if (int error = WriteWorkRecords(PageFirst, Page))
-        HaltOnFileError("write", WorkFileName, error);
+    if (const FileResult written = WriteWorkRecords(PageFirst, Page); !written)
+        HaltOnFileError("write", WorkFileName, written.error);
 }
 
 // "L" and the entry's number in columns 1 to 6. A number with no room after
