@@ -7,11 +7,9 @@
 #include "dropfiles/pcboard_user.h"
 #include "dropfiles/session.h"
 
-namespace {
+#include "platform/error_codes.h"
 
-constexpr int16_t BadRecordNumber = 63;
-
-}  // namespace
+using ErrorCode::BadRecordNumber;
 
 std::string PcboardSysBesideUsersSys(const std::string& usersSysPath) {
     constexpr size_t NameLength = 9;  // USERS.SYS
