@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <random>
 
 #include "langedit/leftovers.h"
 #include "platform/files.h"
@@ -31,19 +32,37 @@ void SyncDirectoryOf(const std::string& path) {
     close(fd);
 }
 
-// A fresh file of our own under `temp`, or -1 with errno set.
-int CreateFresh(const std::string& temp, mode_t mode) {
-    struct stat st;
-    if (lstat(temp.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) unlink(temp.c_str());
-    return open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+// Names tried before giving up: each is taken only by a file that
+// already holds it.
+constexpr int FreshNameAttempts = 16;
+
+std::string RandomSuffix() {
+    static std::mt19937 pick{std::random_device{}()};
+    static constexpr char Letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::uniform_int_distribution<size_t> letter(0, sizeof Letters - 2);
+    std::string suffix(6, ' ');
+    for (char& c : suffix) c = Letters[letter(pick)];
+    return suffix;
+}
+
+// A new file of our own beside `target`, under a name no file held: a file
+// of the sysop's is never opened, replaced or removed. -1 with errno set.
+int CreateFresh(const std::string& target, mode_t mode, std::string& temp) {
+    for (int attempt = 0; attempt < FreshNameAttempts; ++attempt) {
+        temp = TempSourcePath(target, RandomSuffix());
+        const int fd =
+            open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
 }
 
 // Writes, flushes and renames the temporary; on failure it is gone.
 int ReplaceThrough(const std::string& target, const std::string& contents) {
     struct stat old;
     const bool haveOld = stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
-    const std::string temp = TempSourcePath(target);
-    const int fd = CreateFresh(temp, haveOld ? old.st_mode & 07777 : 0666);
+    std::string temp;
+    const int fd = CreateFresh(target, haveOld ? old.st_mode & 07777 : 0666, temp);
     if (fd < 0) return errno;
     RemoveOnWayOut(temp, fd);
     int error = WriteAll(fd, contents);
@@ -82,7 +101,9 @@ std::string RewrittenSource(const std::vector<std::string>& oldLines,
     return out;
 }
 
-std::string TempSourcePath(const std::string& sourcePath) { return sourcePath + ".new"; }
+std::string TempSourcePath(const std::string& sourcePath, const std::string& suffix) {
+    return sourcePath + ".parlex-" + suffix;
+}
 
 int RewriteSource(const std::string& sourceName, const std::vector<EntryRecord>& entries,
                   const RecordProgress& progress) {

@@ -113,6 +113,7 @@ class SaveTemporary(ParlexTest):
         self.write('new.lng', other)
         self.write('victim', ['precious'])
         os.symlink(self.path('victim'), self.path('T.lng.new'))
+        self.write('T.lng.NEW', ["the sysop's own"])
         self.write('T.lng', [entry(1, 'Yes', 10), entry(2, 'No', 10)])
         os.chmod(self.path('T.lng'), 0o664)
         with self.start('T.lng') as d:
@@ -122,9 +123,12 @@ class SaveTemporary(ParlexTest):
         for name in ('NEW.LNG', 'new.lng'):
             self.assertEqual(self.read(name), b'1---: "Another language",20\r\n')
         self.assertEqual(self.read('victim'), b'precious\r\n')
+        self.assertEqual(self.read('T.lng.NEW'), b"the sysop's own\r\n")
+        self.assertTrue(os.path.islink(self.path('T.lng.new')))
         self.assertEqual(os.stat(self.path('T.lng')).st_mode & 0o7777, 0o664)
         self.assertEqual(sorted(os.listdir(self.dir)),
-                         ['NEW.LNG', 'T.cpl', 'T.idx', 'T.lng', 'new.lng', 'victim'])
+                         ['NEW.LNG', 'T.cpl', 'T.idx', 'T.lng', 'T.lng.NEW', 'T.lng.new',
+                          'new.lng', 'victim'])
 
 
 if __name__ == '__main__':
