@@ -56,9 +56,8 @@ bool HaveLine() { return !Page.empty(); }
 
 void ReadPage(int first) {
     PageFirst = first;
-    errno = 0;
-    if (!ReadWorkRecords(first, EditPageSize(Entries), Page))
-        HaltOnFileError("read", WorkFileName, errno ? errno : EIO);
+    if (const FileResult read = ReadWorkRecords(first, EditPageSize(Entries), Page); !read)
+        HaltOnFileError("read", WorkFileName, read.error);
     for (EntryRecord& entry : Page)
         SetEntryText(entry, PaddedText(EntryText(entry), entry.MaxLength));
 }

@@ -121,12 +121,16 @@ FileResult WriteWorkFile(const std::vector<EntryRecord>& entries) {
     return WriteAt(0, Encoded(entries));
 }
 
-bool ReadWorkFile(std::vector<EntryRecord>& entries) {
+FileResult ReadWorkFile(std::vector<EntryRecord>& entries) {
     entries.clear();
-    const int count = CountWorkRecords();
+    if (!HeldFile.Valid()) return FileFailed(EBADF);
     struct stat st;
-    if (count < 0 || fstat(HeldFile.Get(), &st) != 0 || st.st_size % EntryRecordSize != 0) return false;
-    return ReadWorkRecords(0, count, entries) && int(entries.size()) == count;
+    if (fstat(HeldFile.Get(), &st) != 0) return LastFileError();
+    // A torn record: the file ends inside it.
+    if (st.st_size % EntryRecordSize != 0) return FileFailed(EBADMSG);
+    const int count = int(st.st_size / EntryRecordSize);
+    if (const FileResult read = ReadWorkRecords(0, count, entries); !read) return read;
+    return int(entries.size()) == count ? FileDone() : FileFailed(EBADMSG);
 }
 
 FileResult WriteWorkRecords(int first, const std::vector<EntryRecord>& records) {
@@ -134,19 +138,19 @@ FileResult WriteWorkRecords(int first, const std::vector<EntryRecord>& records) 
     return WriteAt(RecordOffset(first), Encoded(records));
 }
 
-bool ReadWorkRecords(int first, int count, std::vector<EntryRecord>& records) {
+FileResult ReadWorkRecords(int first, int count, std::vector<EntryRecord>& records) {
     records.clear();
-    if (!HeldFile.Valid()) return false;
+    if (!HeldFile.Valid()) return FileFailed(EBADF);
     char bytes[EntryRecordSize];
     for (int i = 0; i < count; ++i) {
         ssize_t n;
         do n = pread(HeldFile.Get(), bytes, EntryRecordSize, RecordOffset(first + i));
         while (n < 0 && errno == EINTR);
-        if (n < 0) return false;
+        if (n < 0) return LastFileError();
         if (n != EntryRecordSize) break;   // the end, or a torn last record
         records.push_back(DecodeEntryRecord(bytes));
     }
-    return true;
+    return FileDone();
 }
 
 int CountWorkRecords() {

@@ -24,13 +24,13 @@ void RemoveWorkFile();
 
 // The whole file.
 FileResult WriteWorkFile(const std::vector<EntryRecord>& entries);
-// False when the file cannot be read or does not hold whole records.
-bool ReadWorkFile(std::vector<EntryRecord>& entries);
+// Fails when the file cannot be read, or with EBADMSG when it does not
+// hold whole records.
+FileResult ReadWorkFile(std::vector<EntryRecord>& entries);
 
 // Records `first` (from 0) onwards, in place.
 FileResult WriteWorkRecords(int first, const std::vector<EntryRecord>& records);
-// Up to `count` records from `first`; fewer at the end of the file. False
-// when the file cannot be read.
-bool ReadWorkRecords(int first, int count, std::vector<EntryRecord>& records);
+// Up to `count` records from `first`; fewer at the end of the file.
+FileResult ReadWorkRecords(int first, int count, std::vector<EntryRecord>& records);
 // Whole records in the file, or -1 when it cannot be read.
 int CountWorkRecords();

@@ -56,7 +56,7 @@ TEST_F(WorkFile, RecordsRewrittenInPlace) {
 
 TEST_F(WorkFile, NoneHeldOrTorn) {
     std::vector<EntryRecord> page;
-    EXPECT_FALSE(ReadWorkRecords(0, 13, page));
+    EXPECT_EQ(ReadWorkRecords(0, 13, page).error, EBADF);
     EXPECT_EQ(CountWorkRecords(), -1);
     EXPECT_NE(WriteWorkRecords(0, {Entry("x", 5)}).error, 0);
 
@@ -65,7 +65,7 @@ TEST_F(WorkFile, NoneHeldOrTorn) {
     ASSERT_TRUE(ReadWorkRecords(0, 13, page));
     EXPECT_EQ(page.size(), 1u);
     EXPECT_EQ(CountWorkRecords(), 1);
-    EXPECT_FALSE(ReadWorkFile(page));
+    EXPECT_EQ(ReadWorkFile(page).error, EBADMSG);  // the file ends inside a record
 }
 
 TEST_F(WorkFile, AnotherSessionsWorkFileIsRefusedAndLeftAlone) {
