@@ -9,6 +9,7 @@
 
 #include "langedit/leftovers.h"
 #include "platform/files.h"
+#include "platform/unique_fd.h"
 
 namespace {
 
@@ -26,10 +27,8 @@ int WriteAll(int fd, const std::string& bytes) {
 void SyncDirectoryOf(const std::string& path) {
     const size_t slash = path.rfind('/');
     const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-    const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    fsync(fd);
-    close(fd);
+    const UniqueFd fd(open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.Valid()) fsync(fd.Get());
 }
 
 // Names tried before giving up: each is taken only by a file that
@@ -62,20 +61,20 @@ int ReplaceThrough(const std::string& target, const std::string& contents) {
     struct stat old;
     const bool haveOld = stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
     std::string temp;
-    const int fd = CreateFresh(target, haveOld ? old.st_mode & 07777 : 0666, temp);
-    if (fd < 0) return errno;
-    RemoveOnWayOut(temp, fd);
-    int error = WriteAll(fd, contents);
+    UniqueFd fd(CreateFresh(target, haveOld ? old.st_mode & 07777 : 0666, temp));
+    if (!fd.Valid()) return errno;
+    RemoveOnWayOut(temp, fd.Get());
+    int error = WriteAll(fd.Get(), contents);
     // The source keeps its mode (the umask narrowed the new file's) and,
     // where we may give it, its owner.
-    if (haveOld && fchown(fd, old.st_uid, old.st_gid) != 0) {
+    if (haveOld && fchown(fd.Get(), old.st_uid, old.st_gid) != 0) {
     }
-    if (error == 0 && haveOld && fchmod(fd, old.st_mode & 07777) != 0) error = errno;
-    if (error == 0 && fsync(fd) != 0) error = errno;
+    if (error == 0 && haveOld && fchmod(fd.Get(), old.st_mode & 07777) != 0) error = errno;
+    if (error == 0 && fsync(fd.Get()) != 0) error = errno;
     if (error == 0 && rename(temp.c_str(), target.c_str()) != 0) error = errno;
     if (error != 0) unlink(temp.c_str());
-    KeepOnWayOut(fd);
-    if (close(fd) != 0 && error == 0) error = errno;
+    KeepOnWayOut(fd.Get());
+    if (const FileResult closed = fd.Close(); !closed && error == 0) error = closed.error;
     if (error == 0) SyncDirectoryOf(target);
     return error;
 }
