@@ -15,9 +15,9 @@
 #include "platform/clock.h"
 #include "platform/error_codes.h"
 #include "platform/files.h"
-#include "platform/line_output.h"
 #include "platform/serial.h"
 #include "platform/text.h"
+#include "terminal/line_output.h"
 
 namespace {
 
