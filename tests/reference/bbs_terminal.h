@@ -71,6 +71,15 @@ public:
                (pending_ ? "+" : "");
     }
 
+    // Both show the same: what Looks compares, without writing it out.
+    bool ShowsAs(const BbsTerminal& other) const {
+        if (row_ != other.row_ || col_ != other.col_ || pending_ != other.pending_) return false;
+        for (size_t r = 0; r < cells_.size(); ++r)
+            for (int c = 0; c < Columns; ++c)
+                if (!SameLook(cells_[r][size_t(c)], other.cells_[r][size_t(c)])) return false;
+        return true;
+    }
+
     // The differences between two looks, row by row, for a failure message.
     static std::string Differences(const std::string& a, const std::string& b) {
         std::string out;
@@ -95,6 +104,13 @@ private:
         return pen;
     }
     Cell Blank() const { return Cell{' ', pen_}; }
+    static bool SameLook(const Cell& a, const Cell& b) {
+        const uint8_t ca = a.ch == 0 ? ' ' : a.ch, cb = b.ch == 0 ? ' ' : b.ch;
+        if (ca != cb) return false;
+        const Pen pa = Shown(a.pen), pb = Shown(b.pen);
+        if (pa.bg != pb.bg || pa.blink != pb.blink) return false;
+        return ca == ' ' || (pa.fg == pb.fg && pa.bold == pb.bold);
+    }
 
     void Byte(uint8_t b) {
         switch (state_) {

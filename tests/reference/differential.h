@@ -56,7 +56,7 @@ inline std::string ScreenDifference(const std::string& literal, const std::strin
         }
         a.Feed(literal);
         b.Feed(trimmed);
-        if (a.Looks() == b.Looks()) continue;
+        if (a.ShowsAs(b)) continue;
         return std::to_string(kind.rows) + " rows" + (kind.wrapAtOnce ? ", wrap at once" : "") +
                (kind.homesOnClear ? ", homes on clear" : "") + ":\n" +
                BbsTerminal::Differences(a.Looks(), b.Looks());

@@ -61,7 +61,10 @@ const FaultCase Faults[] = {
      {E + "[0;37;40m" + E + "[2J" + E + "[1;1ftop" + E + "[22;1fabc\r\n\r\nx\r\ny\r\nz",
       E + "[24;1fend\n", "\nmore"}},
     {"an escape inside an unfinished sequence starts a new one",
-     {E + "[0;37;40m" + E + "[2J" + E + "[3;3fa" + E + "[1" + E + "[5;31mb"}},
+     {E + "[0;37;40m" + E + "[2J" + E + "[3;3fa" + E + "[1" + E + "[5;31mb", E + E + "[m\r"}},
+    {"a control inside a sequence, and a sequence too long to hold",
+     {E + "[0;37;40m" + E + "[2J" + E + "[3;3fa" + E + "[1\r;5mb" + E + "[" +
+      std::string(90, '1') + "\n" + E + "[4;4fc" + E + "[0mdef"}},
 };
 
 TEST(ScreenDeltaDifferential, EachFaultOnceFoundDrawsTheLiteralScreen) {
