@@ -299,7 +299,9 @@ void ClearScreen(int16_t& background) {
     if (background >= 8 && background <= 31) background = static_cast<int16_t>(background % 8);
     else if (background < 0 || background > 31) background = 0;
 
-    const std::string clearText = ColorPair(15, background, false) + EscChar + "[2J";
+    // From plain colours: a pair does not reset blink, and what the host or
+    // a text before left is not known.
+    const std::string clearText = ResetSequence + ColorPair(15, background, false) + EscChar + "[2J";
     if (RemoteShown()) SendRemote(DoorState.AnsiEnabled != 0 ? clearText : "\f");
     ScreenSetCursor(1, 1);
     if (DoorState.AnsiEnabled != 0) ScreenConsoleWrite(clearText + CrLf);

@@ -20,7 +20,7 @@ TEST_F(DisplayTest, ClearScreenOnBothSides) {
     Sent();
     int16_t colour = 12;
     ClearScreen(colour);
-    EXPECT_EQ(Sent(), E + "[1;37;41m" + E + "[2J");
+    EXPECT_EQ(Sent(), E + "[0m" + E + "[1;37;41m" + E + "[2J");  // from plain colours
     EXPECT_EQ(DoorState.CursorRow, 1);
     EXPECT_EQ(DoorState.CursorCol, 1);
     EXPECT_EQ(ScreenGetCell(5, 5), (ScreenCell{' ', 0x4F}));
