@@ -96,7 +96,8 @@ void Backspace(Field& f) {
             ScreenPutCell(row, col, ' ', ScreenGetCell(row, col).attr);
             ScreenSetCursor(row, col);
         }
-        SendRemote("\b \b");
+        // The blank in the field's colours: the echo before ended in "[0m".
+        SendRemoteInColours("\b \b", f.echoFg, f.echoBg);
         return;
     }
     if (f.wrapped.empty()) return;
