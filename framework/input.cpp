@@ -9,6 +9,7 @@
 #include "framework/display.h"
 #include "framework/vestra.h"
 #include "platform/clock.h"
+#include "platform/line_output.h"
 #include "platform/local_screen.h"
 #include "platform/serial.h"
 #include "platform/sysop_console.h"
@@ -216,6 +217,9 @@ void InputField(int16_t maxLength, int32_t timeout, int16_t echoFg, int16_t echo
             DoorState.NoNewlineOnce = 0;
             return;
         }
+        // The echo leaves at once, not after the next pass's checks; keys
+        // that came together still leave together.
+        if (remote != 0 && SerialLine().Buffered() == 0) LineOutputFlush();
         if (remote == 0 && local.empty()) WaitForNextSecond();
     }
 

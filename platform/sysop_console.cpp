@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "platform/clock.h"
 #include "platform/key_decoder.h"
@@ -132,8 +133,12 @@ void LeaveRaw() {
 }
 
 // Reads what the terminal has for us right now; never waits.
+// Set by the wait that saw nothing on the terminal: a key that comes after
+// it wakes the next wait at once, so one look may be left out.
+bool Quiet = false;
+
 void PumpInput() {
-    if (InFd < 0) return;
+    if (InFd < 0 || std::exchange(Quiet, false)) return;
     pollfd p{InFd, POLLIN, 0};
     if (poll(&p, 1, 0) <= 0) return;
     if (!(p.revents & POLLIN)) {
@@ -197,6 +202,8 @@ void ConsoleClose(bool keepCursor) {
     Keys.clear();
     KeyNews = false;
 }
+
+void ConsoleNoteQuiet(bool quiet) { Quiet = quiet; }
 
 bool ConsolePresent() { return OutFd >= 0; }
 

@@ -14,6 +14,9 @@
 bool WaitForInput(int timeoutMs) {
     LineOutputFlush();
     RenderFlush();
+    // What this wait sees spares the pass after it a look (none stale).
+    SerialNoteLineAwake(false);
+    ConsoleNoteQuiet(false);
     if (ConsoleTakeKeyNews() || SerialLine().Buffered() > 0) return true;
 
     pollfd fds[2];
@@ -31,10 +34,14 @@ bool WaitForInput(int timeoutMs) {
     if (ready < 0) return errno == EINTR;  // a hang-up: the caller checks carrier
     // The Escape is due by the clock (a sped-up clock may run behind poll's count).
     if (ready == 0) return escapeLeft >= 0 && ConsoleEscapeWaitLeftMs() == 0;
-    for (int i = 0; i < count; ++i)
-        if (fds[i].fd == consoleFd && !(fds[i].revents & POLLIN) &&
-            (fds[i].revents & (POLLHUP | POLLERR | POLLNVAL)))
-            ConsoleInputLost();  // or it would wake every wait from now on
+    for (int i = 0; i < count; ++i) {
+        const short seen = fds[i].revents;
+        if (fds[i].fd == lineFd && seen == POLLIN) SerialNoteLineAwake(true);
+        if (fds[i].fd != consoleFd) continue;
+        if (seen == 0) ConsoleNoteQuiet(true);
+        // Or it would wake every wait from now on.
+        if (!(seen & POLLIN) && (seen & (POLLHUP | POLLERR | POLLNVAL))) ConsoleInputLost();
+    }
     return true;
 }
 
