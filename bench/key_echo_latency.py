@@ -15,6 +15,7 @@ ratios key by key); over the pseudo-terminal a median under 0.5 ms."""
 
 import argparse
 import os
+import random
 import select
 import shutil
 import socket
@@ -31,7 +32,7 @@ from harness import Door  # noqa: E402
 
 RATIO_LIMIT = 1.1
 PTY_LIMIT_MS = 0.5
-ROUNDS = 5
+ROUNDS = 10
 WARM_UP = 20
 KEYS = b'abcdefghijklmnopqrstuvwxyz'
 IAC = 255
@@ -212,6 +213,11 @@ def one_round(line, count, program):
     try:
         door, door_fds = start_door(s, line)
         bare, bare_fds = start_bare(program, line)
+        # Both on one processor, the same for the round: the pairs then
+        # differ by the programs alone, not by where each was put.
+        cpu = {random.choice(sorted(os.sched_getaffinity(0)))}
+        for d in (door, bare):
+            os.sched_setaffinity(d.pid, cpu)
         round_trips(door_fds, WARM_UP, 0)
         round_trips(bare_fds, WARM_UP, 0)
         door_times, bare_times = [], []
@@ -229,8 +235,8 @@ def one_round(line, count, program):
 
 
 def bench(line, count, program):
-    # Fresh processes each round: where the scheduler puts a process for
-    # its life weighs on every key it echoes.
+    # Fresh processes each round, on a processor of its own choosing: what
+    # else runs there weighs on every key of the round.
     door_times, bare_times = [], []
     rounds = []
     for _ in range(ROUNDS):
