@@ -192,10 +192,6 @@ void WriteLocalAt(const std::string& output, size_t shownLength) {
     ScreenSetCursor(row, LastColumn);
 }
 
-// The page is kept while the local display is off too (the sysop's
-// terminal then shows it blank): a chat or shell saves it and shows it to
-// the caller again.
-bool LocalShown() { return true; }
 bool RemoteShown() { return DoorState.LocalMode == 0; }
 
 }  // namespace
@@ -238,9 +234,10 @@ void SendRemoteInColours(const std::string& bytes, int16_t foreground, int16_t b
     SendRemote(ColorPair(foreground, background, false) + bytes);
 }
 
-void WriteLocal(const std::string& bytes) {
-    if (LocalShown()) ScreenConsoleWrite(bytes);
-}
+// The page is kept while the local display is off too (the sysop's
+// terminal then shows it blank): a chat or shell saves it and shows it to
+// the caller again.
+void WriteLocal(const std::string& bytes) { ScreenConsoleWrite(bytes); }
 
 void ShowText(std::string& text, int16_t foreground, int16_t background,
               int16_t blink, int16_t bell, int16_t row, int16_t column,
@@ -280,10 +277,8 @@ void ShowText(std::string& text, int16_t foreground, int16_t background,
         output = plain;
     }
 
-    if (LocalShown()) {
-        if (DoorState.AnsiEnabled != 0) ScreenSetAttr(CallerColours);
-        WriteLocalAt(output, plain.size());
-    }
+    if (DoorState.AnsiEnabled != 0) ScreenSetAttr(CallerColours);
+    WriteLocalAt(output, plain.size());
     if (DoorState.AnsiEnabled != 0) CallerColours = PlainColours;
     if (RemoteShown()) {
         if (bell != 0) output += '\a';
@@ -330,12 +325,10 @@ void ClearScreen(int16_t& background) {
     const std::string clearText = ColorPair(15, background, false) + EscChar + "[2J";
     if (DoorState.AnsiEnabled != 0) CallerColours = PairColours(15, background);
     if (RemoteShown()) SendRemote(DoorState.AnsiEnabled != 0 ? clearText : "\f");
-    if (LocalShown()) {
-        ScreenSetCursor(1, 1);
-        if (DoorState.AnsiEnabled != 0) ScreenConsoleWrite(clearText + CrLf);
-        else ScreenClearWindow();
-        DrawStatusLine();
-    }
+    ScreenSetCursor(1, 1);
+    if (DoorState.AnsiEnabled != 0) ScreenConsoleWrite(clearText + CrLf);
+    else ScreenClearWindow();
+    DrawStatusLine();
 }
 
 void ClearScreen(int16_t&& background) {
