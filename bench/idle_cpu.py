@@ -7,7 +7,9 @@ over a quiet period. Before and after, each door must be asleep in the
 kernel and still at its field: a key typed afterwards comes back as its
 echo, one byte. The framework's test programs waiting for a key (PollKey
 with the wait, and a field) are measured alongside, as labelled rows.
-Limit: under 0.1% of one core for every row."""
+Limit: under 0.1% of one core for every row. NORVX_BENCH_DOOR names the
+door to run (the build's norvx by default); NORVX_BENCH_QUICK=1 measures
+for 2 s."""
 
 import argparse
 import os
@@ -56,9 +58,9 @@ def still_at_the_field(row):
     return d.running()
 
 
-def start_rows(seconds):
+def start_rows(seconds, lines):
     rows, scratches = [], []
-    for line in DOORS:
+    for line in lines:
         s = Scratch()
         scratches.append(s)
         d, fds = start_door(s, line)
@@ -74,12 +76,14 @@ def start_rows(seconds):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument('--seconds', type=float, default=30)
+    quick = os.environ.get('NORVX_BENCH_QUICK') == '1'
+    parser.add_argument('--seconds', type=float, default=2 if quick else 30)
+    parser.add_argument('--line', choices=DOORS, help="the door's one line (default: both)")
     args = parser.parse_args()
 
     rows, scratches = [], []
     try:
-        rows, scratches = start_rows(args.seconds)
+        rows, scratches = start_rows(args.seconds, [args.line] if args.line else DOORS)
         time.sleep(0.5)  # let the last frame's flush settle
         for label, d, _ in rows:
             if not asleep(d.pid):

@@ -11,7 +11,10 @@ same run and a key of each in turn, a bare C program that reads a byte
 and writes it back on the same kind of line: the floor any program has.
 
 Limits: over telnet the door within 1.1x the floor (the median of the
-ratios key by key); over the pseudo-terminal a median under 0.5 ms."""
+ratios key by key); over the pseudo-terminal a median under 0.5 ms. A door
+that echoes any other bytes fails the benchmark. NORVX_BENCH_DOOR names the
+door to run (the build's norvx by default); NORVX_BENCH_QUICK=1 times 20
+keys in two rounds."""
 
 import argparse
 import os
@@ -32,8 +35,10 @@ from harness import Door  # noqa: E402
 
 RATIO_LIMIT = 1.1
 PTY_LIMIT_MS = 0.5
-ROUNDS = 10
-WARM_UP = 20
+QUICK = os.environ.get('NORVX_BENCH_QUICK') == '1'
+ROUNDS = 2 if QUICK else 10
+KEYS_TIMED = 20 if QUICK else 1000
+WARM_UP = 5 if QUICK else 20
 KEYS = b'abcdefghijklmnopqrstuvwxyz'
 IAC = 255
 
@@ -133,6 +138,10 @@ def round_trips(prog, count, start):
     return times
 
 
+def door_program():
+    return os.environ.get('NORVX_BENCH_DOOR') or norvx()
+
+
 def at_the_message_field(d):
     """From the title to the message field of a reminder for himself."""
     c = d.caller
@@ -170,13 +179,13 @@ def start_door(s, line):
     if line == 'pty':
         s.configure(log='N')
         s.caller()
-        d = Door([norvx(), 'NORVX.CFG'], cwd=s.dir, line='direct', timeout=600)
+        d = Door([door_program(), 'NORVX.CFG'], cwd=s.dir, line='direct', timeout=600)
         at_the_message_field(d)
         return d, (d.caller.detach(), d.sysop.detach(), 'norvx over the pty')
     host, client = socket_pair()
     s.configure(drop='DOOR32.SYS', log='N')
     s.write('DOOR32.SYS', door32(host.fileno()))
-    d = Door([norvx(), 'NORVX.CFG'], cwd=s.dir, line='none', pass_fds=(host.fileno(),),
+    d = Door([door_program(), 'NORVX.CFG'], cwd=s.dir, line='none', pass_fds=(host.fileno(),),
              timeout=600)
     host.close()  # the host's copy: kept by the door's inheritance
     d.caller = d.attach('caller', client.detach(), incoming=TelnetFilter())
@@ -266,7 +275,7 @@ def p95(ordered):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument('-n', type=int, default=1000, help='keys per program')
+    parser.add_argument('-n', type=int, default=KEYS_TIMED, help='keys per program')
     parser.add_argument('--line', choices=['pty', 'telnet'], help='one line only (default: both)')
     args = parser.parse_args()
     workdir = tempfile.mkdtemp(prefix='norvx-bench-')
