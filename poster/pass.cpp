@@ -12,8 +12,10 @@
 namespace {
 
 std::string ReadFailure(ReminderFileStatus status, int error) {
-    if (status == ReminderFileStatus::CutShort) return "REMIND.DAT ends inside a record";
-    return std::string("REMIND.DAT could not be read: ") + std::strerror(error);
+    if (status == ReminderFileStatus::CutShort)
+        return "REMIND.DAT ends inside a record; it is left as it was";
+    return std::string("REMIND.DAT could not be read: ") + std::strerror(error) +
+           "; it is left as it was";
 }
 
 void AddError(PassResult& result, const std::string& what) {
@@ -69,7 +71,8 @@ void DropPosted(const Journal& journal, PassResult& result) {
         [&](const ReminderRecord& record) { return !PostedAlready(journal, record); }, error);
     if (replaced == ReminderFileStatus::CutShort) AddError(result, ReadFailure(replaced, 0));
     if (replaced == ReminderFileStatus::Failed)
-        AddError(result, std::string("REMIND.DAT could not be replaced: ") + std::strerror(error));
+        AddError(result, std::string("REMIND.DAT could not be replaced: ") + std::strerror(error) +
+                             "; it is left as it was");
 }
 
 PassResult Pass(const PassOptions& options) {

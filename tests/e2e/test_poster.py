@@ -3,6 +3,7 @@ scratch directory, with a stand-in MSGFORM on PATH that records its
 arguments and a copy of the letter."""
 
 import json
+import re
 import os
 import signal
 import subprocess
@@ -135,7 +136,7 @@ class Poster(PosterRun):
                        kept[4])
         screen = self.run_poster()
         self.assertEqual(screen[0], "Norvex: posting today's reminders...")
-        self.assertEqual(screen[1:], [''] * 24)
+        self.assertEqual(screen[1:], ['03-05-2026 02:00 posted 4, not posted 0'] + [''] * 23)
 
         posted = self.posted()
         self.assertEqual([p['argv'] for p in posted], [
@@ -165,11 +166,12 @@ class Poster(PosterRun):
             r' {12}%s  Posting done: 4 reminder\(s\) posted' % TIME,
         ])
 
-        # Later the same night only the monthly ones are due again.
+        # A second and a third pass the same day post nothing again, monthly ones neither.
         self.run_poster()
-        self.assertEqual(len(self.posted()), 6)
+        self.run_poster(faketime='@2026-03-05 23:59:00')
+        self.assertEqual(len(self.posted()), 4)
         self.assertEqual(self.s.read('REMIND.DAT'), ''.join(kept))
-        self.assertRegex(self.log_lines()[-1], 'Posting done: 2 reminder')
+        self.assertRegex(self.log_lines()[-1], 'Posting done: 0 reminder')
 
     def test_no_file_an_empty_file_and_logging_off(self):
         self.run_poster()
@@ -271,7 +273,8 @@ class Poster(PosterRun):
         done = subprocess.run([norvxmsg()], cwd=self.s.dir, capture_output=True,
                               env=dict(os.environ, PATH=self.bin + ':/usr/bin:/bin'))
         self.assertEqual(done.returncode, 0)
-        self.assertEqual(done.stdout, (lng_texts('GERMAN')[43] + '\n').encode('utf-8'))
+        self.assertRegex(done.stdout.decode('utf-8'), '^%s\n\\d\\d-\\d\\d-\\d{4} \\d\\d:\\d\\d posted 0, '
+                         'not posted 0\n$' % re.escape(lng_texts('GERMAN')[43]))
         self.assertEqual(done.stderr, b'')
 
         # Nobody reading the output any more does not stop the pass.
@@ -336,24 +339,35 @@ class PosterUnattended(PosterRun):
         yesterday, today = r('03-04-2026', 'yesterday'), r('03-05-2026', 'today')
         self.reminders(yesterday, today)
         self.run_poster()  # the first run knows no earlier pass: today's alone
-        self.assertEqual(self.s.read('NORVXMSG.LST'), '03-05-2026\r\n')
+        self.assertIn('DONE 03-04-2026\r\n', self.s.read('NORVXMSG.JNL'))
         self.assertEqual(self.s.read('REMIND.DAT'), yesterday)
 
         # Saved after that pass, for that day; then two nights without a pass.
         late = r('03-05-2026', 'saved after the pass')
         missed = [r('03-06-2026', 'missed one'), r('07.03.2026', 'missed two, dotted')]
-        kept = [r('03-09-2026', 'tomorrow'), record('ALL-06-1996', command('ALL'), 'monthly, missed day')]
-        self.reminders(yesterday, late, *missed, kept[0], r('03-08-2026', 'today again'), kept[1])
+        monthly = record('ALL-06-1996', command('ALL'), 'monthly, missed day')
+        kept = [r('03-09-2026', 'tomorrow'), monthly]
+        self.reminders(yesterday, late, *missed, kept[0], r('03-08-2026', 'today again'), monthly)
         self.run_poster(faketime='@2026-03-08 02:00:00')
         self.assertEqual([p['letter'].split('\r\n')[11] for p in self.posted()[1:]],
-                         ['saved after the pass', 'missed one', 'missed two, dotted', 'today again'])
+                         ['saved after the pass', 'missed one', 'missed two, dotted', 'today again',
+                          'monthly, missed day'])
         self.assertEqual(self.s.read('REMIND.DAT'), yesterday + ''.join(kept))
-        self.assertEqual(self.s.read('NORVXMSG.LST'), '03-08-2026\r\n')
+        self.assertIn('DONE 03-07-2026\r\n', self.s.read('NORVXMSG.JNL'))
 
-        # An older backlog, once, by hand.
+        # An older backlog, once, by hand: what the journal holds is not posted again.
         self.run_poster(args=['--since', '01-01-2026'], faketime='@2026-03-08 03:00:00')
-        self.assertEqual(self.posted()[-1]['letter'].split('\r\n')[11], 'yesterday')
+        self.assertEqual([p['letter'].split('\r\n')[11] for p in self.posted()[6:]], ['yesterday'])
         self.assertEqual(self.s.read('REMIND.DAT'), ''.join(kept))
+
+        # An earlier version's NORVXMSG.LST: its day's dated reminders are looked at
+        # again, its monthly ones were posted by it.
+        os.remove(self.s.path('NORVXMSG.JNL'))
+        self.s.write('NORVXMSG.LST', ['03-08-2026'])
+        self.reminders(r('03-08-2026', 'saved late'), monthly, record('ALL-08-1996', command('ALL'), 'posted by it'))
+        self.run_poster(faketime='@2026-03-09 02:00:00')
+        self.assertEqual([p['letter'].split('\r\n')[11] for p in self.posted()[7:]], ['saved late'])
+        self.assertFalse(self.s.exists('NORVXMSG.LST'))
 
     def test_what_failed_is_tried_again_the_next_night(self):
         due = record('03-05-2026', command('Pat Caller'), 'fails once')
