@@ -9,6 +9,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+import time
 import shutil
 import unittest
 
@@ -31,13 +32,23 @@ for name in os.listdir('.'):
             letter = f.read().decode('latin-1')
 with open(os.environ['POSTED'], 'a') as f:
     f.write(json.dumps({'argv': [a.encode('utf-8', 'surrogateescape').decode('latin-1')
-                                 for a in sys.argv[1:]], 'letter': letter}) + '\n')
+                                 for a in sys.argv[1:]], 'letter': letter,
+                        'id': os.environ.get('NORVX_POSTING_ID')}) + '\n')
+if os.environ.get('LEAVE_CHILD'):
+    import subprocess
+    child = subprocess.Popen(['sleep', '1000'], stdin=subprocess.DEVNULL,
+                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    with open(os.environ['LEAVE_CHILD'], 'w') as f:
+        f.write(str(child.pid))
+if os.environ.get('SAY'):
+    sys.stderr.write(os.environ['SAY'] + '\n')
 if os.environ.get('SAVE_DURING'):
     with open('REMIND.LCK', 'a') as lock:
         fcntl.flock(lock, fcntl.LOCK_EX)
         with open('REMIND.DAT', 'ab') as f:
             f.write(os.environ['SAVE_DURING'].encode('latin-1'))
-sys.exit(int(os.environ.get('EXIT_STATUS', '0')))
+to = sys.argv[-1][4:]
+sys.exit(int(os.environ.get('EXIT_' + to.replace(' ', '_'), os.environ.get('EXIT_STATUS', '0'))))
 '''
 
 
@@ -248,10 +259,8 @@ class Poster(PosterRun):
         other = record('03-05-2026', command('ALL'), 'posted')
         self.reminders(due, other)
         # The stand-in fails for Pat only, the way msgform fails for a locked base.
-        with open(self.stand_in, 'w') as f:
-            f.write(STAND_IN.replace("sys.exit(int(os.environ.get('EXIT_STATUS', '0')))",
-                                     "sys.exit(1 if 'Pat' in sys.argv[-1] else 0)"))
-        screen = self.run_poster(expect='1 reminder(s) not posted', status=1)
+        screen = self.run_poster(env={'EXIT_Pat_Caller': '1'}, expect='1 reminder(s) not posted',
+                                 status=1)
         self.assertEqual(len(self.posted()), 2)
         self.assertEqual(self.s.read('REMIND.DAT'), due)
         self.assertIn('Pat Caller was not posted: MSGFORM ended with exit status 1', ''.join(screen))
@@ -369,6 +378,115 @@ class PosterUnattended(PosterRun):
         self.assertEqual([p['letter'].split('\r\n')[11] for p in self.posted()[7:]], ['saved late'])
         self.assertFalse(self.s.exists('NORVXMSG.LST'))
 
+    def test_missed_nights_across_a_months_end_a_years_end_and_a_leap_day(self):
+        # (night of the last pass, night of the next, monthly days, what the next posts)
+        cases = [('2026-01-29', '2026-02-02', ['29', '30', '31', '01', '02'], ['30', '31', '01', '02']),
+                 ('2025-12-30', '2026-01-01', ['30', '31', '01'], ['31', '01']),
+                 ('2024-02-27', '2024-03-01', ['28', '29', '30', '01'], ['28', '29', '01']),
+                 ('2026-04-29', '2026-05-01', ['30', '31', '01'], ['30', '01'])]
+        for last, today, days, expected in cases:
+            with self.subTest(last=last, today=today):
+                self.setUp()
+                self.reminders(*[record('ALL-%s-1996' % d, command('ALL'), 'day ' + d) for d in days])
+                self.run_poster(faketime='@%s 00:05:00' % last)
+                before = len(self.posted())
+                self.run_poster(faketime='@%s 00:05:00' % today)
+                self.assertEqual([p['letter'].split('\r\n')[11] for p in self.posted()[before:]],
+                                 ['day ' + d for d in expected])
+
+    def test_a_failed_monthly_is_tried_again_by_the_next_pass(self):
+        monthly = record('ALL-05-1996', command('Pat Caller'), 'monthly fails once')
+        self.reminders(monthly)
+        self.run_poster(env={'EXIT_STATUS': '1'}, status=1)
+        self.run_poster(faketime='@2026-03-06 02:00:00')
+        self.run_poster(faketime='@2026-03-07 02:00:00')
+        ids = [p['id'] for p in self.posted()]
+        self.assertEqual(len(ids), 2)
+        self.assertEqual(ids[0], ids[1])  # the same occurrence, of the 5th
+        self.assertRegex(ids[0], '^20260305-[0-9a-f]{16}$')
+        self.assertEqual(self.s.read('REMIND.DAT'), monthly)
+
+    def test_a_recipient_refused_for_good_is_recorded_and_not_tried_again(self):
+        nobody = record('03-05-2026', command('NOBODY'), 'cannot be delivered')
+        fine = record('03-05-2026', command('Pat Caller'), 'delivered')
+        self.reminders(nobody, fine)
+        env = {'EXIT_NOBODY': '3', 'SAY': 'msgform: no user "NOBODY" in this base'}
+        screen = ''.join(self.run_poster(env=env, status=1, expect='posted 1, not posted 0, refused'))
+        self.assertIn('was refused for good and is not tried again: msgform: no user "NOBODY"', screen)
+        self.assertIn('03-05-2026 02:00 posted 1, not posted 0, refused for good 1', screen)
+        self.assertRegex(self.s.read('NORVXMSG.JNL'),
+                         r' REFUSED 03-05-2026 msgform: no user "NOBODY" in this base\r\n')
+        self.assertEqual(self.s.read('NORVX.LOG').count('refused for good'), 1)
+        # Not tried again, the next night neither; nothing else counts against the pass.
+        self.run_poster(env=env)
+        self.run_poster(env=env, faketime='@2026-03-06 02:00:00')
+        self.assertEqual([p['argv'][-1] for p in self.posted()], ['/TO:NOBODY', '/TO:Pat Caller'])
+        self.assertEqual(self.s.read('NORVX.LOG').count('refused for good'), 1)
+        self.assertEqual(self.s.read('REMIND.DAT'), nobody)
+        listed = subprocess.run([norvxmsg(), '--list'], cwd=self.s.dir, capture_output=True,
+                                env={'LD_PRELOAD': _faketime_library(), 'FAKETIME': '@2026-03-06 12:00:00'})
+        self.assertIn('Refused for good, not tried again (1):\n  03-05-2026  to NOBODY  in MAIN  '
+                      '"cannot be delivered"  msgform: no user "NOBODY" in this base\n',
+                      listed.stdout.decode())
+
+    def test_list_shows_the_next_pass_and_changes_nothing(self):
+        self.reminders(record('03-05-2026', command('Pat Caller'), 'Dentist at ten, bring the card and the letter'),
+                       record('ALL-04-1996', command('ALL', 'MY BASE'), 'missed monthly'),
+                       record('03-01-2026', command('LEE'), 'posted last night'),
+                       record('13-05-2026', command('LEE'), 'month 13'),
+                       record('03-05-3120', command('LEE'), 'far away'),
+                       record('tomorrow', command('LEE'), 'no form'),
+                       record('03-09-2026', command('LEE'), 'not yet'))
+        self.run_poster(faketime='@2026-03-01 02:00:00')
+        before = {n: self.s.read(n) for n in os.listdir(self.s.dir)}
+        listed = subprocess.run([norvxmsg(), '--list'], cwd=self.s.dir, capture_output=True,
+                                env={'LD_PRELOAD': _faketime_library(), 'FAKETIME': TODAY})
+        self.assertEqual((listed.returncode, listed.stderr), (0, b''))
+        self.assertEqual(listed.stdout.decode(), '\n'.join([
+            'The next pass looks at the days from 03-01-2026 to 03-05-2026.',
+            'Would post (2):',
+            '  03-05-2026  to Pat Caller  in MAIN  "Dentist at ten, bring the..."',
+            '  03-04-2026  to ALL  in MY BASE  "missed monthly"',
+            'Refused for good, not tried again (0)',
+            'Can never fall due (3):',
+            '  13-05-2026  to LEE  in MAIN  "month 13"  "13-05-2026" is no day of the calendar',
+            '  03-05-3120  to LEE  in MAIN  "far away"  the year 3120 is more than 100 years away',
+            '  tomorrow  to LEE  in MAIN  "no form"  the date line "tomorrow" has no known form', '']))
+        self.assertEqual({n: self.s.read(n) for n in os.listdir(self.s.dir)}, before)
+        self.assertEqual(len(self.posted()), 1)
+
+    def test_a_damaged_journal_stops_the_pass_and_names_the_line(self):
+        due = record('03-05-2026', command('Pat Caller'), 'stays')
+        self.reminders(due)
+        self.run_poster(faketime='@2026-03-04 02:00:00')
+        good = self.s.read('NORVXMSG.JNL')
+        for damage in ('20260304-0123456789abcdef POSTED\r\n', '\x00' * 40 + '\r\n'):
+            with self.subTest(damage=damage):
+                with open(self.s.path('NORVXMSG.JNL'), 'w', newline='') as f:
+                    f.write(good + damage)
+                screen = '\n'.join(self.run_poster(status=2, expect='Mend the line'))
+                self.assertIn('NORVXMSG: NORVXMSG.JNL line 3 is not a journal line: ', screen)
+                self.assertNotIn('\u25d9', screen)
+                self.assertEqual(self.posted(), [])
+                self.assertEqual(self.s.read('REMIND.DAT'), due)
+                self.assertEqual(self.s.read('NORVXMSG.JNL'), good + damage)
+        # A line cut off by a kill is no damage: it was never finished.
+        with open(self.s.path('NORVXMSG.JNL'), 'w', newline='') as f:
+            f.write(good + '20260305-01234')
+        self.run_poster()
+        self.assertEqual(len(self.posted()), 1)
+
+    def test_what_msgform_leaves_behind_ends_with_it(self):
+        child = os.path.join(self.bin, 'child.pid')
+        self.reminders(record('03-05-2026', command('ALL'), 'm'))
+        self.run_poster(env={'LEAVE_CHILD': child})
+        with open(child) as f:
+            pid = int(f.read())
+        deadline = time.time() + 5
+        while alive(pid) and time.time() < deadline:
+            time.sleep(0.01)
+        self.assertFalse(alive(pid), 'the child MSGFORM left behind outlived it')
+
     def test_what_failed_is_tried_again_the_next_night(self):
         due = record('03-05-2026', command('Pat Caller'), 'fails once')
         self.reminders(due)
@@ -390,10 +508,11 @@ class PosterUnattended(PosterRun):
         self.assertEqual((done.returncode, done.stderr), (0, b''))
         self.assertIn(b'usage: norvxmsg', done.stdout)
         self.assertEqual(run('--version').stdout, b'norvxmsg (Norvex) 1.1\n')
-        for bad in (['--frobnicate'], ['NORVX.CFG'], ['--timeout', 'soon']):
+        for bad in (['--frobnicate'], ['NORVX.CFG'], ['--timeout', 'soon'], ['--list', '--since', '01-01-2026']):
             done = run(*bad)
             self.assertEqual(done.returncode, 2, bad)
-            self.assertIn(b'usage: norvxmsg', done.stderr)
+            self.assertIn(b'\nusage: norvxmsg', done.stderr)
+            self.assertNotIn('\u25d9'.encode('utf-8'), done.stderr)  # a line end as a line end
         self.assertFalse(self.s.exists('NORVX.LOG'))
 
         # A host that ignores SIGCHLD passes that on; the posting still counts.
