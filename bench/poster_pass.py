@@ -77,6 +77,9 @@ def measure(directory, data, today, env):
                             (awk_argv, awk)):
             with open(path, 'wb') as f:
                 f.write(data)
+            # Each pass the first of its day: the due one is posted every time.
+            if os.path.exists(os.path.join(directory, 'NORVXMSG.JNL')):
+                os.remove(os.path.join(directory, 'NORVXMSG.JNL'))
             times.append(timed(argv, directory, env))
             with open(path, 'rb') as f:
                 results[id(times)] = f.read()

@@ -145,8 +145,17 @@ std::vector<long> DueDaysWithin(const std::string& dateItem, const DueWindow& wi
     if (StoredDay(dateItem, dated)) {
         if (dated >= window.FirstDay && dated <= window.LastDay) days.push_back(dated);
     } else if (MonthlyDayPart(dateItem, monthDay)) {
-        for (long day = window.MonthlyFirstDay; day <= window.LastDay; ++day)
-            if (DayOfMonth(day) == monthDay) days.push_back(day);
+        // The window's days of the month, made once for all its records.
+        static long first = 1, last = 0;
+        static std::vector<std::string> dayParts;
+        if (first != window.MonthlyFirstDay || last != window.LastDay) {
+            first = window.MonthlyFirstDay;
+            last = window.LastDay;
+            dayParts.clear();
+            for (long day = first; day <= last; ++day) dayParts.push_back(DayOfMonth(day));
+        }
+        for (size_t i = 0; i < dayParts.size(); ++i)
+            if (dayParts[i] == monthDay) days.push_back(first + long(i));
     }
     return days;
 }
