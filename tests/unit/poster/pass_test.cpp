@@ -238,7 +238,7 @@ TEST_F(PassTest, ARecordCutShortPostsTheWholeOnesAndLeavesTheFile) {
     Write("REMIND.DAT", bytes);
     const PassResult result = Run();
     EXPECT_EQ(result.Posted, 1);
-    EXPECT_EQ(result.Error, "REMIND.DAT ends inside a record");
+    EXPECT_EQ(result.Error, "REMIND.DAT ends inside a record; it is left as it was");
     EXPECT_EQ(Read("REMIND.DAT"), bytes);
     EXPECT_FALSE(Exists("REMIND.TMP"));
 }
