@@ -171,7 +171,8 @@ struct PassResult {
 enum class PostOutcome { Posted, NotPosted, Refused, Stopped };
 // Posts one due occurrence: its log lines, the letter, the command, the
 // letter deleted. Posted only when the program ran and ended with status 0;
-// Refused (with MSGFORM's `reason`) for status 3. `error` is set when a file
+// Refused, with the `reason`, for status 3 and for a stored line that fails
+// the form test (it never changes). `error` is set when a file
 // could not be written or deleted, which ends the pass.
 PostOutcome PostReminder(const ReminderRecord& record, const std::string& identity,
                          const PassOptions& options, std::string& error, std::string& reason);

@@ -58,6 +58,17 @@ std::string RefusalOf(const LimitedRun& run) {
     return JournalReason(run.ErrorHead.substr(text));
 }
 
+PostOutcome Refuse(const ReminderRecord& record, const PassOptions& options, std::string& error,
+                   const std::string& reason) {
+    PlainScreenError("NORVXMSG: the reminder for " + RecipientOf(record.Command) +
+                     " was refused for good and is not tried again: " + reason);
+    if (options.Logging && error.empty()) {
+        if (const int e = AppendLogLines({RefusedLogLine(reason)}))
+            error = Failure("NORVX.LOG could not be written", e);
+    }
+    return PostOutcome::Refused;
+}
+
 }  // namespace
 
 PostOutcome PostReminder(const ReminderRecord& record, const std::string& identity,
@@ -69,33 +80,26 @@ PostOutcome PostReminder(const ReminderRecord& record, const std::string& identi
             return PostOutcome::NotPosted;
         }
     }
-    LimitedRun run;
+    // A stored line never changes: one that fails the test always will.
     const CommandFault fault = CheckPostingCommand(record.Command);
     if (fault != CommandFault::None) {
         reason = ReasonRefused(fault);
-    } else {
-        if (const int e = WriteLetterFile(DosText(LetterLines(LetterTexts, record.Message)))) {
-            RemoveFile(LetterFileName);
-            error = Failure("REMINDER.OUT could not be written", e);
-            return PostOutcome::NotPosted;
-        }
-        run = options.Run(record.Command, identity);
-        const int removed = RemoveFile(LetterFileName);
-        if (removed != 0 && removed != ENOENT)
-            error = Failure("REMINDER.OUT could not be deleted", removed);
-        if (Succeeded(run.Run)) return PostOutcome::Posted;
-        if (RefusedForGood(run.Run)) {
-            reason = RefusalOf(run);
-            PlainScreenError("NORVXMSG: the reminder for " + RecipientOf(record.Command) +
-                             " was refused for good and is not tried again: " + reason);
-            if (options.Logging && error.empty()) {
-                if (const int e = AppendLogLines({RefusedLogLine(reason)}))
-                    error = Failure("NORVX.LOG could not be written", e);
-            }
-            return PostOutcome::Refused;
-        }
-        reason = ReasonFailed(run.Run, options.TimeoutSeconds);
+        return Refuse(record, options, error, reason);
     }
+    if (const int e = WriteLetterFile(DosText(LetterLines(LetterTexts, record.Message)))) {
+        RemoveFile(LetterFileName);
+        error = Failure("REMINDER.OUT could not be written", e);
+        return PostOutcome::NotPosted;
+    }
+    const LimitedRun run = options.Run(record.Command, identity);
+    const int removed = RemoveFile(LetterFileName);
+    if (removed != 0 && removed != ENOENT) error = Failure("REMINDER.OUT could not be deleted", removed);
+    if (Succeeded(run.Run)) return PostOutcome::Posted;
+    if (RefusedForGood(run.Run)) {
+        reason = RefusalOf(run);
+        return Refuse(record, options, error, reason);
+    }
+    reason = ReasonFailed(run.Run, options.TimeoutSeconds);
 
     PlainScreenError("NORVXMSG: the reminder for " + RecipientOf(record.Command) +
                      " was not posted: " + reason);

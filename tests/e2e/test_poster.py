@@ -222,19 +222,22 @@ class Poster(PosterRun):
                  "'; touch pwned7 #"]
         refused = ['A | touch pwned5', 'A > pwned6']
         self.reminders(*[record('03-05-2026', command(n), 'm') for n in plain + refused])
-        screen = self.run_poster(expect='pwned6 was not posted', status=1)
+        screen = self.run_poster(expect='pwned6 was refused for good', status=1)
         posted = self.posted()
         self.assertEqual([p['argv'][4:] for p in posted], [['/TO:' + n] for n in plain])
         for where in (self.s.dir, self.bin, os.getcwd(), '/tmp'):
             self.assertEqual([f for f in os.listdir(where) if f.startswith('pwned')], [], where)
-        # The refused two stay, uncounted, and the log says why.
+        # The refused two stay, uncounted, and the log says why, once: a stored
+        # line never changes, so it is not tried again.
         self.assertEqual(self.s.read('REMIND.DAT'),
                          ''.join(record('03-05-2026', command(n), 'm') for n in refused))
         log = self.log_lines()
-        self.assertEqual(log.count(' ' * 22 + 'not posted: the command holds a redirection or '
-                                   'pipe character'), 2)
-        self.assertRegex(log[-1], r'Posting done: 5 reminder\(s\) posted, 2 not posted$')
-        self.assertIn('A | touch pwned5 was not posted', '\n'.join(screen))
+        self.assertEqual(log.count(' ' * 22 + 'refused for good, not tried again: the command holds a '
+                                   'redirection or pipe character'), 2)
+        self.assertRegex(log[-1], r'Posting done: 5 reminder\(s\) posted$')
+        self.assertIn('A | touch pwned5 was refused for good', '\n'.join(screen))
+        self.run_poster(faketime='@2026-03-06 02:00:00')
+        self.assertEqual(len(self.log_lines()), len(log) + 3)  # a header and the summary only
 
     def test_a_program_that_cannot_be_started_posts_nothing(self):
         due = record('03-05-2026', command('Pat Caller'), 'stays')

@@ -131,6 +131,8 @@ TEST_F(PassTest, PostsWhatIsDueAndDropsOnlyTheDatedOnes) {
     EXPECT_FALSE(Exists("REMIND.TMP"));
 }
 
+// A stored line that fails the form test never passes it: it is refused
+// for good; a program that cannot be started may be there tomorrow.
 TEST_F(PassTest, ACommandNotRunStaysUncountedAndIsLogged) {
     const std::vector<ReminderRecord> all = {
         {Today, "ENGLISH", PostingCommand("MAIN", "A | touch pwned"), "piped"},
@@ -142,16 +144,19 @@ TEST_F(PassTest, ACommandNotRunStaysUncountedAndIsLogged) {
     const PassResult result = Run(true);
     EXPECT_EQ(result.Error, "");
     EXPECT_EQ(result.Posted, 0);
-    EXPECT_EQ(result.NotPosted, 3);
+    EXPECT_EQ(result.Refused, 2);
+    EXPECT_EQ(result.NotPosted, 1);
     ASSERT_EQ(postings.size(), 1u);  // the refused two never reach the runner
     EXPECT_EQ(postings[0].Command, all[2].Command);
     EXPECT_EQ(Read("REMIND.DAT"), FormatReminders(all));
     const std::string log = Read("NORVX.LOG");
     EXPECT_NE(log.find("  A | touch pwned \r\n" + std::string(22, ' ') + "piped\r\n" +
-                       std::string(22, ' ') + "not posted: the command holds a redirection or pipe"),
+                       std::string(22, ' ') +
+                       "refused for good, not tried again: the command holds a redirection or pipe"),
               std::string::npos)
         << log;
-    EXPECT_NE(log.find("not posted: the command is not a MSGFORM posting command"), std::string::npos);
+    EXPECT_NE(log.find("refused for good, not tried again: the command is not a MSGFORM posting command"),
+              std::string::npos);
     EXPECT_NE(log.find("not posted: MSGFORM could not be started"), std::string::npos);
     EXPECT_FALSE(Exists(LetterFileName));
 }
