@@ -361,11 +361,15 @@ bool TakeErrorOutput(ErrorPipe& p) {
     return true;
 }
 
+enum class ChildState { Running, Ended, Lost };
+
 // The program has ended when it is a zombie: its group is then still ours
 // to end, and it is reaped only after.
-bool HasEnded(pid_t pid) {
+ChildState StateOf(pid_t pid) {
     siginfo_t info {};
-    return waitid(P_PID, id_t(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid;
+    if (waitid(P_PID, id_t(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0)
+        return errno == EINTR ? ChildState::Running : ChildState::Lost;
+    return info.si_pid == pid ? ChildState::Ended : ChildState::Running;
 }
 
 ProgramRun WaitEndingGroup(pid_t pid, double timeoutSeconds, const sigset_t& open, ErrorPipe& pipe) {
@@ -373,7 +377,9 @@ ProgramRun WaitEndingGroup(pid_t pid, double timeoutSeconds, const sigset_t& ope
     const double deadline = MonotonicSeconds() + timeoutSeconds;
     ProgramRun run;
     for (;;) {
-        if (HasEnded(pid)) {
+        const ChildState state = StateOf(pid);
+        if (state == ChildState::Lost) break;  // not ours to wait for: treat as not started
+        if (state == ChildState::Ended) {
             kill(-pid, SIGKILL);
             int status = 0;
             while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {

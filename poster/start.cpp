@@ -1,6 +1,6 @@
 // NORVXMSG from start to end: the arguments, the configuration and its
-// language, the pass lock, the log header, the screen, the pass, the
-// catch-up state and the summary.
+// language, the pass lock, the log header, the screen, the journal, the
+// pass, the journal rewritten and the summary.
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
