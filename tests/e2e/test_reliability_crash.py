@@ -245,28 +245,34 @@ class KilledPasses(unittest.TestCase):
                                 cwd=self.s.dir, env=self.env(), stdin=subprocess.DEVNULL,
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
-    def assert_each_once_after_a_clean_pass(self):
+    def assert_each_once_after_a_clean_pass(self, repeats_allowed=0):
         self.assertEqual(self.start().wait(timeout=120), 0)
-        got = read_base(os.path.join(self.bases, 'GENERAL'))['messages']
-        self.assertEqual(sorted(m['to'] for m in got),
-                         sorted(['USER %d' % i for i in range(50)] + ['MONTH %d' % i for i in range(10)]))
+        got = sorted(m['to'] for m in read_base(os.path.join(self.bases, 'GENERAL'))['messages'])
+        expected = sorted(['USER %d' % i for i in range(50)] + ['MONTH %d' % i for i in range(10)])
+        if repeats_allowed:
+            self.assertEqual(sorted(set(got)), expected)
+            self.assertLessEqual(len(got) - len(expected), repeats_allowed, got)
+        else:
+            self.assertEqual(got, expected)
         self.assertEqual(self.s.read('REMIND.DAT'), ''.join(MONTHLY))
         # And a pass later the same night posts nothing more.
         self.assertEqual(self.start().wait(timeout=120), 0)
-        self.assertEqual(len(read_base(os.path.join(self.bases, 'GENERAL'))['messages']), 60)
+        self.assertEqual(len(read_base(os.path.join(self.bases, 'GENERAL'))['messages']), len(got))
 
     def test_killed_at_random_moments_pass_after_pass(self):
-        if not recognises_repeats():
-            self.skipTest(NO_REPEATS)
+        # Without msgform's part, a kill may still land between its return
+        # and the journal line: at most that one posting per kill is repeated.
+        kills = 12
+        allowed = 0 if recognises_repeats() else kills
         seed = random.randrange(1 << 30)
         rnd = random.Random(seed)
-        for _ in range(12):  # a whole pass takes about a tenth of a second
+        for _ in range(kills):  # a whole pass takes about a tenth of a second
             p = self.start()
             time.sleep(rnd.uniform(0.0, 0.15))
             p.kill()
             p.wait()
         with self.subTest(seed=seed):
-            self.assert_each_once_after_a_clean_pass()
+            self.assert_each_once_after_a_clean_pass(allowed)
 
     def test_killed_right_after_msgform_returned(self):
         if not recognises_repeats():
