@@ -35,6 +35,7 @@ class NightlyRun(unittest.TestCase):
         env = {'PATH': self.bin + ':/usr/bin:/bin', 'MSGFORM_BASEDIR': self.bases}
         with Door([norvxmsg()], cwd=self.s.dir, line='none', faketime=TODAY, env=env) as d:
             d.sysop.wait_for("posting today's reminders")
+            d.sysop.wait_for('not posted 0')  # the pass's last line
             self.assertEqual(d.wait_exit(), 0)
             return [l.rstrip() for l in d.sysop.lines()]
 

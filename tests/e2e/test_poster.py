@@ -145,7 +145,7 @@ class Poster(PosterRun):
                        kept[1], kept[2], kept[3],
                        record('05.03.2026', command('JOHN SMITH', 'MY BASE'), 'dotted today'),
                        kept[4])
-        screen = self.run_poster()
+        screen = self.run_poster(expect='posted 4, not posted 0')
         self.assertEqual(screen[0], "Norvex: posting today's reminders...")
         self.assertEqual(screen[1:], ['03-05-2026 02:00 posted 4, not posted 0'] + [''] * 23)
 
