@@ -46,6 +46,10 @@ void ListRecord(const ReminderRecord& record, const Journal& journal, const DueW
     kept.FirstDay = kept.MonthlyFirstDay = window.LastDay - LongestCatchUp;
     long dated = 0;
     const bool isDated = DatedDay(item, dated);
+    if (isDated && dated < window.FirstDay && !FindEntry(journal, PostingIdentity(dated, record)))
+        listing.Never.push_back(Described(record.Date, record) +
+                                "  its day has passed, before the days the next pass looks at"
+                                " (--since posts it)");
     for (const long day : DueDaysWithin(item, kept)) {
         const std::string identity = PostingIdentity(day, record);
         const JournalEntry* entry = FindEntry(journal, identity);

@@ -439,7 +439,8 @@ class PosterUnattended(PosterRun):
                        record('13-05-2026', command('LEE'), 'month 13'),
                        record('03-05-3120', command('LEE'), 'far away'),
                        record('tomorrow', command('LEE'), 'no form'),
-                       record('03-09-2026', command('LEE'), 'not yet'))
+                       record('03-09-2026', command('LEE'), 'not yet'),
+                       record('02-01-2026', command('LEE'), 'long ago'))
         self.run_poster(faketime='@2026-03-01 02:00:00')
         before = {n: self.s.read(n) for n in os.listdir(self.s.dir)}
         listed = subprocess.run([norvxmsg(), '--list'], cwd=self.s.dir, capture_output=True,
@@ -451,10 +452,12 @@ class PosterUnattended(PosterRun):
             '  03-05-2026  to Pat Caller  in MAIN  "Dentist at ten, bring the..."',
             '  03-04-2026  to ALL  in MY BASE  "missed monthly"',
             'Refused for good, not tried again (0)',
-            'Can never fall due (3):',
+            'Can never fall due (4):',
             '  13-05-2026  to LEE  in MAIN  "month 13"  "13-05-2026" is no day of the calendar',
             '  03-05-3120  to LEE  in MAIN  "far away"  the year 3120 is more than 100 years away',
-            '  tomorrow  to LEE  in MAIN  "no form"  the date line "tomorrow" has no known form', '']))
+            '  tomorrow  to LEE  in MAIN  "no form"  the date line "tomorrow" has no known form',
+            '  02-01-2026  to LEE  in MAIN  "long ago"  its day has passed, before the days the next '
+            'pass looks at (--since posts it)', '']))
         self.assertEqual({n: self.s.read(n) for n in os.listdir(self.s.dir)}, before)
         self.assertEqual(len(self.posted()), 1)
 
