@@ -42,11 +42,8 @@ extern LanguageTable ConfiguredTexts;
 extern LanguageTable LetterTexts;
 
 // --- due test ---
-enum class DueKind { NotDue, Dated, Monthly };
-// `dateItem` is the record's date line read as a list item, `today` the date
-// as MM-DD-YYYY. Both stored forms are understood: month-day-year (ALL-dd-y
+// Both stored forms of a date line are understood: month-day-year (ALL-dd-y
 // monthly) and day.month.year (dd.ALL.y monthly).
-DueKind DueToday(const std::string& dateItem, const std::string& today);
 
 // Days counted from 1 January 1970, so that dates compare and subtract.
 // False for a text that is not a real date in MM-DD-YYYY form.

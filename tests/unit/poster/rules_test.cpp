@@ -4,37 +4,42 @@
 
 #include "poster/norvxmsg.h"
 
-TEST(DueToday, BothDateFormsDatedAndMonthly) {
-    const std::string today = "03-05-2026";
+// A window of today alone: what falls due on it.
+TEST(DueDaysWithin, TodayBothDateFormsDatedAndMonthly) {
+    enum Due { NotDue, Dated, Monthly };
     struct Case {
         const char* line;
-        DueKind due;
+        Due due;
     } cases[] = {
-        {"03-05-2026", DueKind::Dated},
-        {"03-06-2026", DueKind::NotDue},     // tomorrow
-        {"03-04-2026", DueKind::NotDue},     // yesterday
-        {"03-05-2025", DueKind::NotDue},     // a year ago
-        {"3-05-2026", DueKind::NotDue},      // not the ten characters
-        {"ALL-05-1996", DueKind::Monthly},
-        {"ALL-05", DueKind::Monthly},
-        {"ALL-06-1996", DueKind::NotDue},
-        {"ALL-5-1996", DueKind::NotDue},
-        {"all-05-1996", DueKind::NotDue},
-        {"ALL-", DueKind::NotDue},
-        {"05.03.2026", DueKind::Dated},
-        {"05.03.2025", DueKind::NotDue},
-        {"03.05.2026", DueKind::NotDue},     // day and month the other way round
-        {"05.ALL.1996", DueKind::Monthly},
-        {"05.ALL", DueKind::Monthly},
-        {"06.ALL.1996", DueKind::NotDue},
-        {"05.ALLX.1996", DueKind::NotDue},
-        {"ALL.05.1996", DueKind::NotDue},
+        {"03-05-2026", Dated},
+        {"03-06-2026", NotDue},     // tomorrow
+        {"03-04-2026", NotDue},     // yesterday
+        {"03-05-2025", NotDue},     // a year ago
+        {"3-05-2026", NotDue},      // not the ten characters
+        {"ALL-05-1996", Monthly},
+        {"ALL-05", Monthly},
+        {"ALL-06-1996", NotDue},
+        {"ALL-5-1996", NotDue},
+        {"all-05-1996", NotDue},
+        {"ALL-", NotDue},
+        {"05.03.2026", Dated},
+        {"05.03.2025", NotDue},
+        {"03.05.2026", NotDue},     // day and month the other way round
+        {"05.ALL.1996", Monthly},
+        {"05.ALL", Monthly},
+        {"06.ALL.1996", NotDue},
+        {"05.ALLX.1996", NotDue},
+        {"ALL.05.1996", NotDue},
         // Neither form: not due, and the pass goes on.
-        {"", DueKind::NotDue},
-        {"tomorrow", DueKind::NotDue},
-        {"05/03/2026", DueKind::NotDue},
+        {"", NotDue},
+        {"tomorrow", NotDue},
+        {"05/03/2026", NotDue},
     };
-    for (const Case& c : cases) EXPECT_EQ(DueToday(c.line, today), c.due) << c.line;
+    const DueWindow today = WindowOfToday("03-05-2026");
+    for (const Case& c : cases)
+        EXPECT_EQ(DueDaysWithin(c.line, today),
+                  c.due == NotDue ? std::vector<long>{} : std::vector<long>{today.LastDay})
+            << c.line;
 }
 
 TEST(CheckPostingCommand, OnlyTheDoorsFormWithoutRedirection) {
