@@ -1,6 +1,6 @@
-// Whether a date line falls due today. The door stores month-day-year or
-// day.month.year by its DateStyle, and the style may have changed since, so
-// every line is judged by its own form.
+// On which days of a window a date line falls due. The door stores
+// month-day-year or day.month.year by its DateStyle, and the style may have
+// changed since, so every line is judged by its own form.
 #include <cstdio>
 
 #include "poster/norvxmsg.h"
