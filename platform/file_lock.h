@@ -3,7 +3,10 @@
 #pragma once
 #include <string>
 
-// Blocks until the lock on `lockName` (created when absent) is ours.
-// Returns a handle >= 0, or -1 with errno set.
-int LockFile(const std::string& lockName);
-void UnlockFile(int handle);
+#include "platform/file_result.h"
+#include "platform/unique_fd.h"
+
+// Blocks until the lock on `lockName` (created when absent) is ours; `held`
+// keeps it until it is reset or goes. The lock file itself stays: removing
+// it would let two processes lock two different files of the same name.
+FileResult LockFile(const std::string& lockName, UniqueFd& held);

@@ -72,17 +72,24 @@ std::string BaseName(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-bool WriteAll(int fd, const std::string& bytes) {
+FileResult WriteAll(int fd, const std::string& bytes) {
     size_t done = 0;
     while (done < bytes.size()) {
+        errno = 0;
         ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return LastFileError();
         done += size_t(n);
     }
-    return true;
+    return FileDone();
+}
+
+// The first failure of the two: a write, then the close that may show a
+// write the kernel could not finish.
+FileResult WrittenAndClosed(UniqueFd& fd, const std::string& bytes) {
+    const FileResult written = WriteAll(fd.Get(), bytes);
+    const FileResult closed = fd.Close();
+    return written ? closed : written;
 }
 
 }  // namespace
@@ -112,40 +119,56 @@ std::string ResolvePath(const std::string& dosName) {
     return built;
 }
 
-int WriteWholeFile(const std::string& dosName, const std::string& bytes) {
+FileResult WriteWholeFile(const std::string& dosName, const std::string& bytes) {
     const std::string path = ResolvePath(dosName);
     constexpr int Flags = O_WRONLY | O_TRUNC | O_CLOEXEC;
-    int fd = open(path.c_str(), Flags);
-    if (fd < 0 && errno == ENOENT) {
-        fd = open(path.c_str(), Flags | O_CREAT | O_EXCL, 0666);
-        if (fd >= 0) ShareCreatedFile(fd, path, 0666);
+    UniqueFd fd(open(path.c_str(), Flags));
+    if (!fd.Valid() && errno == ENOENT) {
+        fd.Reset(open(path.c_str(), Flags | O_CREAT | O_EXCL, 0666));
+        if (fd.Valid()) ShareCreatedFile(fd.Get(), path, 0666);
     }
-    if (fd < 0) return errno ? errno : EIO;
-    int error = WriteAll(fd, bytes) ? 0 : (errno ? errno : EIO);
-    if (close(fd) != 0 && !error) error = errno ? errno : EIO;
-    return error;
+    if (!fd.Valid()) return LastFileError();
+    return WrittenAndClosed(fd, bytes);
 }
 
-bool ReadWholeFile(const std::string& dosName, std::string& bytes) {
-    bytes.clear();
-    FILE* f = std::fopen(ResolvePath(dosName).c_str(), "rbe");
-    if (!f) return false;
+namespace {
+
+constexpr size_t ReadBufferSize = 64 * 1024;
+
+FileResult ReadAllFrom(int fd, std::string& bytes) {
     // One allocation for a big file (REMIND.DAT of a busy board).
     struct stat st;
-    if (fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode)) bytes.reserve(st.st_size);
-    char buffer[65536];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
-    bool ok = !std::ferror(f);
-    std::fclose(f);
-    if (!ok) bytes.clear();
-    return ok;
+    if (fstat(fd, &st) != 0) return LastFileError();
+    if (S_ISREG(st.st_mode)) bytes.reserve(size_t(st.st_size));
+    char buffer[ReadBufferSize];
+    for (;;) {
+        errno = 0;
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return LastFileError();
+        if (n == 0) return FileDone();
+        bytes.append(buffer, size_t(n));
+    }
 }
 
-bool ReadTextLines(const std::string& dosName, std::vector<std::string>& lines) {
+}  // namespace
+
+FileResult ReadWholeFile(const std::string& dosName, std::string& bytes) {
+    bytes.clear();
+    UniqueFd fd(open(ResolvePath(dosName).c_str(), O_RDONLY | O_CLOEXEC));
+    FileResult result = fd.Valid() ? ReadAllFrom(fd.Get(), bytes) : LastFileError();
+    fd.Reset();
+    if (!result) {
+        bytes.clear();
+        errno = result.error;  // for callers that still read errno
+    }
+    return result;
+}
+
+FileResult ReadTextLines(const std::string& dosName, std::vector<std::string>& lines) {
     lines.clear();
     std::string bytes;
-    if (!ReadWholeFile(dosName, bytes)) return false;
+    if (const FileResult read = ReadWholeFile(dosName, bytes); !read) return read;
     // A DOS end-of-file mark after the last line is not a line of its own.
     if (!bytes.empty() && bytes.back() == '\x1A' &&
         (bytes.size() == 1 || bytes[bytes.size() - 2] == '\n'))
@@ -161,7 +184,7 @@ bool ReadTextLines(const std::string& dosName, std::vector<std::string>& lines) 
         lines.push_back(std::move(line));
         start = end + 1;
     }
-    return true;
+    return FileDone();
 }
 
 namespace {
@@ -218,60 +241,64 @@ void ShareCreatedFile(int fd, const std::string& path, mode_t mode) {
 
 namespace {
 
-int CheckedRegular(int fd, int flags) {
+FileResult CheckedRegular(int fd, int flags) {
     struct stat st;
-    int error = 0;
-    if (fstat(fd, &st) != 0) error = errno;
-    else if (!S_ISREG(st.st_mode)) error = EINVAL;
-    else if (!(flags & O_NONBLOCK) && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
-        error = errno;
-    if (error == 0) return fd;
-    close(fd);
-    errno = error;
-    return -1;
+    if (fstat(fd, &st) != 0) return LastFileError();
+    if (!S_ISREG(st.st_mode)) return FileFailed(EINVAL);
+    if (!(flags & O_NONBLOCK) && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
+        return LastFileError();
+    return FileDone();
 }
+
+// Done `attempts` times over when the file is made and removed meanwhile.
+constexpr int OpenAttempts = 3;
 
 }  // namespace
 
-int OpenNoFollow(const std::string& path, int flags, mode_t mode) {
+FileResult OpenNoFollow(const std::string& path, int flags, UniqueFd& fd, mode_t mode) {
+    fd.Reset();
     // O_NONBLOCK only for the open itself: a FIFO must not block us before
     // the type check.
     const int base = (flags | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK) & ~O_CREAT;
     const bool exclusive = (flags & O_CREAT) && (flags & O_EXCL);
     // With O_CREAT the file is opened as it is when there, else created with
     // O_EXCL, so we know whether it is new.
-    for (int attempt = 0; attempt < 3; ++attempt) {
+    for (int attempt = 0; attempt < OpenAttempts; ++attempt) {
         bool created = false;
-        int fd = exclusive ? -1 : open(path.c_str(), base, mode);
-        if (fd < 0 && (flags & O_CREAT) && (exclusive || errno == ENOENT)) {
-            fd = open(path.c_str(), base | O_CREAT | O_EXCL, mode);
-            created = fd >= 0;
-            if (fd < 0 && errno == EEXIST && !exclusive) continue;  // made meanwhile
+        errno = 0;
+        UniqueFd opened(exclusive ? -1 : open(path.c_str(), base, mode));
+        if (!opened.Valid() && (flags & O_CREAT) && (exclusive || errno == ENOENT)) {
+            opened.Reset(open(path.c_str(), base | O_CREAT | O_EXCL, mode));
+            created = opened.Valid();
+            if (!created && errno == EEXIST && !exclusive) continue;  // made meanwhile
         }
-        if (fd < 0) return -1;
-        if (created) ShareCreatedFile(fd, path, mode);
-        return CheckedRegular(fd, flags);
+        // A FIFO nobody reads, or a socket, fails the open itself: it is no
+        // regular file either.
+        if (!opened.Valid()) return errno == ENXIO ? FileFailed(EINVAL) : LastFileError();
+        if (created) ShareCreatedFile(opened.Get(), path, mode);
+        const FileResult checked = CheckedRegular(opened.Get(), flags);
+        if (checked) fd = std::move(opened);
+        return checked;
     }
-    errno = EAGAIN;
-    return -1;
+    return FileFailed(EAGAIN);
 }
 
-int CreateFreshFile(const std::string& path, mode_t mode) {
-    if (unlink(path.c_str()) != 0 && errno != ENOENT) return -1;
-    return OpenNoFollow(path, O_WRONLY | O_CREAT | O_EXCL, mode);
+FileResult CreateFreshFile(const std::string& path, UniqueFd& fd, mode_t mode) {
+    fd.Reset();
+    if (unlink(path.c_str()) != 0 && errno != ENOENT) return LastFileError();
+    return OpenNoFollow(path, O_WRONLY | O_CREAT | O_EXCL, fd, mode);
 }
 
-int AppendToFile(const std::string& dosName, const std::string& bytes) {
-    errno = 0;
-    const int fd = OpenNoFollow(ResolvePath(dosName), O_WRONLY | O_CREAT | O_APPEND);
-    if (fd < 0) return errno ? errno : EIO;
-    int error = WriteAll(fd, bytes) ? 0 : (errno ? errno : EIO);
-    if (close(fd) != 0 && error == 0) error = errno ? errno : EIO;
-    return error;
+FileResult AppendToFile(const std::string& dosName, const std::string& bytes) {
+    UniqueFd fd;
+    if (const FileResult opened = OpenNoFollow(ResolvePath(dosName), O_WRONLY | O_CREAT | O_APPEND, fd);
+        !opened)
+        return opened;
+    return WrittenAndClosed(fd, bytes);
 }
 
-int RemoveFile(const std::string& dosName) {
-    return unlink(ResolvePath(dosName).c_str()) == 0 ? 0 : errno;
+FileResult RemoveFile(const std::string& dosName) {
+    return unlink(ResolvePath(dosName).c_str()) == 0 ? FileDone() : LastFileError();
 }
 
 namespace {
@@ -296,101 +323,100 @@ void KeepModeAndOwner(int fd, const struct stat& old) {
     }
 }
 
-int FlushPending(StreamedReplace& r) {
-    if (r.Error == 0 && !r.Pending.empty() && !WriteAll(r.Fd, r.Pending)) r.Error = errno ? errno : EIO;
+void FlushPending(StreamedReplace& r) {
+    if (r.Result && !r.Pending.empty()) r.Result = WriteAll(r.Fd.Get(), r.Pending);
     r.Pending.clear();
-    return r.Error;
 }
 
 // Flushed to the disk and closed; the rename comes later.
-int SealReplace(StreamedReplace& r) {
-    if (FlushPending(r) == 0 && fsync(r.Fd) != 0) r.Error = errno;
-    if (close(r.Fd) != 0 && r.Error == 0) r.Error = errno;
-    r.Fd = -1;
-    if (r.Error != 0) unlink(r.Temp.c_str());
-    return r.Error;
+FileResult SealReplace(StreamedReplace& r) {
+    FlushPending(r);
+    if (r.Result && fsync(r.Fd.Get()) != 0) r.Result = LastFileError();
+    const FileResult closed = r.Fd.Close();
+    if (r.Result) r.Result = closed;
+    if (!r.Result) unlink(r.Temp.c_str());
+    return r.Result;
 }
 
 // Makes the new names durable too; a failure here loses nothing.
 void SyncDirectory(const std::string& dir) {
-    int dirFd = open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        fsync(dirFd);
-        close(dirFd);
-    }
+    const UniqueFd dirFd(open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dirFd.Valid()) fsync(dirFd.Get());
 }
 
 }  // namespace
 
-int BeginReplace(const std::string& dosName, const std::string& tempName, StreamedReplace& r) {
+FileResult BeginReplace(const std::string& dosName, const std::string& tempName, StreamedReplace& r) {
     r = StreamedReplace();
     r.Target = ResolvePath(dosName);
-    if (r.Target.empty()) return r.Error = ENOENT;
+    if (r.Target.empty()) return r.Result = FileFailed(ENOENT);
     r.Dir = DirectoryOf(r.Target);
     r.Temp = ResolvePath(Join(r.Dir, BaseName(TranslateName(tempName))));
     struct stat old;
     const bool hadOld = lstat(r.Target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
     const mode_t mode = hadOld ? old.st_mode & PermissionBits : 0666;
-    r.Fd = CreateFreshFile(r.Temp, mode);
-    if (r.Fd < 0) return r.Error = errno ? errno : EIO;
+    if (!(r.Result = CreateFreshFile(r.Temp, r.Fd, mode))) return r.Result;
     if (hadOld) {
-        KeepModeAndOwner(r.Fd, old);
-        ShareReplacement(r.Fd, r.Temp, mode);
+        KeepModeAndOwner(r.Fd.Get(), old);
+        ShareReplacement(r.Fd.Get(), r.Temp, mode);
     }
-    return 0;
+    return FileDone();
 }
 
 void WriteReplace(StreamedReplace& r, const std::string& bytes) {
-    if (r.Error != 0) return;
+    if (!r.Result) return;
     r.Pending += bytes;
     if (r.Pending.size() >= ReplaceBufferSize) FlushPending(r);
 }
 
-int CommitReplace(StreamedReplace& r) {
-    if (r.Fd < 0) return r.Error ? r.Error : EBADF;
-    if (SealReplace(r) != 0) return r.Error;
+FileResult CommitReplace(StreamedReplace& r) {
+    if (!r.Fd.Valid()) return r.Result ? FileFailed(EBADF) : r.Result;
+    if (!SealReplace(r)) return r.Result;
     if (rename(r.Temp.c_str(), r.Target.c_str()) != 0) {
-        r.Error = errno;
+        r.Result = LastFileError();
         unlink(r.Temp.c_str());
-        return r.Error;
+        return r.Result;
     }
     SyncDirectory(r.Dir);
-    return 0;
+    return FileDone();
 }
 
 void AbandonReplace(StreamedReplace& r) {
-    if (r.Fd < 0) return;
-    close(r.Fd);
-    r.Fd = -1;
+    if (!r.Fd.Valid()) return;
+    r.Fd.Reset();
     unlink(r.Temp.c_str());
 }
 
-int ReplaceFiles(const std::vector<FileReplacement>& files) {
+FileResult ReplaceTogether(const std::vector<FileReplacement>& files) {
     std::vector<StreamedReplace> prepared(files.size());
-    int error = 0;
+    FileResult result;
     size_t written = 0;
-    for (; written < files.size() && error == 0; ++written) {
+    for (; written < files.size() && result; ++written) {
         StreamedReplace& r = prepared[written];
-        error = BeginReplace(files[written].dosName, files[written].tempName, r);
-        if (error == 0 && !WriteAll(r.Fd, *files[written].contents)) r.Error = errno ? errno : EIO;
-        if (error == 0) error = SealReplace(r);
+        result = BeginReplace(files[written].dosName, files[written].tempName, r);
+        if (result) r.Result = WriteAll(r.Fd.Get(), *files[written].contents);
+        if (result) result = SealReplace(r);
     }
-    if (error != 0) {
+    if (!result) {
         for (size_t i = 0; i + 1 < written; ++i) unlink(prepared[i].Temp.c_str());
-        return error;
+        return result;
     }
     for (size_t i = 0; i < prepared.size(); ++i) {
         if (rename(prepared[i].Temp.c_str(), prepared[i].Target.c_str()) != 0) {
-            error = errno;
+            result = LastFileError();
             for (size_t j = i; j < prepared.size(); ++j) unlink(prepared[j].Temp.c_str());
-            return error;
+            return result;
         }
     }
     for (const StreamedReplace& r : prepared) SyncDirectory(r.Dir);
-    return 0;
+    return FileDone();
 }
+
+FileResult ReplaceFile(const FileReplacement& file) { return ReplaceTogether({file}); }
+
+int ReplaceFiles(const std::vector<FileReplacement>& files) { return ReplaceTogether(files).error; }
 
 int ReplaceFile(const std::string& dosName, const std::string& tempName,
                 const std::string& contents) {
-    return ReplaceFiles({{dosName, tempName, &contents}});
+    return ReplaceFile(FileReplacement{dosName, tempName, &contents}).error;
 }

@@ -8,28 +8,33 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_result.h"
+#include "platform/unique_fd.h"
+
 // The path to open for `dosName`. A name that matches nothing comes back
 // translated but otherwise as given, so a new file is created under it.
 std::string ResolvePath(const std::string& dosName);
 
-bool ReadTextLines(const std::string& dosName, std::vector<std::string>& lines);
-bool ReadWholeFile(const std::string& dosName, std::string& bytes);
-// Creates or truncates the file and writes `bytes`; 0 or an errno value.
-int WriteWholeFile(const std::string& dosName, const std::string& bytes);
+// A failure carries the cause (a directory or a device read as a file is
+// EISDIR or the read's own error); errno is left holding it too.
+FileResult ReadTextLines(const std::string& dosName, std::vector<std::string>& lines);
+FileResult ReadWholeFile(const std::string& dosName, std::string& bytes);
+// Creates or truncates the file and writes `bytes`.
+FileResult WriteWholeFile(const std::string& dosName, const std::string& bytes);
 
 // Opening files in directories other users may write to. `path` is already
 // resolved. A symbolic link under the name is never followed (ELOOP), and
 // anything but a regular file is refused (EINVAL), so a planted FIFO cannot
 // hang the program. `flags` are open(2)'s; O_NOFOLLOW and O_CLOEXEC are added.
-// Returns a descriptor, or -1 with errno set.
-int OpenNoFollow(const std::string& path, int flags, mode_t mode = 0666);
+// On success `fd` holds the file; on failure it holds nothing.
+FileResult OpenNoFollow(const std::string& path, int flags, UniqueFd& fd, mode_t mode = 0666);
 
 // A fresh temporary of our own under `path`, open for writing: a stale entry
 // (a crash's leftover, or a planted link) is removed first, then the file is
-// created with O_EXCL. Returns a descriptor, or -1 with errno set.
+// created with O_EXCL.
 // A file that either of these creates is shared as ShareCreatedFile says, so
 // a run as root leaves nothing the other programs cannot open.
-int CreateFreshFile(const std::string& path, mode_t mode = 0666);
+FileResult CreateFreshFile(const std::string& path, UniqueFd& fd, mode_t mode = 0666);
 
 // What OpenNoFollow does to a file it created, for files created otherwise
 // (`mode` as given to open(2)): in a directory shared by a group (group-
@@ -39,28 +44,31 @@ int CreateFreshFile(const std::string& path, mode_t mode = 0666);
 void ShareCreatedFile(int fd, const std::string& path, mode_t mode);
 
 // Appends `bytes` to `dosName` (created when absent) in one write, through
-// OpenNoFollow; 0 or an errno value.
-int AppendToFile(const std::string& dosName, const std::string& bytes);
+// OpenNoFollow.
+FileResult AppendToFile(const std::string& dosName, const std::string& bytes);
 
-// Deletes the file; 0, or an errno value (ENOENT when there was none).
-int RemoveFile(const std::string& dosName);
-
-// Replaces `dosName` by a complete, flushed temporary written beside it under
-// `tempName`, with one checked rename(2). Returns 0 or an errno value; on
-// failure the old file stays. The temporary is a fresh file (CreateFreshFile)
-// and the new file keeps the old one's mode (but never write for others) and,
-// where the process may, its owner and group; in a directory shared by a
-// group it is the directory's group's to write.
-int ReplaceFile(const std::string& dosName, const std::string& tempName,
-                const std::string& contents);
+// Deletes the file; ENOENT when there was none.
+FileResult RemoveFile(const std::string& dosName);
 
 struct FileReplacement {
     std::string dosName;
     std::string tempName;
     const std::string* contents;
 };
+// Replaces `dosName` by a complete, flushed temporary written beside it under
+// `tempName`, with one checked rename(2); on failure the old file stays. The
+// temporary is a fresh file (CreateFreshFile) and the new file keeps the old
+// one's mode (but never write for others) and, where the process may, its
+// owner and group; in a directory shared by a group it is the directory's
+// group's to write.
+FileResult ReplaceFile(const FileReplacement& file);
 // Several files replaced together: every temporary is written and flushed
 // before the first rename, so a full disk changes none of them.
+FileResult ReplaceTogether(const std::vector<FileReplacement>& files);
+// The same, 0 or an errno value: the form the drop-file writers and the
+// language compiler still call.
+int ReplaceFile(const std::string& dosName, const std::string& tempName,
+                const std::string& contents);
 int ReplaceFiles(const std::vector<FileReplacement>& files);
 
 // The same replace for contents too big to hold: BeginReplace creates the
@@ -69,11 +77,11 @@ int ReplaceFiles(const std::vector<FileReplacement>& files);
 // over the target, AbandonReplace removes it and leaves the target alone.
 struct StreamedReplace {
     std::string Target, Temp, Dir;
-    int Fd = -1;
+    UniqueFd Fd;
     std::string Pending;
-    int Error = 0;
+    FileResult Result;
 };
-int BeginReplace(const std::string& dosName, const std::string& tempName, StreamedReplace& r);
+FileResult BeginReplace(const std::string& dosName, const std::string& tempName, StreamedReplace& r);
 void WriteReplace(StreamedReplace& r, const std::string& bytes);
-int CommitReplace(StreamedReplace& r);
+FileResult CommitReplace(StreamedReplace& r);
 void AbandonReplace(StreamedReplace& r);

@@ -23,8 +23,6 @@ constexpr const char* DoneWord = "DONE";
 constexpr off_t LargestJournal = 64L * 1024 * 1024;
 constexpr size_t LongestReason = 200;
 
-int ErrnoOr(int fallback) { return errno ? errno : fallback; }
-
 bool HexDigits(const std::string& text, size_t at, size_t count) {
     if (text.size() < at + count) return false;
     return std::all_of(text.begin() + long(at), text.begin() + long(at + count),
@@ -79,29 +77,43 @@ std::string LineOf(const JournalEntry& entry) {
     return entry.Identity + " " + RefusedWord + " " + DateOfDay(entry.Day) + " " + entry.Reason + "\r\n";
 }
 
-int WriteAllTo(int fd, const std::string& bytes) {
+FileResult WriteAllTo(int fd, const std::string& bytes) {
     size_t done = 0;
     while (done < bytes.size()) {
+        errno = 0;
         const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return ErrnoOr(EIO);
+        if (n <= 0) return LastFileError();
         done += size_t(n);
     }
-    return 0;
+    return FileDone();
 }
 
-bool ReadAll(int fd, off_t size, std::string& bytes) {
-    bytes.assign(size_t(size), '\0');
+FileResult StatusOf(int fd, struct stat& st) {
+    return fstat(fd, &st) == 0 ? FileDone() : LastFileError();
+}
+
+// The whole file, which is no bigger than a journal may be.
+FileResult ReadAll(int fd, std::string& bytes) {
+    struct stat st;
+    if (const FileResult status = StatusOf(fd, st); !status) return status;
+    if (st.st_size > LargestJournal) return FileFailed(EFBIG);
+    bytes.assign(size_t(st.st_size), '\0');
     size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = pread(fd, bytes.data() + done, bytes.size() - done, off_t(done));
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return false;
+        if (n < 0) return LastFileError();
         if (n == 0) break;
         done += size_t(n);
     }
     bytes.resize(done);
-    return true;
+    return FileDone();
+}
+
+std::string CouldNotRead(const FileResult& cause) {
+    return std::string(JournalFileName) + " could not be read: " +
+           (cause.error == EFBIG ? "too large for a journal" : std::strerror(cause.error));
 }
 
 }  // namespace
@@ -134,29 +146,21 @@ const JournalEntry* FindEntry(const Journal& journal, const std::string& identit
 
 JournalRead ReadJournal(Journal& journal, std::string& problem, bool mendTornEnd) {
     journal = Journal();
-    errno = 0;
-    const int fd = OpenNoFollow(ResolvePath(JournalFileName), mendTornEnd ? O_RDWR : O_RDONLY);
-    if (fd < 0) {
-        if (errno == ENOENT) return JournalRead::Missing;
-        problem = std::string(JournalFileName) + " could not be read: " + std::strerror(ErrnoOr(EIO));
-        return JournalRead::Failed;
-    }
-    struct Close {
-        int fd;
-        ~Close() { close(fd); }
-    } closer{fd};
-    struct stat st;
+    UniqueFd fd;
+    const FileResult opened =
+        OpenNoFollow(ResolvePath(JournalFileName), mendTornEnd ? O_RDWR : O_RDONLY, fd);
+    if (opened.error == ENOENT) return JournalRead::Missing;
     std::string bytes;
-    if (fstat(fd, &st) != 0 || st.st_size > LargestJournal || !ReadAll(fd, st.st_size, bytes)) {
-        problem = std::string(JournalFileName) + " could not be read: " +
-                  (st.st_size > LargestJournal ? "too large for a journal" : std::strerror(ErrnoOr(EIO)));
+    if (const FileResult read = opened ? ReadAll(fd.Get(), bytes) : opened; !read) {
+        problem = CouldNotRead(read);
         return JournalRead::Failed;
     }
     // A last line without its end is an append cut off by a kill or a full
     // disk: it was never finished, so it was never relied on.
     const size_t whole = bytes.rfind('\n') == std::string::npos ? 0 : bytes.rfind('\n') + 1;
-    if (whole < bytes.size() && mendTornEnd && ftruncate(fd, off_t(whole)) != 0) {
-        problem = std::string(JournalFileName) + " could not be mended: " + std::strerror(ErrnoOr(EIO));
+    if (whole < bytes.size() && mendTornEnd && ftruncate(fd.Get(), off_t(whole)) != 0) {
+        problem = std::string(JournalFileName) + " could not be mended: " +
+                  std::strerror(LastFileError().error);
         return JournalRead::Failed;
     }
     bytes.resize(whole);
@@ -178,29 +182,32 @@ JournalRead ReadJournal(Journal& journal, std::string& problem, bool mendTornEnd
     return JournalRead::Read;
 }
 
-int AppendJournal(Journal& journal, const JournalEntry& entry) {
-    errno = 0;
-    const int fd = OpenNoFollow(ResolvePath(JournalFileName), O_WRONLY | O_CREAT | O_APPEND);
-    if (fd < 0) return ErrnoOr(EIO);
+FileResult AppendJournal(Journal& journal, const JournalEntry& entry) {
+    UniqueFd fd;
     struct stat st;
-    int error = fstat(fd, &st) == 0 ? 0 : ErrnoOr(EIO);
+    FileResult result = OpenNoFollow(ResolvePath(JournalFileName), O_WRONLY | O_CREAT | O_APPEND, fd);
+    // Without the size nothing is written, and nothing is cut back to a
+    // size not known.
+    if (result) result = StatusOf(fd.Get(), st);
+    if (!result) return result;
     const std::string bytes = (st.st_size == 0 ? std::string(JournalHeader) + "\r\n" : "") + LineOf(entry);
-    if (error == 0) error = WriteAllTo(fd, bytes);
-    if (error == 0 && fsync(fd) != 0) error = ErrnoOr(EIO);
+    result = WriteAllTo(fd.Get(), bytes);
+    if (result && fsync(fd.Get()) != 0) result = LastFileError();
     // A line cut short goes again, so the next append starts a line.
-    if (error != 0) {
-        while (ftruncate(fd, st.st_size) != 0 && errno == EINTR) {
+    if (!result) {
+        while (ftruncate(fd.Get(), st.st_size) != 0 && errno == EINTR) {
         }
     }
-    if (close(fd) != 0 && error == 0) error = ErrnoOr(EIO);
-    if (error == 0) RememberEntry(journal, entry);
-    return error;
+    const FileResult closed = fd.Close();
+    if (result) result = closed;
+    if (result) RememberEntry(journal, entry);
+    return result;
 }
 
-int CompactJournal(const Journal& journal, long today) {
+FileResult CompactJournal(const Journal& journal, long today) {
     std::string bytes = std::string(JournalHeader) + "\r\n";
     if (journal.HasDone) bytes += std::string(DoneWord) + " " + DateOfDay(journal.Done) + "\r\n";
     for (const JournalEntry& entry : journal.Entries)
         if (entry.Day >= today - LongestCatchUp) bytes += LineOf(entry);
-    return ReplaceFile(JournalFileName, JournalTempName, bytes);
+    return ReplaceFile({JournalFileName, JournalTempName, &bytes});
 }

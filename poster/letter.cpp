@@ -34,32 +34,38 @@ namespace {
 
 // MSGFORM finds its letter blind to case, so a planted "reminder.out"
 // would be read in place of ours: every entry of that name goes first.
-int RemoveEveryLetter() {
+FileResult RemoveEveryLetter() {
     DIR* dir = opendir(".");
-    if (!dir) return errno;
+    if (!dir) return LastFileError();
     std::vector<std::string> found;
     while (dirent* entry = readdir(dir))
         if (strcasecmp(entry->d_name, LetterFileName) == 0) found.push_back(entry->d_name);
     closedir(dir);
     for (const std::string& name : found)
-        if (unlink(name.c_str()) != 0 && errno != ENOENT) return errno;
-    return 0;
+        if (unlink(name.c_str()) != 0 && errno != ENOENT) return LastFileError();
+    return FileDone();
+}
+
+FileResult WriteAllTo(int fd, const std::string& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        errno = 0;
+        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return LastFileError();
+        done += size_t(n);
+    }
+    return FileDone();
 }
 
 }  // namespace
 
-int WriteLetterFile(const std::string& bytes) {
-    if (const int error = RemoveEveryLetter()) return error;
-    const int fd = open(LetterFileName, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0) return errno;
-    ShareCreatedFile(fd, LetterFileName, 0666);
-    size_t done = 0;
-    int error = 0;
-    while (done < bytes.size() && error == 0) {
-        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n > 0) done += size_t(n);
-        else if (n < 0 && errno != EINTR) error = errno;
-    }
-    if (close(fd) != 0 && error == 0) error = errno;
-    return error;
+FileResult WriteLetterFile(const std::string& bytes) {
+    if (const FileResult removed = RemoveEveryLetter(); !removed) return removed;
+    UniqueFd fd(open(LetterFileName, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+    if (!fd.Valid()) return LastFileError();
+    ShareCreatedFile(fd.Get(), LetterFileName, 0666);
+    const FileResult written = WriteAllTo(fd.Get(), bytes);
+    const FileResult closed = fd.Close();
+    return written ? closed : written;
 }

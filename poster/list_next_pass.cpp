@@ -2,6 +2,8 @@
 // good and what can never fall due, from REMIND.DAT and the journal as they
 // are. It takes no lock and writes nothing.
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include "platform/plain_screen.h"
 #include "poster/norvxmsg.h"
@@ -9,6 +11,10 @@
 namespace {
 
 constexpr size_t FirstWordsLength = 30;
+
+std::string CouldNotRead(const FileResult& cause) {
+    return std::string("NORVXMSG: REMIND.DAT could not be read: ") + std::strerror(cause.error);
+}
 
 std::string BaseOf(const std::string& command) {
     const size_t msg = UpperCase(command).find("/MSG:");
@@ -80,15 +86,14 @@ int ListNextPass(const std::string& today) {
     const DueWindow window = CatchUpWindow(today, CatchUpStateOf(journal));
     Listing listing;
     ReminderSnapshot snapshot;
-    int error = 0;
-    const ReminderFileStatus opened = OpenReminderSnapshotUnlocked(snapshot, error);
-    if (opened == ReminderFileStatus::Failed) {
-        PlainScreenError("NORVXMSG: REMIND.DAT could not be read");
+    const ReminderFileResult opened = OpenReminderSnapshotUnlocked(snapshot);
+    if (opened.Status == ReminderFileStatus::Failed) {
+        PlainScreenError(CouldNotRead(opened.File));
         return ExitNotAllPosted;
     }
     ReminderRecord record;
-    if (opened == ReminderFileStatus::Ok)
-        while (NextReminder(snapshot, record, error)) ListRecord(record, journal, window, listing);
+    if (opened.Status == ReminderFileStatus::Ok)
+        while (NextReminder(snapshot, record)) ListRecord(record, journal, window, listing);
     // Refusals whose reminder has left REMIND.DAT since.
     for (const JournalEntry& entry : journal.Entries)
         if (entry.Mark == JournalMark::Refused &&
@@ -101,6 +106,11 @@ int ListNextPass(const std::string& today) {
     Section("Would post", listing.Due);
     Section("Refused for good, not tried again", listing.Refused);
     Section("Can never fall due", listing.Never);
-    if (error != 0) PlainScreenLine("REMIND.DAT ends inside a record: the records after it are not shown");
+    if (snapshot.Result.error == EBADMSG)
+        PlainScreenLine("REMIND.DAT ends inside a record: the records after it are not shown");
+    if (!snapshot.Result && snapshot.Result.error != EBADMSG) {
+        PlainScreenError(CouldNotRead(snapshot.Result) + "; the records after it are not shown");
+        return ExitNotAllPosted;
+    }
     return ExitAllPosted;
 }

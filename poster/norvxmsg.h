@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 #include "language/language.h"
+#include "platform/file_result.h"
 #include "platform/runner.h"
 #include "platform/text.h"
 #include "reminders/list_items.h"
@@ -95,10 +96,10 @@ enum class JournalRead { Read, Missing, Damaged, Failed };
 JournalRead ReadJournal(Journal& journal, std::string& problem, bool mendTornEnd);
 const JournalEntry* FindEntry(const Journal& journal, const std::string& identity);
 void RememberEntry(Journal& journal, const JournalEntry& entry);
-// Appends one line, flushed to disk; 0 or an errno value.
-int AppendJournal(Journal& journal, const JournalEntry& entry);
+// Appends one line, flushed to disk.
+FileResult AppendJournal(Journal& journal, const JournalEntry& entry);
 // Replaces the file whole with what a pass from `today` on can still need.
-int CompactJournal(const Journal& journal, long today);
+FileResult CompactJournal(const Journal& journal, long today);
 // One line of printable text, bounded, from what MSGFORM said.
 std::string JournalReason(const std::string& text);
 
@@ -129,8 +130,8 @@ std::vector<std::string> PostingArguments(const std::string& command);
 // REMINDER.OUT's fifteen lines, texts 40-42 from `texts`.
 std::vector<std::string> LetterLines(const LanguageTable& texts, const std::string& message);
 // Writes REMINDER.OUT as a fresh file of our own: every older entry of that
-// name (in any case) removed first, never a link followed. 0 or an errno.
-int WriteLetterFile(const std::string& bytes);
+// name (in any case) removed first, never a link followed.
+FileResult WriteLetterFile(const std::string& bytes);
 
 // --- log lines ---
 std::vector<std::string> PosterHeaderLines(const std::string& date, const std::string& time);

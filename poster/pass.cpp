@@ -11,10 +11,10 @@
 
 namespace {
 
-std::string ReadFailure(ReminderFileStatus status, int error) {
-    if (status == ReminderFileStatus::CutShort)
+std::string ReadFailure(const ReminderFileResult& read) {
+    if (read.Status == ReminderFileStatus::CutShort)
         return "REMIND.DAT ends inside a record; it is left as it was";
-    return std::string("REMIND.DAT could not be read: ") + std::strerror(error) +
+    return std::string("REMIND.DAT could not be read: ") + std::strerror(read.File.error) +
            "; it is left as it was";
 }
 
@@ -24,8 +24,9 @@ void AddError(PassResult& result, const std::string& what) {
 
 // Records what MSGFORM answered; false when the pass must end.
 bool Record(Journal& journal, const JournalEntry& entry, PassResult& result) {
-    if (const int e = AppendJournal(journal, entry)) {
-        AddError(result, std::string(JournalFileName) + " could not be written: " + std::strerror(e));
+    if (const FileResult appended = AppendJournal(journal, entry); !appended) {
+        AddError(result, std::string(JournalFileName) + " could not be written: " +
+                             std::strerror(appended.error));
         return false;
     }
     return true;
@@ -66,33 +67,32 @@ bool PostedAlready(const Journal& journal, const ReminderRecord& record) {
 
 void DropPosted(const Journal& journal, PassResult& result) {
     if (journal.PostedDays.empty()) return;
-    int error = 0;
-    const ReminderFileStatus replaced = RewriteReminderFile(
-        [&](const ReminderRecord& record) { return !PostedAlready(journal, record); }, error);
-    if (replaced == ReminderFileStatus::CutShort) AddError(result, ReadFailure(replaced, 0));
-    if (replaced == ReminderFileStatus::Failed)
-        AddError(result, std::string("REMIND.DAT could not be replaced: ") + std::strerror(error) +
-                             "; it is left as it was");
+    const ReminderFileResult replaced = RewriteReminderFile(
+        [&](const ReminderRecord& record) { return !PostedAlready(journal, record); });
+    if (replaced.Status == ReminderFileStatus::CutShort) AddError(result, ReadFailure(replaced));
+    if (replaced.Status == ReminderFileStatus::Failed)
+        AddError(result, std::string("REMIND.DAT could not be replaced: ") +
+                             std::strerror(replaced.File.error) + "; it is left as it was");
 }
 
 PassResult Pass(const PassOptions& options) {
     PassResult result;
     ReminderSnapshot snapshot;
-    int error = 0;
     // A cut is found at the end, after the whole records before it.
-    const ReminderFileStatus read = OpenReminderSnapshot(snapshot, error, false);
-    if (read == ReminderFileStatus::Missing) return result;
-    if (read == ReminderFileStatus::Failed) {
-        result.Error = ReadFailure(read, error);
+    const ReminderFileResult read = OpenReminderSnapshot(snapshot, false);
+    if (read.Status == ReminderFileStatus::Missing) return result;
+    if (read.Status == ReminderFileStatus::Failed) {
+        result.Error = ReadFailure(read);
         return result;
     }
     ReminderRecord record;
-    while (NextReminder(snapshot, record, error))
+    while (NextReminder(snapshot, record))
         if (!PostOccurrences(record, options, result)) break;
     // The whole records before a cut were posted; the file stays as it was.
-    if (error != 0) {
-        AddError(result, error == EBADMSG ? ReadFailure(ReminderFileStatus::CutShort, 0)
-                                          : ReadFailure(ReminderFileStatus::Failed, error));
+    if (!snapshot.Result) {
+        const bool cut = snapshot.Result.error == EBADMSG;
+        AddError(result, ReadFailure({cut ? ReminderFileStatus::CutShort : ReminderFileStatus::Failed,
+                                      snapshot.Result}));
         return result;
     }
     // Also after an error or a stop: what the journal holds is posted.

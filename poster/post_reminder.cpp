@@ -86,14 +86,16 @@ PostOutcome PostReminder(const ReminderRecord& record, const std::string& identi
         reason = ReasonRefused(fault);
         return Refuse(record, options, error, reason);
     }
-    if (const int e = WriteLetterFile(DosText(LetterLines(LetterTexts, record.Message)))) {
+    if (const FileResult written = WriteLetterFile(DosText(LetterLines(LetterTexts, record.Message)));
+        !written) {
         RemoveFile(LetterFileName);
-        error = Failure("REMINDER.OUT could not be written", e);
+        error = Failure("REMINDER.OUT could not be written", written.error);
         return PostOutcome::NotPosted;
     }
     const LimitedRun run = options.Run(record.Command, identity);
-    const int removed = RemoveFile(LetterFileName);
-    if (removed != 0 && removed != ENOENT) error = Failure("REMINDER.OUT could not be deleted", removed);
+    const FileResult removed = RemoveFile(LetterFileName);
+    if (!removed && removed.error != ENOENT)
+        error = Failure("REMINDER.OUT could not be deleted", removed.error);
     if (Succeeded(run.Run)) return PostOutcome::Posted;
     if (RefusedForGood(run.Run)) {
         reason = RefusalOf(run);

@@ -11,6 +11,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <utility>
+
 #include "platform/files.h"
 #include "platform/plain_screen.h"
 #include "platform/runner.h"
@@ -68,21 +70,25 @@ bool RootInSomeoneElsesDirectory() {
     return true;
 }
 
-// The lock lives as long as the process; the file itself stays.
+// Held as long as the process runs; the file itself stays.
+UniqueFd PassLock;
+
 bool TakePassLock() {
-    const int fd = OpenNoFollow(PassLockName, O_RDWR | O_CREAT | O_NONBLOCK);
-    if (fd < 0) {
+    UniqueFd fd;
+    if (const FileResult opened = OpenNoFollow(PassLockName, O_RDWR | O_CREAT | O_NONBLOCK, fd);
+        !opened) {
         Complain(std::string(PassLockName) + " could not be opened: " +
-                 (errno == EINVAL ? "not a plain file" : std::strerror(errno)));
+                 (opened.error == EINVAL ? "not a plain file" : std::strerror(opened.error)));
         return false;
     }
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        Complain(errno == EWOULDBLOCK
+    if (flock(fd.Get(), LOCK_EX | LOCK_NB) != 0) {
+        const FileResult locked = LastFileError();
+        Complain(locked.error == EWOULDBLOCK
                      ? "another pass is running in this directory; this one ends without posting"
-                     : std::string("cannot lock ") + PassLockName + ": " + std::strerror(errno));
-        close(fd);
+                     : std::string("cannot lock ") + PassLockName + ": " + std::strerror(locked.error));
         return false;
     }
+    PassLock = std::move(fd);
     return true;
 }
 
@@ -100,9 +106,9 @@ bool CloseJournal(Journal& journal, const DueWindow& window, const PassResult& r
         journal.HasDone = true;
         journal.Done = CompletedDay(window, result);
     }
-    if (const int error = CompactJournal(journal, window.LastDay)) {
-        Complain(std::string(JournalFileName) + " could not be rewritten: " + std::strerror(error) +
-                 "; what it holds stays");
+    if (const FileResult compacted = CompactJournal(journal, window.LastDay); !compacted) {
+        Complain(std::string(JournalFileName) + " could not be rewritten: " +
+                 std::strerror(compacted.error) + "; what it holds stays");
         return false;
     }
     if (journal.HasDone) RemoveFile(LastPassFileName);

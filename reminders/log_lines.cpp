@@ -45,5 +45,5 @@ int AppendLogLines(const std::vector<std::string>& lines) {
     const std::string date = LogDateNow();
     std::string bytes;
     for (const std::string& line : lines) bytes += DatedLogLine(line, date) + "\r\n";
-    return AppendToFile("NORVX.LOG", bytes);
+    return AppendToFile("NORVX.LOG", bytes).error;
 }

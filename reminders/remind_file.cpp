@@ -28,8 +28,6 @@ constexpr char DosEndOfFile = '\x1A';
 // A snapshot read to its end without a count first (a rewrite).
 constexpr int64_t Uncounted = -1;
 
-int ErrnoOr(int fallback) { return errno ? errno : fallback; }
-
 // --- keys: SipHash-2-4 over the four lines, each after its length ---
 
 uint64_t Rotl(uint64_t x, int b) { return (x << b) | (x >> (64 - b)); }
@@ -79,18 +77,16 @@ const uint64_t* ProcessKey() {
 
 // --- the file's shape ---
 
-bool ReadAt(int fd, char* into, size_t size, int64_t at) {
+FileResult ReadAt(int fd, char* into, size_t size, int64_t at) {
     size_t done = 0;
     while (done < size) {
         const ssize_t n = pread(fd, into + done, size - done, at + int64_t(done));
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            if (n == 0) errno = EIO;  // cut short under us
-            return false;
-        }
+        if (n < 0) return LastFileError();
+        if (n == 0) return FileFailed(EIO);  // cut short under us
         done += size_t(n);
     }
-    return true;
+    return FileDone();
 }
 
 bool OnlyEndOfFileMarks(const std::string& bytes, size_t from, size_t to) {
@@ -98,14 +94,10 @@ bool OnlyEndOfFileMarks(const std::string& bytes, size_t from, size_t to) {
                        [](char c) { return c == DosEndOfFile; });
 }
 
-// Where the records end: before a DOS end-of-file mark and the empty lines
-// a hand edit left at the end (no record ends in an empty line: a message
-// is never empty). -1 with errno on a read error.
-int64_t RecordsEnd(int fd, int64_t size) {
-    const size_t window = size_t(std::min<int64_t>(size, TailWindow));
-    const int64_t base = size - int64_t(window);
-    std::string tail(window, '\0');
-    if (!ReadAt(fd, tail.data(), window, base)) return -1;
+// Where the records end in the file's last `tail.size()` bytes, which start
+// at `base`.
+int64_t TailEnd(const std::string& tail, int64_t base) {
+    const size_t window = tail.size();
     // The last line, when it has no end of its own.
     const size_t lastBreak = tail.rfind('\n');
     const size_t lastStart = lastBreak == std::string::npos ? 0 : lastBreak + 1;
@@ -133,23 +125,35 @@ int64_t RecordsEnd(int fd, int64_t size) {
     return base + int64_t(end);
 }
 
+// Where the records end: before a DOS end-of-file mark and the empty lines
+// a hand edit left at the end (no record ends in an empty line: a message
+// is never empty).
+FileResult RecordsEnd(int fd, int64_t size, int64_t& recordsEnd) {
+    const size_t window = size_t(std::min<int64_t>(size, TailWindow));
+    const int64_t base = size - int64_t(window);
+    std::string tail(window, '\0');
+    if (const FileResult read = ReadAt(fd, tail.data(), window, base); !read) return read;
+    recordsEnd = TailEnd(tail, base);
+    return FileDone();
+}
+
 // Lines in the first `end` bytes, a last line without its end counted too.
-// -1 with errno on a read error.
-int64_t CountLines(int fd, int64_t end) {
+FileResult CountLines(int fd, int64_t end, int64_t& lines) {
     std::string chunk(ReadChunk, '\0');
-    int64_t lines = 0;
+    lines = 0;
     char last = '\n';
     for (int64_t at = 0; at < end;) {
         const size_t n = size_t(std::min<int64_t>(int64_t(ReadChunk), end - at));
-        if (!ReadAt(fd, chunk.data(), n, at)) return -1;
+        if (const FileResult read = ReadAt(fd, chunk.data(), n, at); !read) return read;
         lines += std::count(chunk.begin(), chunk.begin() + n, '\n');
         last = chunk[n - 1];
         at += int64_t(n);
     }
-    return lines + (last != '\n' ? 1 : 0);
+    if (last != '\n') ++lines;
+    return FileDone();
 }
 
-bool NextLine(ReminderSnapshot& s, std::string& line, int& error) {
+bool NextLine(ReminderSnapshot& s, std::string& line) {
     for (;;) {
         const char* start = s.Buffer.data() + s.Pos;
         const size_t left = s.Buffer.size() - s.Pos;
@@ -167,8 +171,7 @@ bool NextLine(ReminderSnapshot& s, std::string& line, int& error) {
         const size_t have = s.Buffer.size();
         const size_t want = size_t(std::min<int64_t>(int64_t(ReadChunk), s.End - s.ReadTo));
         s.Buffer.resize(have + want);
-        if (!ReadAt(s.Fd, s.Buffer.data() + have, want, s.ReadTo)) {
-            error = ErrnoOr(EIO);
+        if (!(s.Result = ReadAt(s.Fd.Get(), s.Buffer.data() + have, want, s.ReadTo))) {
             s.Buffer.resize(have);
             return false;
         }
@@ -176,46 +179,39 @@ bool NextLine(ReminderSnapshot& s, std::string& line, int& error) {
     }
 }
 
+ReminderFileResult Failed(FileResult cause) { return {ReminderFileStatus::Failed, cause}; }
+ReminderFileResult Done(ReminderFileStatus status = ReminderFileStatus::Ok) { return {status, {}}; }
+
+FileResult StatusOf(int fd, struct stat& st) {
+    return fstat(fd, &st) == 0 ? FileDone() : LastFileError();
+}
+
 // Opens and measures the file; the caller holds the lock.
-ReminderFileStatus OpenLocked(ReminderSnapshot& s, int& error) {
-    errno = 0;
-    s.Fd = OpenNoFollow(ResolvePath(ReminderFileName), O_RDONLY);
-    if (s.Fd < 0) {
-        error = ErrnoOr(EIO);
-        return error == ENOENT ? ReminderFileStatus::Missing : ReminderFileStatus::Failed;
-    }
+ReminderFileResult OpenLocked(ReminderSnapshot& s) {
+    const FileResult opened = OpenNoFollow(ResolvePath(ReminderFileName), O_RDONLY, s.Fd);
+    if (!opened)
+        return opened.error == ENOENT ? ReminderFileResult{ReminderFileStatus::Missing, opened}
+                                      : Failed(opened);
     struct stat st;
-    if (fstat(s.Fd, &st) != 0 || (s.End = RecordsEnd(s.Fd, st.st_size)) < 0) {
-        error = ErrnoOr(EIO);
-        return ReminderFileStatus::Failed;
-    }
-    return ReminderFileStatus::Ok;
+    FileResult measured = StatusOf(s.Fd.Get(), st);
+    if (measured) measured = RecordsEnd(s.Fd.Get(), st.st_size, s.End);
+    return measured ? Done() : Failed(measured);
 }
 
 // The line count needs no lock: the bytes before End stay as they are.
-ReminderFileStatus CountRecords(ReminderSnapshot& s, int& error) {
-    const int64_t lines = CountLines(s.Fd, s.End);
-    if (lines < 0) {
-        error = ErrnoOr(EIO);
-        return ReminderFileStatus::Failed;
-    }
+ReminderFileResult CountRecords(ReminderSnapshot& s) {
+    int64_t lines = 0;
+    if (const FileResult counted = CountLines(s.Fd.Get(), s.End, lines); !counted)
+        return Failed(counted);
     s.WholeLinesLeft = lines - lines % LinesPerRecord;
-    return lines % LinesPerRecord == 0 ? ReminderFileStatus::Ok : ReminderFileStatus::CutShort;
+    return Done(lines % LinesPerRecord == 0 ? ReminderFileStatus::Ok : ReminderFileStatus::CutShort);
 }
 
 // Runs `work` with the lock held; a lock that cannot be had is Failed.
 template <typename Work>
-ReminderFileStatus WithLock(int& error, Work work) {
-    errno = 0;
-    const int lock = LockFile(ReminderLockName);
-    if (lock < 0) {
-        error = ErrnoOr(EIO);
-        return ReminderFileStatus::Failed;
-    }
-    struct Unlock {
-        int handle;
-        ~Unlock() { UnlockFile(handle); }
-    } unlock{lock};
+ReminderFileResult WithLock(Work work) {
+    UniqueFd lock;
+    if (const FileResult locked = LockFile(ReminderLockName, lock); !locked) return Failed(locked);
     return work();
 }
 
@@ -229,17 +225,17 @@ void AppendRecord(std::string& bytes, const ReminderRecord& r) {
 // when the file turns out to end inside a record (found at its end, so the
 // file is read once). The caller holds the lock.
 template <typename Keep>
-ReminderFileStatus RewriteLocked(Keep keep, int& error) {
+ReminderFileResult RewriteLocked(Keep keep) {
     ReminderSnapshot snapshot;
-    const ReminderFileStatus status = OpenLocked(snapshot, error);
-    if (status != ReminderFileStatus::Ok) return status;
+    const ReminderFileResult opened = OpenLocked(snapshot);
+    if (opened.Status != ReminderFileStatus::Ok) return opened;
     snapshot.WholeLinesLeft = Uncounted;
     StreamedReplace out;
-    if ((error = BeginReplace(ReminderFileName, ReminderTempName, out)) != 0)
-        return ReminderFileStatus::Failed;
+    if (const FileResult begun = BeginReplace(ReminderFileName, ReminderTempName, out); !begun)
+        return Failed(begun);
     bool dropped = false;
     ReminderRecord record;
-    while (NextReminder(snapshot, record, error)) {
+    while (NextReminder(snapshot, record)) {
         if (!keep(record)) {
             dropped = true;
             continue;
@@ -247,15 +243,14 @@ ReminderFileStatus RewriteLocked(Keep keep, int& error) {
         AppendRecord(out.Pending, record);
         WriteReplace(out, "");
     }
-    const bool cut = error == EBADMSG;
-    if (error != 0 || !dropped) {
+    const FileResult read = snapshot.Result;
+    if (!read || !dropped) {
         AbandonReplace(out);
-        if (cut) error = 0;
-        return cut ? ReminderFileStatus::CutShort
-                   : error != 0 ? ReminderFileStatus::Failed : ReminderFileStatus::Ok;
+        if (read.error == EBADMSG) return Done(ReminderFileStatus::CutShort);
+        return read ? Done() : Failed(read);
     }
-    error = CommitReplace(out);
-    return error == 0 ? ReminderFileStatus::Ok : ReminderFileStatus::Failed;
+    const FileResult committed = CommitReplace(out);
+    return committed ? Done() : Failed(committed);
 }
 
 void CutBackTo(int fd, off_t size) {
@@ -263,15 +258,16 @@ void CutBackTo(int fd, off_t size) {
     }
 }
 
-int WriteAllTo(int fd, const std::string& bytes) {
+FileResult WriteAllTo(int fd, const std::string& bytes) {
     size_t done = 0;
     while (done < bytes.size()) {
+        errno = 0;
         const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return ErrnoOr(EIO);
+        if (n <= 0) return LastFileError();
         done += size_t(n);
     }
-    return 0;
+    return FileDone();
 }
 
 // A save lands right after the last record: a trailing end-of-file mark or
@@ -280,37 +276,29 @@ int WriteAllTo(int fd, const std::string& bytes) {
 // a record boundary is left alone (EBADMSG). A save that fails half-way (the
 // disk filled up) is cut off again for the same reason. The caller holds
 // the lock.
-int AppendLocked(const std::string& bytes) {
-    errno = 0;
-    const int fd = OpenNoFollow(ResolvePath(ReminderFileName), O_RDWR | O_CREAT | O_APPEND);
-    if (fd < 0) return ErrnoOr(EIO);
-    struct Close {
-        int fd;
-        ~Close() { close(fd); }
-    } closer{fd};
-    if (bytes.empty()) return 0;
+FileResult AppendLocked(const std::string& bytes) {
+    UniqueFd fd;
+    FileResult result = OpenNoFollow(ResolvePath(ReminderFileName), O_RDWR | O_CREAT | O_APPEND, fd);
+    if (!result || bytes.empty()) return result;
     struct stat st;
-    if (fstat(fd, &st) != 0) return ErrnoOr(EIO);
-    const int64_t end = RecordsEnd(fd, st.st_size);
-    const int64_t lines = end < 0 ? -1 : CountLines(fd, end);
-    if (lines < 0) return ErrnoOr(EIO);
-    if (lines % LinesPerRecord != 0) return EBADMSG;
+    int64_t end = 0, lines = 0;
     char last = '\n';
-    if (end > 0 && !ReadAt(fd, &last, 1, end - 1)) return ErrnoOr(EIO);
-    if (end < st.st_size && ftruncate(fd, end) != 0) return ErrnoOr(EIO);
-    const int error = WriteAllTo(fd, last == '\n' ? bytes : "\r\n" + bytes);
+    if (result) result = StatusOf(fd.Get(), st);
+    if (result) result = RecordsEnd(fd.Get(), st.st_size, end);
+    if (result) result = CountLines(fd.Get(), end, lines);
+    if (result && lines % LinesPerRecord != 0) return FileFailed(EBADMSG);
+    if (result && end > 0) result = ReadAt(fd.Get(), &last, 1, end - 1);
+    if (result && end < st.st_size && ftruncate(fd.Get(), end) != 0) result = LastFileError();
+    if (!result) return result;
+    result = WriteAllTo(fd.Get(), last == '\n' ? bytes : "\r\n" + bytes);
     // Should the cut fail too, the error is still reported.
-    if (error) CutBackTo(fd, end);
-    return error;
+    if (!result) CutBackTo(fd.Get(), end);
+    return result;
 }
 
 size_t QuickKeyOf(const ReminderRecord& record) { return std::hash<std::string>{}(record.Message); }
 
 }  // namespace
-
-ReminderSnapshot::~ReminderSnapshot() {
-    if (Fd >= 0) close(Fd);
-}
 
 ReminderKey KeyOf(const ReminderRecord& record) {
     std::string bytes;
@@ -327,35 +315,33 @@ std::string FormatReminders(const std::vector<ReminderRecord>& records) {
     return bytes;
 }
 
-ReminderFileStatus OpenReminderSnapshot(ReminderSnapshot& snapshot, int& error,
-                                        bool countFirst) {
-    error = 0;
-    const ReminderFileStatus opened =
-        WithLock(error, [&] { return OpenLocked(snapshot, error); });
-    if (opened != ReminderFileStatus::Ok) return opened;
+ReminderFileResult OpenReminderSnapshot(ReminderSnapshot& snapshot, bool countFirst) {
+    const ReminderFileResult opened = WithLock([&] { return OpenLocked(snapshot); });
+    if (opened.Status != ReminderFileStatus::Ok) return opened;
     if (!countFirst) {
         snapshot.WholeLinesLeft = Uncounted;
-        return ReminderFileStatus::Ok;
+        return opened;
     }
-    return CountRecords(snapshot, error);
+    return CountRecords(snapshot);
 }
 
-ReminderFileStatus OpenReminderSnapshotUnlocked(ReminderSnapshot& snapshot, int& error) {
-    error = 0;
-    const ReminderFileStatus opened = OpenLocked(snapshot, error);
-    if (opened == ReminderFileStatus::Ok) snapshot.WholeLinesLeft = Uncounted;
+ReminderFileResult OpenReminderSnapshotUnlocked(ReminderSnapshot& snapshot) {
+    const ReminderFileResult opened = OpenLocked(snapshot);
+    if (opened.Status == ReminderFileStatus::Ok) snapshot.WholeLinesLeft = Uncounted;
     return opened;
 }
 
-bool NextReminder(ReminderSnapshot& snapshot, ReminderRecord& record, int& error) {
+bool NextReminder(ReminderSnapshot& snapshot, ReminderRecord& record) {
+    snapshot.Result = FileDone();
     const bool uncounted = snapshot.WholeLinesLeft == Uncounted;
     if (!uncounted && snapshot.WholeLinesLeft < LinesPerRecord) return false;
     int read = 0;
     for (std::string* line : {&record.Date, &record.Language, &record.Command, &record.Message}) {
-        if (!NextLine(snapshot, *line, error)) {
+        if (!NextLine(snapshot, *line)) {
             // Uncounted (a rewrite): a record cut short is found here. Counted:
             // shorter than counted, changed under us.
-            if (error == 0 && (read > 0 || !uncounted)) error = uncounted ? EBADMSG : EIO;
+            if (snapshot.Result && (read > 0 || !uncounted))
+                snapshot.Result = FileFailed(uncounted ? EBADMSG : EIO);
             return false;
         }
         ++read;
@@ -364,44 +350,42 @@ bool NextReminder(ReminderSnapshot& snapshot, ReminderRecord& record, int& error
     return true;
 }
 
-ReminderFileStatus ReadReminderFile(std::vector<ReminderRecord>& records, int& error) {
+ReminderFileResult ReadReminderFile(std::vector<ReminderRecord>& records) {
     records.clear();
     ReminderSnapshot snapshot;
-    const ReminderFileStatus status = OpenReminderSnapshot(snapshot, error);
-    if (status == ReminderFileStatus::Missing || status == ReminderFileStatus::Failed)
-        return status;
+    const ReminderFileResult opened = OpenReminderSnapshot(snapshot);
+    if (opened.Status == ReminderFileStatus::Missing || opened.Status == ReminderFileStatus::Failed)
+        return opened;
     ReminderRecord record;
-    while (NextReminder(snapshot, record, error)) records.push_back(record);
-    return error != 0 ? ReminderFileStatus::Failed : status;
+    while (NextReminder(snapshot, record)) records.push_back(record);
+    return snapshot.Result ? opened : Failed(snapshot.Result);
 }
 
-int CreateReminderFile() {
-    int error = 0;
-    WithLock(error, [&] {
-        error = AppendLocked("");
-        return ReminderFileStatus::Ok;
+namespace {
+
+FileResult AppendUnderLock(const std::string& bytes) {
+    FileResult appended;
+    const ReminderFileResult locked = WithLock([&] {
+        appended = AppendLocked(bytes);
+        return Done();
     });
-    return error;
+    return locked.Status == ReminderFileStatus::Failed ? locked.File : appended;
 }
 
-int AppendReminder(const ReminderRecord& record) {
-    int error = 0;
-    WithLock(error, [&] {
-        error = AppendLocked(FormatReminders({record}));
-        return ReminderFileStatus::Ok;
-    });
-    return error;
+}  // namespace
+
+FileResult EnsureReminderFile() { return AppendUnderLock(""); }
+
+FileResult SaveReminder(const ReminderRecord& record) {
+    return AppendUnderLock(FormatReminders({record}));
 }
 
-ReminderFileStatus RewriteReminderFile(const std::function<bool(const ReminderRecord&)>& keep,
-                                       int& error) {
-    error = 0;
-    return WithLock(error, [&] { return RewriteLocked(keep, error); });
+ReminderFileResult RewriteReminderFile(const std::function<bool(const ReminderRecord&)>& keep) {
+    return WithLock([&] { return RewriteLocked(keep); });
 }
 
-ReminderFileStatus DeleteReminders(const std::vector<ReminderKey>& deleted, int& error) {
-    error = 0;
-    if (deleted.empty()) return ReminderFileStatus::Ok;
+ReminderFileResult DeleteReminders(const std::vector<ReminderKey>& deleted) {
+    if (deleted.empty()) return Done();
     // How many stored copies each key still takes out. Most records differ
     // from every deleted one in their message already.
     std::unordered_map<uint64_t, size_t> left;
@@ -410,24 +394,55 @@ ReminderFileStatus DeleteReminders(const std::vector<ReminderKey>& deleted, int&
         ++left[key.Hash];
         messages.insert(key.Quick);
     }
-    const ReminderFileStatus status = WithLock(error, [&] {
-        return RewriteLocked(
-            [&](const ReminderRecord& record) {
-                if (!messages.count(QuickKeyOf(record))) return true;
-                const auto found = left.find(KeyOf(record).Hash);
-                if (found == left.end() || found->second == 0) return true;
-                --found->second;
-                return false;
-            },
-            error);
+    const ReminderFileResult result = WithLock([&] {
+        return RewriteLocked([&](const ReminderRecord& record) {
+            if (!messages.count(QuickKeyOf(record))) return true;
+            const auto found = left.find(KeyOf(record).Hash);
+            if (found == left.end() || found->second == 0) return true;
+            --found->second;
+            return false;
+        });
     });
     // Gone meanwhile (the poster used the last one up): nothing to delete.
-    return status == ReminderFileStatus::Missing ? ReminderFileStatus::Ok : status;
+    return result.Status == ReminderFileStatus::Missing ? Done() : result;
 }
 
-ReminderFileStatus DeleteReminders(const std::vector<ReminderRecord>& deleted, int& error) {
+ReminderFileResult DeleteReminders(const std::vector<ReminderRecord>& deleted) {
     std::vector<ReminderKey> keys;
     keys.reserve(deleted.size());
     for (const ReminderRecord& record : deleted) keys.push_back(KeyOf(record));
-    return DeleteReminders(keys, error);
+    return DeleteReminders(keys);
 }
+
+// --- the earlier forms ---
+
+namespace {
+
+ReminderFileStatus Unpacked(const ReminderFileResult& result, int& error) {
+    error = result.File.error;
+    return result.Status;
+}
+
+}  // namespace
+
+ReminderFileStatus OpenReminderSnapshot(ReminderSnapshot& snapshot, int& error, bool countFirst) {
+    return Unpacked(OpenReminderSnapshot(snapshot, countFirst), error);
+}
+
+ReminderFileStatus OpenReminderSnapshotUnlocked(ReminderSnapshot& snapshot, int& error) {
+    return Unpacked(OpenReminderSnapshotUnlocked(snapshot), error);
+}
+
+bool NextReminder(ReminderSnapshot& snapshot, ReminderRecord& record, int& error) {
+    const bool more = NextReminder(snapshot, record);
+    if (!snapshot.Result) error = snapshot.Result.error;
+    return more;
+}
+
+ReminderFileStatus DeleteReminders(const std::vector<ReminderKey>& deleted, int& error) {
+    return Unpacked(DeleteReminders(deleted), error);
+}
+
+int CreateReminderFile() { return EnsureReminderFile().error; }
+
+int AppendReminder(const ReminderRecord& record) { return SaveReminder(record).error; }

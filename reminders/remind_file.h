@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_result.h"
+#include "platform/unique_fd.h"
+
 struct ReminderRecord {
     std::string Date;
     std::string Language;
@@ -30,51 +33,63 @@ ReminderKey KeyOf(const ReminderRecord& record);
 
 std::string FormatReminders(const std::vector<ReminderRecord>& records);
 
+// What a whole-file operation gives back: how it went and, for Failed, the
+// cause the sysop is told.
+struct ReminderFileResult {
+    ReminderFileStatus Status = ReminderFileStatus::Ok;
+    FileResult File;
+};
+
 // REMIND.DAT as it was when opened, read one record at a time with no lock
 // held: its bytes up to `End` never change (saves go after them, a rewrite
 // makes a new file). A trailing DOS end-of-file mark and trailing empty lines
 // are no part of it.
 struct ReminderSnapshot {
-    int Fd = -1;
+    UniqueFd Fd;
     int64_t End = 0;
     int64_t ReadTo = 0;
     int64_t WholeLinesLeft = 0;
     std::string Buffer;
     size_t Pos = 0;
-    ReminderSnapshot() = default;
-    ReminderSnapshot(const ReminderSnapshot&) = delete;
-    ReminderSnapshot& operator=(const ReminderSnapshot&) = delete;
-    ~ReminderSnapshot();
+    // Why NextReminder last said false: nothing at the end, else the cause.
+    FileResult Result;
 };
 // Opens it under the lock. With `countFirst`, CutShort says at once that the
 // line count is no multiple of four; the whole records before the cut can
 // still be read (the poster posts them). Without it, the cut is found at
-// the end: NextReminder then ends with `error` EBADMSG. `error` is an errno
-// value for Failed.
-ReminderFileStatus OpenReminderSnapshot(ReminderSnapshot& snapshot, int& error,
-                                        bool countFirst = true);
+// the end: NextReminder then ends with EBADMSG.
+ReminderFileResult OpenReminderSnapshot(ReminderSnapshot& snapshot, bool countFirst = true);
 // The same without the lock, whose file it would create: for a look that
 // must change nothing. A save under way may show as a cut at the end.
-ReminderFileStatus OpenReminderSnapshotUnlocked(ReminderSnapshot& snapshot, int& error);
-// The next whole record; false at the end, or on a read error (`error` set).
-bool NextReminder(ReminderSnapshot& snapshot, ReminderRecord& record, int& error);
+ReminderFileResult OpenReminderSnapshotUnlocked(ReminderSnapshot& snapshot);
+// The next whole record; false at the end, or on a read error (the
+// snapshot's Result says which).
+bool NextReminder(ReminderSnapshot& snapshot, ReminderRecord& record);
 
-// Each takes the lock beside REMIND.DAT for its own duration only; `error`
-// is an errno value for Failed. ReadReminderFile holds every record: for
-// tests and small files.
-ReminderFileStatus ReadReminderFile(std::vector<ReminderRecord>& records, int& error);
-int CreateReminderFile();
+// Each takes the lock beside REMIND.DAT for its own duration only.
+// ReadReminderFile holds every record: for tests and small files.
+ReminderFileResult ReadReminderFile(std::vector<ReminderRecord>& records);
+// Creates the file when there is none; an existing one stays as it is.
+FileResult EnsureReminderFile();
 // A save first drops a trailing end-of-file mark and empty lines, and is
 // refused (EBADMSG) when the file does not end on a record boundary.
-int AppendReminder(const ReminderRecord& record);
+FileResult SaveReminder(const ReminderRecord& record);
 // Reads the file as it is now, keeps what `keep` says and replaces the file
 // (no replace when every record is kept).
-ReminderFileStatus RewriteReminderFile(const std::function<bool(const ReminderRecord&)>& keep,
-                                       int& error);
+ReminderFileResult RewriteReminderFile(const std::function<bool(const ReminderRecord&)>& keep);
 // Drops one stored copy per entry of `deleted` from the file as it is now;
 // records saved meanwhile stay. Nothing is written when `deleted` is empty.
 // Work done between reading a record and this call (a caller deciding, a
 // posting program running) holds no lock.
-ReminderFileStatus DeleteReminders(const std::vector<ReminderKey>& deleted, int& error);
-ReminderFileStatus DeleteReminders(const std::vector<ReminderRecord>& deleted, int& error);
+ReminderFileResult DeleteReminders(const std::vector<ReminderKey>& deleted);
+ReminderFileResult DeleteReminders(const std::vector<ReminderRecord>& deleted);
 
+// The earlier forms, a status and an errno value in `error` (0 or an errno
+// value for the two ints): the door's screens still call them.
+ReminderFileStatus OpenReminderSnapshot(ReminderSnapshot& snapshot, int& error,
+                                        bool countFirst = true);
+ReminderFileStatus OpenReminderSnapshotUnlocked(ReminderSnapshot& snapshot, int& error);
+bool NextReminder(ReminderSnapshot& snapshot, ReminderRecord& record, int& error);
+ReminderFileStatus DeleteReminders(const std::vector<ReminderKey>& deleted, int& error);
+int CreateReminderFile();
+int AppendReminder(const ReminderRecord& record);

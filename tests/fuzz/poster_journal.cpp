@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     long oldest = 0;
     for (const JournalEntry& entry : journal.Entries) oldest = std::min(oldest, entry.Day);
     // A day before every entry keeps them all.
-    FUZZ_CHECK(CompactJournal(journal, oldest + LongestCatchUp) == 0);
+    FUZZ_CHECK(CompactJournal(journal, oldest + LongestCatchUp));
     Journal again;
     FUZZ_CHECK(ReadJournal(again, problem, true) == JournalRead::Read);
     FUZZ_CHECK(again.Entries.size() == journal.Entries.size());

@@ -24,8 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     EnterScratchDirectory();
     WriteScratchFile("REMIND.DAT", data, size);
     std::vector<ReminderRecord> records;
-    int error = 0;
-    const ReminderFileStatus status = ReadReminderFile(records, error);
+    const ReminderFileStatus status = ReadReminderFile(records).Status;
     FUZZ_CHECK(status == ReminderFileStatus::Ok || status == ReminderFileStatus::CutShort);
     if (status != ReminderFileStatus::Ok) return 0;
     for (const ReminderRecord& r : records) {
@@ -35,9 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (records.empty()) return 0;
 
-    FUZZ_CHECK(DeleteReminders({records[0]}, error) == ReminderFileStatus::Ok);
+    FUZZ_CHECK(DeleteReminders(std::vector<ReminderRecord>{records[0]}).Status == ReminderFileStatus::Ok);
     std::vector<ReminderRecord> left;
-    FUZZ_CHECK(ReadReminderFile(left, error) == ReminderFileStatus::Ok);
+    FUZZ_CHECK(ReadReminderFile(left).Status == ReminderFileStatus::Ok);
     FUZZ_CHECK(Same(left, std::vector<ReminderRecord>(records.begin() + 1, records.end())));
     FUZZ_CHECK(access("REMIND.TMP", F_OK) != 0);
     return 0;

@@ -113,6 +113,25 @@ TEST_F(Files, ReplaceFileLeavesTheOldWhenTheRenameFails) {
 
 TEST_F(Files, ReplaceFileReportsAMissingDirectory) {
     EXPECT_EQ(ReplaceFile(root + "/nodir/REMIND.DAT", "REMIND.TMP", "x"), ENOENT);
+    const std::string contents = "x";
+    EXPECT_EQ(ReplaceFile({root + "/nodir/REMIND.DAT", "REMIND.TMP", &contents}).error, ENOENT);
+}
+
+// Each failure says its own cause: a directory read or written as a file,
+// a name that is not there.
+TEST_F(Files, AFailedReadOrWriteKeepsItsCause) {
+    MakeDir("DIR.TXT");
+    std::string bytes;
+    std::vector<std::string> lines;
+    EXPECT_EQ(ReadWholeFile(root + "/DIR.TXT", bytes).error, EISDIR);
+    EXPECT_EQ(ReadTextLines(root + "/DIR.TXT", lines).error, EISDIR);
+    EXPECT_EQ(ReadWholeFile(root + "/missing.txt", bytes).error, ENOENT);
+    EXPECT_EQ(errno, ENOENT) << "left for callers that read errno";
+    EXPECT_EQ(WriteWholeFile(root + "/DIR.TXT", "x").error, EISDIR);
+    EXPECT_EQ(AppendToFile(root + "/DIR.TXT", "x").error, EISDIR);
+    EXPECT_EQ(RemoveFile(root + "/missing.txt").error, ENOENT);
+    EXPECT_TRUE(WriteWholeFile(root + "/WHOLE.TXT", "whole"));
+    EXPECT_EQ(Read(root + "/WHOLE.TXT"), "whole");
 }
 
 // Planted entries: a link to a file of someone else's, and a FIFO that
@@ -122,41 +141,41 @@ TEST_F(Files, OpenNoFollowRefusesPlantedLinksAndFifos) {
     ASSERT_EQ(symlink((root + "/victim").c_str(), (root + "/NORVX.LOG").c_str()), 0);
     ASSERT_EQ(mkfifo((root + "/VESTRA.ERR").c_str(), 0666), 0);
 
-    errno = 0;
-    EXPECT_EQ(OpenNoFollow(root + "/NORVX.LOG", O_WRONLY | O_CREAT | O_APPEND), -1);
-    EXPECT_EQ(errno, ELOOP);
-    EXPECT_EQ(OpenNoFollow(root + "/VESTRA.ERR", O_WRONLY | O_CREAT | O_APPEND), -1);
-    EXPECT_EQ(OpenNoFollow(root + "/VESTRA.ERR", O_RDONLY), -1);
-    EXPECT_EQ(errno, EINVAL);
+    UniqueFd fd(open("/dev/null", O_RDONLY | O_CLOEXEC));
+    EXPECT_EQ(OpenNoFollow(root + "/NORVX.LOG", O_WRONLY | O_CREAT | O_APPEND, fd).error, ELOOP);
+    EXPECT_FALSE(fd.Valid()) << "a failed open holds nothing";
+    EXPECT_EQ(OpenNoFollow(root + "/VESTRA.ERR", O_WRONLY | O_CREAT | O_APPEND, fd).error, EINVAL);
+    EXPECT_EQ(OpenNoFollow(root + "/VESTRA.ERR", O_RDONLY, fd).error, EINVAL);
+    EXPECT_FALSE(fd.Valid());
     EXPECT_EQ(Read(root + "/victim"), "untouched");
 
-    const int fd = OpenNoFollow(root + "/fresh.log", O_WRONLY | O_CREAT | O_APPEND);
-    ASSERT_GE(fd, 0);
-    EXPECT_EQ(fcntl(fd, F_GETFL) & O_NONBLOCK, 0) << "blocking writes, as asked";
-    EXPECT_NE(fcntl(fd, F_GETFD) & FD_CLOEXEC, 0);
-    close(fd);
+    ASSERT_TRUE(OpenNoFollow(root + "/fresh.log", O_WRONLY | O_CREAT | O_APPEND, fd));
+    EXPECT_EQ(fcntl(fd.Get(), F_GETFL) & O_NONBLOCK, 0) << "blocking writes, as asked";
+    EXPECT_NE(fcntl(fd.Get(), F_GETFD) & FD_CLOEXEC, 0);
 }
 
 TEST_F(Files, LogsAndLocksAreNeverOpenedThroughALink) {
     Write("victim", "untouched");
     for (const char* name : {"NORVX.LOG", "REMIND.LCK"})
         ASSERT_EQ(symlink((root + "/victim").c_str(), (root + "/" + name).c_str()), 0);
-    EXPECT_EQ(AppendToFile(root + "/NORVX.LOG", "line\r\n"), ELOOP);
-    EXPECT_EQ(LockFile(root + "/REMIND.LCK"), -1);
+    EXPECT_EQ(AppendToFile(root + "/NORVX.LOG", "line\r\n").error, ELOOP);
+    UniqueFd lock;
+    EXPECT_EQ(LockFile(root + "/REMIND.LCK", lock).error, ELOOP);
+    EXPECT_FALSE(lock.Valid());
     EXPECT_EQ(Read(root + "/victim"), "untouched");
 
-    EXPECT_EQ(AppendToFile(root + "/VESTRA.ERR", "one\r\n"), 0);
-    EXPECT_EQ(AppendToFile(root + "/VESTRA.ERR", "two\r\n"), 0);
+    EXPECT_TRUE(AppendToFile(root + "/VESTRA.ERR", "one\r\n"));
+    EXPECT_TRUE(AppendToFile(root + "/VESTRA.ERR", "two\r\n"));
     EXPECT_EQ(Read(root + "/VESTRA.ERR"), "one\r\ntwo\r\n");
 }
 
 TEST_F(Files, CreateFreshFileReplacesAStaleEntryByANewFile) {
     Write("victim", "untouched");
     ASSERT_EQ(symlink((root + "/victim").c_str(), (root + "/REMIND.TMP").c_str()), 0);
-    int fd = CreateFreshFile(root + "/REMIND.TMP", 0600);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(write(fd, "new", 3), 3);
-    close(fd);
+    UniqueFd fd;
+    ASSERT_TRUE(CreateFreshFile(root + "/REMIND.TMP", fd, 0600));
+    ASSERT_EQ(write(fd.Get(), "new", 3), 3);
+    fd.Reset();
     struct stat st;
     ASSERT_EQ(lstat((root + "/REMIND.TMP").c_str(), &st), 0);
     EXPECT_TRUE(S_ISREG(st.st_mode));
@@ -164,13 +183,14 @@ TEST_F(Files, CreateFreshFileReplacesAStaleEntryByANewFile) {
     EXPECT_EQ(Read(root + "/victim"), "untouched");
 
     Write("STALE.TMP", "left by a crash, longer than the new contents");
-    fd = CreateFreshFile(root + "/STALE.TMP");
-    ASSERT_GE(fd, 0);
-    close(fd);
+    ASSERT_TRUE(CreateFreshFile(root + "/STALE.TMP", fd));
+    fd.Reset();
     EXPECT_EQ(Read(root + "/STALE.TMP"), "");
 
     MakeDir("DIR.TMP");
-    EXPECT_EQ(CreateFreshFile(root + "/DIR.TMP"), -1) << "a directory in the way is an error";
+    EXPECT_EQ(CreateFreshFile(root + "/DIR.TMP", fd).error, EISDIR)
+        << "a directory in the way is an error of its own";
+    EXPECT_FALSE(fd.Valid());
 }
 
 // A link planted as the temporary must neither be written through nor become
@@ -201,9 +221,9 @@ TEST_F(Files, AReplacedFileKeepsItsModeAndOwner) {
 
     EXPECT_EQ(ReplaceFile(root + "/REMIND.DAT", "REMIND.TMP", "new"), 0);
     StreamedReplace r;
-    ASSERT_EQ(BeginReplace(root + "/REMIND.DAT", "REMIND.TMP", r), 0);
+    ASSERT_TRUE(BeginReplace(root + "/REMIND.DAT", "REMIND.TMP", r));
     WriteReplace(r, "streamed");
-    EXPECT_EQ(CommitReplace(r), 0);
+    EXPECT_TRUE(CommitReplace(r));
     umask(oldMask);
 
     struct stat st;
@@ -223,8 +243,8 @@ TEST_F(Files, RootsNewFilesGoToTheDirectorysOwner) {
     }
     ASSERT_EQ(chown(root.c_str(), 4321, 4322), 0);
     Write("OLD.LOG", "root's own");
-    EXPECT_EQ(AppendToFile(root + "/NEW.LOG", "x"), 0);
-    EXPECT_EQ(AppendToFile(root + "/OLD.LOG", "x"), 0);
+    EXPECT_TRUE(AppendToFile(root + "/NEW.LOG", "x"));
+    EXPECT_TRUE(AppendToFile(root + "/OLD.LOG", "x"));
     struct stat created, existing;
     ASSERT_EQ(stat((root + "/NEW.LOG").c_str(), &created), 0);
     ASSERT_EQ(stat((root + "/OLD.LOG").c_str(), &existing), 0);
@@ -261,18 +281,16 @@ TEST_F(Files, FilesMadeInADirectorySharedByAGroupAreTheGroupsToWrite) {
         std::ofstream(dir + "/OLD.DAT") << "root's, made before";
         ASSERT_EQ(chmod((dir + "/OLD.DAT").c_str(), 0644), 0);
 
-        EXPECT_EQ(AppendToFile(dir + "/NORVX.LOG", "x"), 0);
-        UnlockFile(LockFile(dir + "/REMIND.LCK"));
-        EXPECT_EQ(WriteWholeFile(dir + "/WHOLE.TXT", "x"), 0);
+        EXPECT_TRUE(AppendToFile(dir + "/NORVX.LOG", "x"));
+        UniqueFd fd;
+        EXPECT_TRUE(LockFile(dir + "/REMIND.LCK", fd));
+        EXPECT_TRUE(WriteWholeFile(dir + "/WHOLE.TXT", "x"));
         EXPECT_EQ(ReplaceFile(dir + "/REMIND.DAT", "REMIND.TMP", "x"), 0);
         EXPECT_EQ(ReplaceFile(dir + "/OLD.DAT", "OLD.TMP", "x"), 0);
-        const int fd = CreateFreshFile(dir + "/OUT", 0666);
-        ASSERT_GE(fd, 0);
-        ShareCreatedFile(fd, dir + "/OUT", 0666);
-        close(fd);
-        const int privateFd = CreateFreshFile(dir + "/PRIVATE", 0600);
-        ASSERT_GE(privateFd, 0);
-        close(privateFd);
+        ASSERT_TRUE(CreateFreshFile(dir + "/OUT", fd, 0666));
+        ShareCreatedFile(fd.Get(), dir + "/OUT", 0666);
+        ASSERT_TRUE(CreateFreshFile(dir + "/PRIVATE", fd, 0600));
+        fd.Reset();
 
         for (const char* name : {"NORVX.LOG", "REMIND.LCK", "WHOLE.TXT", "REMIND.DAT", "OLD.DAT",
                                  "OUT"}) {

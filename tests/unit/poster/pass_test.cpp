@@ -256,9 +256,8 @@ TEST_F(PassTest, SavesAndDeletionsDuringThePassSurviveIt) {
                          saved = Record(Today, "saved meanwhile");
     Write("REMIND.DAT", FormatReminders({kept, due, gone}));
     duringRun = [&] {
-        int error = 0;
-        ASSERT_EQ(AppendReminder(saved), 0);
-        ASSERT_EQ(DeleteReminders({gone}, error), ReminderFileStatus::Ok);
+        ASSERT_TRUE(SaveReminder(saved));
+        ASSERT_EQ(DeleteReminders(std::vector<ReminderRecord>{gone}).Status, ReminderFileStatus::Ok);
     };
     EXPECT_EQ(Run().Posted, 1);
     EXPECT_EQ(Read("REMIND.DAT"), FormatReminders({kept, saved}));
@@ -413,7 +412,7 @@ TEST_F(PassTest, ReadingCompactingAndMendingTheJournal) {
     DayNumberOf(Today, today);
     Write("victim", "precious");
     ASSERT_EQ(symlink("victim", JournalTempName), 0);
-    ASSERT_EQ(CompactJournal(journal, today), 0);
+    ASSERT_TRUE(CompactJournal(journal, today));
     EXPECT_EQ(Read(JournalFileName), header + "DONE 03-01-2026\r\n" + kept);  // 31 days and today
     EXPECT_EQ(Read("victim"), "precious");
 
@@ -436,5 +435,11 @@ TEST_F(PassTest, ReadingCompactingAndMendingTheJournal) {
     std::filesystem::remove(JournalFileName);
     ASSERT_EQ(symlink("victim", JournalFileName), 0);
     EXPECT_EQ(ReadJournal(journal, problem, true), JournalRead::Failed);
+    EXPECT_EQ(problem, "NORVXMSG.JNL could not be read: Too many levels of symbolic links");
     EXPECT_EQ(Read("victim"), "precious");
+    std::filesystem::remove(JournalFileName);
+    std::filesystem::create_directory(JournalFileName);
+    EXPECT_EQ(ReadJournal(journal, problem, false), JournalRead::Failed);
+    EXPECT_EQ(problem, "NORVXMSG.JNL could not be read: Invalid argument");
+    EXPECT_EQ(AppendJournal(journal, {"x", JournalMark::Posted, today, ""}).error, EISDIR);
 }

@@ -55,19 +55,19 @@ std::string Bytes(const std::vector<ReminderRecord>& records) { return FormatRem
 
 TEST_F(RemindFileTest, MissingEmptyAndCutShort) {
     std::vector<ReminderRecord> records;
-    int error = 0;
-    EXPECT_EQ(ReadReminderFile(records, error), ReminderFileStatus::Missing);
+    EXPECT_EQ(ReadReminderFile(records).Status, ReminderFileStatus::Missing);
     Write("");
-    EXPECT_EQ(ReadReminderFile(records, error), ReminderFileStatus::Ok);
+    EXPECT_EQ(ReadReminderFile(records).Status, ReminderFileStatus::Ok);
     EXPECT_TRUE(records.empty());
     Write("a\r\nb\r\nc\r\nd\r\ne\r\n");
-    EXPECT_EQ(ReadReminderFile(records, error), ReminderFileStatus::CutShort);
+    EXPECT_EQ(ReadReminderFile(records).Status, ReminderFileStatus::CutShort);
     // The whole records before the cut, which the poster still posts.
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].Message, "d");
-    EXPECT_EQ(RewriteReminderFile([](const ReminderRecord&) { return false; }, error),
+    EXPECT_EQ(RewriteReminderFile([](const ReminderRecord&) { return false; }).Status,
               ReminderFileStatus::CutShort);
-    EXPECT_EQ(DeleteReminders({{"a", "b", "c", "d"}}, error), ReminderFileStatus::CutShort);
+    EXPECT_EQ(DeleteReminders(std::vector<ReminderRecord>{{"a", "b", "c", "d"}}).Status,
+              ReminderFileStatus::CutShort);
     EXPECT_EQ(Read(), "a\r\nb\r\nc\r\nd\r\ne\r\n");
 }
 
@@ -76,8 +76,7 @@ TEST_F(RemindFileTest, RecordsReadBackAsWritten) {
     // still copied through unchanged; the last line may lack its end.
     Write(" 01-05-1996\r\n\"ENG,LISH\"\r\nMSGFORM /TO:A, B\r\n  sixty-one  \r\nx\ny\r\nz\r\nw");
     std::vector<ReminderRecord> records;
-    int error = 0;
-    ASSERT_EQ(ReadReminderFile(records, error), ReminderFileStatus::Ok);
+    ASSERT_EQ(ReadReminderFile(records).Status, ReminderFileStatus::Ok);
     ASSERT_EQ(records.size(), 2u);
     EXPECT_EQ(records[0].Date, " 01-05-1996");
     EXPECT_EQ(records[0].Language, "\"ENG,LISH\"");
@@ -86,44 +85,42 @@ TEST_F(RemindFileTest, RecordsReadBackAsWritten) {
 }
 
 TEST_F(RemindFileTest, AppendCreatesAndAddsAtTheEnd) {
-    EXPECT_EQ(CreateReminderFile(), 0);
+    EXPECT_TRUE(EnsureReminderFile());
     EXPECT_EQ(Read(), "");
-    EXPECT_EQ(AppendReminder(Record("A")), 0);
-    EXPECT_EQ(AppendReminder(Record("B")), 0);
+    EXPECT_TRUE(SaveReminder(Record("A")));
+    EXPECT_TRUE(SaveReminder(Record("B")));
     EXPECT_EQ(Read(), Bytes({Record("A"), Record("B")}));
-    EXPECT_EQ(CreateReminderFile(), 0);
+    EXPECT_TRUE(EnsureReminderFile());
     EXPECT_EQ(Read(), Bytes({Record("A"), Record("B")}));
 }
 
 TEST_F(RemindFileTest, AppendEndsALastLineLeftWithoutItsEnd) {
     Write(Bytes({Record("A")}).substr(0, Bytes({Record("A")}).size() - 2));
-    EXPECT_EQ(AppendReminder(Record("B")), 0);
+    EXPECT_TRUE(SaveReminder(Record("B")));
     EXPECT_EQ(Read(), Bytes({Record("A"), Record("B")}));
     Write(Bytes({Record("A")}).substr(0, Bytes({Record("A")}).size() - 1));  // a lone CR
-    EXPECT_EQ(AppendReminder(Record("B")), 0);
+    EXPECT_TRUE(SaveReminder(Record("B")));
     std::vector<ReminderRecord> records;
-    int error = 0;
-    ASSERT_EQ(ReadReminderFile(records, error), ReminderFileStatus::Ok);
+    ASSERT_EQ(ReadReminderFile(records).Status, ReminderFileStatus::Ok);
     EXPECT_EQ(records.size(), 2u);
 }
 
 TEST_F(RemindFileTest, RewriteKeepsOrderAndTouchesNothingWhenAllAreKept) {
     Write(Bytes({Record("A"), Record("B"), Record("C")}));
-    int error = 0;
     struct stat before;
     ASSERT_EQ(stat("REMIND.DAT", &before), 0);
-    EXPECT_EQ(RewriteReminderFile([](const ReminderRecord&) { return true; }, error),
+    EXPECT_EQ(RewriteReminderFile([](const ReminderRecord&) { return true; }).Status,
               ReminderFileStatus::Ok);
     struct stat after;
     ASSERT_EQ(stat("REMIND.DAT", &after), 0);
     EXPECT_EQ(before.st_ino, after.st_ino);
     EXPECT_FALSE(std::filesystem::exists("REMIND.TMP"));
 
-    EXPECT_EQ(RewriteReminderFile([](const ReminderRecord& r) { return r.Message != "message B"; },
-                                  error),
+    EXPECT_EQ(RewriteReminderFile([](const ReminderRecord& r) { return r.Message != "message B"; })
+                  .Status,
               ReminderFileStatus::Ok);
     EXPECT_EQ(Read(), Bytes({Record("A"), Record("C")}));
-    EXPECT_EQ(RewriteReminderFile([](const ReminderRecord&) { return false; }, error),
+    EXPECT_EQ(RewriteReminderFile([](const ReminderRecord&) { return false; }).Status,
               ReminderFileStatus::Ok);
     EXPECT_TRUE(std::filesystem::exists("REMIND.DAT"));
     EXPECT_EQ(Read(), "");
@@ -131,15 +128,14 @@ TEST_F(RemindFileTest, RewriteKeepsOrderAndTouchesNothingWhenAllAreKept) {
 
 TEST_F(RemindFileTest, DeletionsApplyToTheFileAsItIsNow) {
     Write(Bytes({Record("A"), Record("B"), Record("A"), Record("C")}));
-    int error = 0;
     // Saved by another node while the caller decided.
-    ASSERT_EQ(AppendReminder(Record("D")), 0);
-    EXPECT_EQ(DeleteReminders({Record("A"), Record("C"), Record("gone")}, error),
+    ASSERT_TRUE(SaveReminder(Record("D")));
+    EXPECT_EQ(DeleteReminders(std::vector<ReminderRecord>{Record("A"), Record("C"), Record("gone")}).Status,
               ReminderFileStatus::Ok);
     // One copy per deletion: the second identical A stays.
     EXPECT_EQ(Read(), Bytes({Record("B"), Record("A"), Record("D")}));
     std::filesystem::remove("REMIND.DAT");
-    EXPECT_EQ(DeleteReminders({Record("B")}, error), ReminderFileStatus::Ok);
+    EXPECT_EQ(DeleteReminders(std::vector<ReminderRecord>{Record("B")}).Status, ReminderFileStatus::Ok);
     EXPECT_FALSE(std::filesystem::exists("REMIND.DAT"));
 }
 
@@ -156,9 +152,8 @@ TEST_F(RemindFileTest, AFailedReplaceKeepsTheOldFile) {
         signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{100, 100};
         if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(2);
-        int error = 0;
-        const ReminderFileStatus status = DeleteReminders({Record("R0")}, error);
-        _exit(status == ReminderFileStatus::Failed && error == EFBIG ? 0 : 1);
+        const ReminderFileResult result = DeleteReminders(std::vector<ReminderRecord>{Record("R0")});
+        _exit(result.Status == ReminderFileStatus::Failed && result.File.error == EFBIG ? 0 : 1);
     }
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
@@ -172,9 +167,9 @@ TEST_F(RemindFileTest, ReplaceFailureOnADirectoryInTheWay) {
     Write(Bytes({Record("A"), Record("B")}));
     std::filesystem::create_directory("REMIND.TMP");
     std::filesystem::create_directory("REMIND.TMP/x");
-    int error = 0;
-    EXPECT_EQ(DeleteReminders({Record("A")}, error), ReminderFileStatus::Failed);
-    EXPECT_NE(error, 0);
+    const ReminderFileResult result = DeleteReminders(std::vector<ReminderRecord>{Record("A")});
+    EXPECT_EQ(result.Status, ReminderFileStatus::Failed);
+    EXPECT_EQ(result.File.error, EISDIR);
     EXPECT_EQ(Read(), Bytes({Record("A"), Record("B")}));
 }
 
@@ -189,7 +184,7 @@ TEST_F(RemindFileTest, ConcurrentAppendsAndDeletionsLoseNothing) {
         ASSERT_GE(pid, 0);
         if (pid == 0) {
             for (int i = 0; i < PerWriter; ++i)
-                if (AppendReminder(Record("w" + std::to_string(w) + "-" + std::to_string(i))) != 0)
+                if (!SaveReminder(Record("w" + std::to_string(w) + "-" + std::to_string(i))))
                     _exit(1);
             _exit(0);
         }
@@ -197,11 +192,11 @@ TEST_F(RemindFileTest, ConcurrentAppendsAndDeletionsLoseNothing) {
     }
     // Meanwhile one review after another deletes a seed record it read
     // before the lock was taken again.
-    int error = 0;
     for (int i = 0; i < Rounds; ++i) {
         std::vector<ReminderRecord> snapshot;
-        ASSERT_EQ(ReadReminderFile(snapshot, error), ReminderFileStatus::Ok);
-        ASSERT_EQ(DeleteReminders({seed[i]}, error), ReminderFileStatus::Ok) << error;
+        ASSERT_EQ(ReadReminderFile(snapshot).Status, ReminderFileStatus::Ok);
+        const ReminderFileResult deleted = DeleteReminders(std::vector<ReminderRecord>{seed[i]});
+        ASSERT_EQ(deleted.Status, ReminderFileStatus::Ok) << deleted.File.error;
     }
     for (const pid_t pid : children) {
         int status = 0;
@@ -209,7 +204,7 @@ TEST_F(RemindFileTest, ConcurrentAppendsAndDeletionsLoseNothing) {
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
     std::vector<ReminderRecord> records;
-    ASSERT_EQ(ReadReminderFile(records, error), ReminderFileStatus::Ok);
+    ASSERT_EQ(ReadReminderFile(records).Status, ReminderFileStatus::Ok);
     EXPECT_EQ(records.size(), static_cast<size_t>(Writers * PerWriter));
     for (int w = 0; w < Writers; ++w) {
         int next = 0;  // each writer's records in its own order
@@ -233,15 +228,14 @@ TEST_F(RemindFileTest, ASaveLandsRightAfterTheLastRecord) {
         SCOPED_TRACE(::testing::PrintToString(tail));
         Write(a + tail);
         std::vector<ReminderRecord> records;
-        int error = 0;
-        EXPECT_EQ(ReadReminderFile(records, error), ReminderFileStatus::Ok);
+        EXPECT_EQ(ReadReminderFile(records).Status, ReminderFileStatus::Ok);
         EXPECT_EQ(records.size(), 1u);
-        ASSERT_EQ(AppendReminder(Record("B")), 0);
-        ASSERT_EQ(AppendReminder(Record("C")), 0);
+        ASSERT_TRUE(SaveReminder(Record("B")));
+        ASSERT_TRUE(SaveReminder(Record("C")));
         EXPECT_EQ(Read(), Bytes({Record("A"), Record("B"), Record("C")}));
     }
     Write(a_open + "\x1A");
-    ASSERT_EQ(AppendReminder(Record("B")), 0);
+    ASSERT_TRUE(SaveReminder(Record("B")));
     EXPECT_EQ(Read(), Bytes({Record("A"), Record("B")}));
 }
 
@@ -250,14 +244,14 @@ TEST_F(RemindFileTest, BlankMessagesAreNoEmptyLines) {
     ReminderRecord blanks = Record("A");
     blanks.Message = "   ";
     Write(Bytes({blanks}));
-    ASSERT_EQ(AppendReminder(Record("B")), 0);
+    ASSERT_TRUE(SaveReminder(Record("B")));
     EXPECT_EQ(Read(), Bytes({blanks, Record("B")}));
 }
 
 TEST_F(RemindFileTest, ASaveIntoAFileCutInsideARecordIsRefused) {
     const std::string cut = Bytes({Record("A")}) + "05-05-2026\r\nENGLISH\r\n";
     Write(cut);
-    EXPECT_EQ(AppendReminder(Record("B")), EBADMSG);
+    EXPECT_EQ(SaveReminder(Record("B")).error, EBADMSG);
     EXPECT_EQ(Read(), cut);
 }
 
@@ -301,16 +295,15 @@ TEST_F(RemindFileTest, BigFilesUnderAMemoryLimit) {
         const rlim_t cap = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + (16 << 20);
         const rlimit limit{cap, cap};
         if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(2);
-        int error = 0;
         ReminderSnapshot snapshot;
-        if (OpenReminderSnapshot(snapshot, error) != ReminderFileStatus::Ok) _exit(3);
+        if (OpenReminderSnapshot(snapshot).Status != ReminderFileStatus::Ok) _exit(3);
         ReminderRecord record;
         int seen = 0;
-        while (NextReminder(snapshot, record, error)) ++seen;
-        if (seen != Records || error != 0) _exit(4);
-        if (DeleteReminders({Record("R7"), Record("R399999")}, error) != ReminderFileStatus::Ok)
+        while (NextReminder(snapshot, record)) ++seen;
+        if (seen != Records || !snapshot.Result) _exit(4);
+        if (DeleteReminders(std::vector<ReminderRecord>{Record("R7"), Record("R399999")}).Status != ReminderFileStatus::Ok)
             _exit(5);
-        if (AppendReminder(Record("new")) != 0) _exit(6);
+        if (!SaveReminder(Record("new"))) _exit(6);
         _exit(0);
     }
     int status = 0;
@@ -318,11 +311,48 @@ TEST_F(RemindFileTest, BigFilesUnderAMemoryLimit) {
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), 0);
     std::vector<ReminderRecord> records;
-    int error = 0;
-    ASSERT_EQ(ReadReminderFile(records, error), ReminderFileStatus::Ok);
+    ASSERT_EQ(ReadReminderFile(records).Status, ReminderFileStatus::Ok);
     ASSERT_EQ(records.size(), size_t(Records - 1));
     EXPECT_EQ(records[7].Message, "message R8");
     EXPECT_EQ(records[Records - 3].Message, "message R399998");
     EXPECT_EQ(records.back().Message, "message new");
 }
 
+
+// What stands where REMIND.DAT or its lock should be says its own cause,
+// through the door's earlier form too; nothing hangs on a FIFO.
+TEST_F(RemindFileTest, WhatIsInTheWayIsNamedByItsCause) {
+    struct Case {
+        const char* what;
+        const char* name;
+        int readCause, saveCause;
+    };
+    const Case cases[] = {
+        {"a directory for the file", "REMIND.DAT", EINVAL, EISDIR},
+        {"a FIFO for the file", "REMIND.DAT", EINVAL, EINVAL},
+        {"a link for the file", "REMIND.DAT", ELOOP, ELOOP},
+        {"a directory for the lock", "REMIND.LCK", EISDIR, EISDIR},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all("REMIND.DAT");
+        std::filesystem::remove_all("REMIND.LCK");
+        if (std::string(c.name) == "REMIND.LCK") Write(Bytes({Record("A")}));
+        if (std::string(c.what).find("directory") != std::string::npos)
+            std::filesystem::create_directory(c.name);
+        else if (std::string(c.what).find("FIFO") != std::string::npos)
+            ASSERT_EQ(mkfifo(c.name, 0666), 0);
+        else
+            std::filesystem::create_symlink("elsewhere", c.name);
+
+        std::vector<ReminderRecord> records;
+        const ReminderFileResult read = ReadReminderFile(records);
+        EXPECT_EQ(read.Status, ReminderFileStatus::Failed);
+        EXPECT_EQ(read.File.error, c.readCause);
+        EXPECT_EQ(SaveReminder(Record("B")).error, c.saveCause);
+        ReminderSnapshot snapshot;
+        int error = 0;
+        EXPECT_EQ(OpenReminderSnapshot(snapshot, error), ReminderFileStatus::Failed);
+        EXPECT_EQ(error, c.readCause);
+    }
+}
