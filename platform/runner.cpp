@@ -20,6 +20,7 @@
 
 #include "platform/sysop_console.h"
 #include "platform/text.h"
+#include "platform/unique_fd.h"
 
 extern char** environ;
 
@@ -294,8 +295,11 @@ void SleepUntilChange(int pidFd, double seconds, const sigset_t& open) {
     ppoll(pidFd >= 0 ? &fd : nullptr, pidFd >= 0 ? 1 : 0, seconds < 0 ? nullptr : &wait, &open);
 }
 
+// The child's pidfd, or nothing where the kernel has none.
+UniqueFd PidFdOf(pid_t pid) { return UniqueFd(int(syscall(SYS_pidfd_open, pid, 0))); }
+
 ProgramRun WaitLimited(pid_t pid, double timeoutSeconds, const sigset_t& open) {
-    const int pidFd = int(syscall(SYS_pidfd_open, pid, 0));
+    const UniqueFd pidFd = PidFdOf(pid);
     const double deadline = MonotonicSeconds() + timeoutSeconds;
     ProgramRun run;
     for (;;) {
@@ -315,9 +319,8 @@ ProgramRun WaitLimited(pid_t pid, double timeoutSeconds, const sigset_t& open) {
             run = KillGroup(pid, ProgramRun::Ending::TimedOut);
             break;
         }
-        SleepUntilChange(pidFd, timeoutSeconds > 0 ? left : (pidFd >= 0 ? -1 : 1.0), open);
+        SleepUntilChange(pidFd.Get(), timeoutSeconds > 0 ? left : (pidFd.Valid() ? -1 : 1.0), open);
     }
-    if (pidFd >= 0) close(pidFd);
     return run;
 }
 
@@ -335,7 +338,7 @@ namespace {
 constexpr size_t LongestPassedOn = 64 * 1024;
 
 struct ErrorPipe {
-    int Fd = -1;
+    UniqueFd Fd;
     size_t Limit = 0, PassedOn = 0;
     std::string* Head = nullptr;
 };
@@ -343,7 +346,7 @@ struct ErrorPipe {
 // Takes what is waiting in the pipe; false at its end.
 bool TakeErrorOutput(ErrorPipe& p) {
     char buffer[4096];
-    const ssize_t got = read(p.Fd, buffer, sizeof buffer);
+    const ssize_t got = read(p.Fd.Get(), buffer, sizeof buffer);
     if (got < 0) return errno == EINTR || errno == EAGAIN;
     if (got == 0) return false;
     const size_t n = size_t(got);
@@ -371,7 +374,7 @@ ChildState StateOf(pid_t pid) {
 }
 
 ProgramRun WaitEndingGroup(pid_t pid, double timeoutSeconds, const sigset_t& open, ErrorPipe& pipe) {
-    const int pidFd = int(syscall(SYS_pidfd_open, pid, 0));
+    const UniqueFd pidFd = PidFdOf(pid);
     const double deadline = MonotonicSeconds() + timeoutSeconds;
     ProgramRun run;
     for (;;) {
@@ -395,20 +398,26 @@ ProgramRun WaitEndingGroup(pid_t pid, double timeoutSeconds, const sigset_t& ope
             break;
         }
         // Without a pidfd, wake once a second to look.
-        const double slice = pidFd >= 0 ? left : std::min(timeoutSeconds > 0 ? left : 1.0, 1.0);
+        const double slice = pidFd.Valid() ? left : std::min(timeoutSeconds > 0 ? left : 1.0, 1.0);
         struct timespec wait {};
         wait.tv_sec = time_t(std::max(slice, 0.0));
         wait.tv_nsec = long((std::max(slice, 0.0) - double(wait.tv_sec)) * 1e9);
-        struct pollfd fds[2] = {{pidFd, POLLIN, 0}, {pipe.Fd, POLLIN, 0}};
-        const bool unlimited = timeoutSeconds <= 0 && pidFd >= 0;
+        struct pollfd fds[2] = {{pidFd.Get(), POLLIN, 0}, {pipe.Fd.Get(), POLLIN, 0}};
+        const bool unlimited = timeoutSeconds <= 0 && pidFd.Valid();
         ppoll(fds, 2, unlimited ? nullptr : &wait, &open);
-        if (pipe.Fd >= 0 && (fds[1].revents & (POLLIN | POLLHUP)) && !TakeErrorOutput(pipe)) {
-            close(pipe.Fd);
-            pipe.Fd = -1;
-        }
+        if (pipe.Fd.Valid() && (fds[1].revents & (POLLIN | POLLHUP)) && !TakeErrorOutput(pipe))
+            pipe.Fd.Reset();
     }
-    if (pidFd >= 0) close(pidFd);
     return run;
+}
+
+// Both ends held; false when the pipe could not be made.
+bool MakePipe(UniqueFd& readEnd, UniqueFd& writeEnd, int flags) {
+    int fds[2];
+    if (pipe2(fds, flags) != 0) return false;
+    readEnd.Reset(fds[0]);
+    writeEnd.Reset(fds[1]);
+    return true;
 }
 
 }  // namespace
@@ -417,30 +426,31 @@ LimitedRun RunProgramLimited(const std::vector<std::string>& words, const Limite
     LimitedRun result;
     if (words.empty()) return result;
     const std::string program = FindProgram(words[0]);
-    int fds[2] = {-1, -1};
     if (program.empty()) return result;
-    if (options.ErrorHeadBytes > 0 && pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) return result;
+    ErrorPipe pipe{UniqueFd(), options.ErrorHeadBytes, 0, &result.ErrorHead};
+    UniqueFd writeEnd;
+    if (options.ErrorHeadBytes > 0 && !MakePipe(pipe.Fd, writeEnd, O_CLOEXEC | O_NONBLOCK))
+        return result;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    if (fds[1] >= 0) posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
+    if (writeEnd.Valid()) posix_spawn_file_actions_adddup2(&actions, writeEnd.Get(), STDERR_FILENO);
     const std::vector<std::string> environment = EnvironmentWith(options.Environment);
     SavedSignals saved;
     TakeSignals(saved);
     const pid_t pid = SpawnInOwnGroup(program, words, &actions, &environment);
     posix_spawn_file_actions_destroy(&actions);
-    if (fds[1] >= 0) close(fds[1]);
-    ErrorPipe pipe{fds[0], options.ErrorHeadBytes, 0, &result.ErrorHead};
+    writeEnd.Reset();
     if (pid > 0) {
         sigset_t open = saved.mask;
         for (int sig : StopSignals) sigdelset(&open, sig);
         result.Run = WaitEndingGroup(pid, options.TimeoutSeconds, open, pipe);
         // What it said before it ended; a writer that left the group is not waited for.
-        while (pipe.Fd >= 0 && TakeErrorOutput(pipe)) {
-            struct pollfd p {pipe.Fd, POLLIN, 0};
+        while (pipe.Fd.Valid() && TakeErrorOutput(pipe)) {
+            struct pollfd p {pipe.Fd.Get(), POLLIN, 0};
             if (poll(&p, 1, 0) <= 0) break;
         }
     }
-    if (pipe.Fd >= 0) close(pipe.Fd);
+    pipe.Fd.Reset();
     GiveSignalsBack(saved);
     return result;
 }
@@ -477,23 +487,23 @@ ProgramOutput RunProgramForOutput(const std::vector<std::string>& words, double 
     ProgramOutput out;
     if (words.empty()) return out;
     const std::string program = FindProgram(words[0]);
-    int fds[2];
-    if (program.empty() || pipe2(fds, O_CLOEXEC) != 0) return out;
+    UniqueFd readEnd, writeEnd;
+    if (program.empty() || !MakePipe(readEnd, writeEnd, O_CLOEXEC)) return out;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
+    posix_spawn_file_actions_adddup2(&actions, writeEnd.Get(), 1);
+    posix_spawn_file_actions_adddup2(&actions, writeEnd.Get(), 2);
     SavedSignals saved;
     TakeSignals(saved);
     const double deadline = MonotonicSeconds() + timeoutSeconds;
     const pid_t pid = SpawnInOwnGroup(program, words, &actions);
     posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
+    writeEnd.Reset();
     if (pid > 0) {
         sigset_t open = saved.mask;
         for (int sig : StopSignals) sigdelset(&open, sig);
-        const ReadEnd end = ReadUntilEnd(fds[0], deadline, timeoutSeconds, open, out.Text);
+        const ReadEnd end = ReadUntilEnd(readEnd.Get(), deadline, timeoutSeconds, open, out.Text);
         if (end == ReadEnd::Done)
             out.Run = WaitLimited(
                 pid, timeoutSeconds > 0 ? std::max(deadline - MonotonicSeconds(), 0.001) : 0, open);
@@ -501,7 +511,7 @@ ProgramOutput RunProgramForOutput(const std::vector<std::string>& words, double 
             out.Run = KillGroup(pid, end == ReadEnd::TimedOut ? ProgramRun::Ending::TimedOut
                                                               : ProgramRun::Ending::Interrupted);
     }
-    close(fds[0]);
+    readEnd.Reset();
     GiveSignalsBack(saved);
     return out;
 }

@@ -5,10 +5,13 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <utility>
+
 #include "platform/line_io.h"
 #include "platform/serial.h"
 #include "platform/sysop_console.h"
 #include "platform/terminal_modes.h"
+#include "platform/unique_fd.h"
 
 namespace {
 
@@ -19,6 +22,9 @@ struct DeviceLine final : CarrierTrackingDriver {
     bool hasModemLines = false;  // false on a pseudo-terminal
     bool hungUp = false;  // DTR dropped on a line without modem lines
     int held = -1;        // the closed descriptor, kept until the line opens again
+    // What this driver opened by path, and so closes; the host's descriptor
+    // stays open for the host.
+    UniqueFd opened, heldOpened;
     bool handedDown = false;  // the host's open descriptor (DOOR32.SYS), no path
     int inherited = -1;
     bool taken = false;       // the inherited descriptor has passed its checks
@@ -49,14 +55,16 @@ struct DeviceLine final : CarrierTrackingDriver {
             if (hasModemLines) ioctl(held, TIOCMSET, &savedModem);
         }
         ModesForget(held);
-        if (!(handedDown && held == inherited)) close(held);
+        heldOpened.Reset();
         held = -1;
     }
 
     // The device by its path, or the host's descriptor of it.
     int Acquire(int port) {
-        if (!handedDown)
-            return open(SerialDevicePath(port).c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        if (!handedDown) {
+            opened.Reset(open(SerialDevicePath(port).c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+            return opened.Get();
+        }
         if (!taken) taken = LineTakeInherited(inherited);
         return taken ? inherited : -1;
     }
@@ -83,7 +91,7 @@ struct DeviceLine final : CarrierTrackingDriver {
         ConsoleSeparateFrom(fd);
         termios now{};
         if (fd < 0 || tcgetattr(fd, &now) != 0) {
-            if (fd >= 0 && !handedDown) close(fd);
+            opened.Reset();
             fd = -1;
             lost = true;  // no line: the session must not go on talking to nothing
             return 0;
@@ -109,6 +117,7 @@ struct DeviceLine final : CarrierTrackingDriver {
     void Close() override {
         if (fd < 0) return;
         held = fd;
+        heldOpened = std::move(opened);
         fd = -1;
     }
 

@@ -15,12 +15,13 @@
 
 #include "platform/line_io.h"
 #include "platform/terminal_modes.h"
+#include "platform/unique_fd.h"
 
 namespace {
 
 int TermFd = -1;          // whose modes are saved and set
 int InFd = -1, OutFd = -1;
-bool OwnFd = false;       // TermFd was opened here, so it is closed here
+UniqueFd OwnTerm;         // TermFd when it was opened here, so it is closed here
 bool Opened = false;
 bool HaveSaved = false;   // modes to give back
 bool Raw = false;
@@ -30,8 +31,8 @@ unsigned InputGeneration = 0;
 // Set by a wait that saw nothing on the terminal: one look may be left out.
 bool Quiet = false;
 
-int OpenTerminal(const char* path) {
-    return open(path, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+UniqueFd OpenTerminal(const char* path) {
+    return UniqueFd(open(path, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
 }
 
 // What can be proven about the terminal an open descriptor is.
@@ -81,13 +82,16 @@ bool ProvablyApart(int a, int b) {
 
 bool ApartFromStdio(int fd) { return ProvablyApart(fd, 0) && ProvablyApart(fd, 1); }
 
-int OpenConsoleApartFromStdio(const char* path) {
-    int fd = OpenTerminal(path);
-    if (fd >= 0 && !ApartFromStdio(fd)) {  // that is the caller's line
-        close(fd);
-        fd = -1;
-    }
+UniqueFd OpenConsoleApartFromStdio(const char* path) {
+    UniqueFd fd = OpenTerminal(path);
+    if (fd.Valid() && !ApartFromStdio(fd.Get())) fd.Reset();  // that is the caller's line
     return fd;
+}
+
+void TakeTerminal(UniqueFd fd) {
+    if (!fd.Valid()) return;
+    TermFd = InFd = OutFd = fd.Get();
+    OwnTerm = std::move(fd);
 }
 
 void Choose(ConsoleChoice choice) {
@@ -96,10 +100,7 @@ void Choose(ConsoleChoice choice) {
     if (named && *named) {
         if (std::strcmp(named, "none") == 0) return;
         // Not there, or the caller's own: the page lives in memory only.
-        int fd = callerOnStdio ? OpenConsoleApartFromStdio(named) : OpenTerminal(named);
-        if (fd < 0) return;
-        TermFd = InFd = OutFd = fd;
-        OwnFd = true;
+        TakeTerminal(callerOnStdio ? OpenConsoleApartFromStdio(named) : OpenTerminal(named));
         return;
     }
     if (!callerOnStdio) {
@@ -109,10 +110,7 @@ void Choose(ConsoleChoice choice) {
         }
         return;
     }
-    int fd = OpenConsoleApartFromStdio("/dev/tty");
-    if (fd < 0) return;
-    TermFd = InFd = OutFd = fd;
-    OwnFd = true;
+    TakeTerminal(OpenConsoleApartFromStdio("/dev/tty"));
 }
 
 void EnterRaw() {
@@ -151,9 +149,9 @@ void ConsoleClose(bool keepCursor) {
     LeaveRaw();
     if (HaveSaved) ModesForget(TermFd);
     ModesSetConsoleOut(-1);
-    if (OwnFd && TermFd >= 0) close(TermFd);
+    OwnTerm.Reset();
     TermFd = InFd = OutFd = -1;
-    OwnFd = HaveSaved = Opened = false;
+    HaveSaved = Opened = false;
     ++InputGeneration;
 }
 
@@ -195,9 +193,9 @@ void ConsoleSeparateFrom(int lineFd) {
     LeaveRaw();  // before the line saves the modes it gives back at the end
     if (HaveSaved) ModesForget(TermFd);
     ModesSetConsoleOut(-1);
-    if (OwnFd) close(TermFd);
+    OwnTerm.Reset();
     TermFd = InFd = OutFd = -1;
-    OwnFd = HaveSaved = false;
+    HaveSaved = false;
     ++InputGeneration;
 }
 
@@ -227,7 +225,7 @@ void ConsoleWrite(std::string_view bytes) {
 // Our own descriptor is non-blocking so that a stuck terminal cannot hang
 // the door; a shell on it must get the ordinary blocking kind.
 static void SetNonBlocking(bool on) {
-    if (!OwnFd || TermFd < 0) return;
+    if (!OwnTerm.Valid() || TermFd < 0) return;
     int flags = fcntl(TermFd, F_GETFL);
     if (flags >= 0) fcntl(TermFd, F_SETFL, on ? flags | O_NONBLOCK : flags & ~O_NONBLOCK);
 }
