@@ -63,8 +63,8 @@ PostOutcome Refuse(const ReminderRecord& record, const PassOptions& options, std
     PlainScreenError("NORVXMSG: the reminder for " + RecipientOf(record.Command) +
                      " was refused for good and is not tried again: " + reason);
     if (options.Logging && error.empty()) {
-        if (const int e = AppendLogLines({RefusedLogLine(reason)}))
-            error = Failure("NORVX.LOG could not be written", e);
+        if (const FileResult logged = AppendToLog({RefusedLogLine(reason)}); !logged)
+            error = Failure("NORVX.LOG could not be written", logged.error);
     }
     return PostOutcome::Refused;
 }
@@ -75,8 +75,8 @@ PostOutcome PostReminder(const ReminderRecord& record, const std::string& identi
                          const PassOptions& options, std::string& error, std::string& reason) {
     LoadLanguage(record.Language, LetterTexts, PosterTextCount);
     if (options.Logging) {
-        if (const int e = AppendLogLines(PostingLogLines(LogTimeNow(), record))) {
-            error = Failure("NORVX.LOG could not be written", e);
+        if (const FileResult logged = AppendToLog(PostingLogLines(LogTimeNow(), record)); !logged) {
+            error = Failure("NORVX.LOG could not be written", logged.error);
             return PostOutcome::NotPosted;
         }
     }
@@ -106,8 +106,8 @@ PostOutcome PostReminder(const ReminderRecord& record, const std::string& identi
     PlainScreenError("NORVXMSG: the reminder for " + RecipientOf(record.Command) +
                      " was not posted: " + reason);
     if (options.Logging && error.empty()) {
-        if (const int e = AppendLogLines({NotPostedLogLine(reason)}))
-            error = Failure("NORVX.LOG could not be written", e);
+        if (const FileResult logged = AppendToLog({NotPostedLogLine(reason)}); !logged)
+            error = Failure("NORVX.LOG could not be written", logged.error);
     }
     return run.Run.How == ProgramRun::Ending::Interrupted ? PostOutcome::Stopped
                                                           : PostOutcome::NotPosted;

@@ -34,13 +34,12 @@ void Complain(const std::string& text) {
 // The configuration and its language; false when the program must end
 // before REMIND.DAT is touched.
 bool ReadConfiguration(ReminderSettingsRecord& settings) {
-    int error = 0;
-    const SettingsFault fault = ReadSettingsFile(PosterConfigName, settings, error);
-    if (error != 0) {
-        Complain(std::string(PosterConfigName) + " could not be read: " + std::strerror(error));
+    const SettingsFileResult read = ReadSettingsFile(PosterConfigName, settings);
+    if (!read.File) {
+        Complain(std::string(PosterConfigName) + " could not be read: " + std::strerror(read.File.error));
         return false;
     }
-    if (fault != SettingsFault::None) {
+    if (read.Fault != SettingsFault::None) {
         Complain(std::string(PosterConfigName) +
                  " holds too few items: the message base, language, date style, sysop level"
                  " and log setting must follow the four framework lines");
@@ -53,8 +52,8 @@ bool ReadConfiguration(ReminderSettingsRecord& settings) {
 
 void LogOrComplain(bool logging, const std::vector<std::string>& lines) {
     if (!logging) return;
-    if (const int error = AppendLogLines(lines))
-        Complain(std::string("NORVX.LOG could not be written: ") + std::strerror(error));
+    if (const FileResult logged = AppendToLog(lines); !logged)
+        Complain(std::string("NORVX.LOG could not be written: ") + std::strerror(logged.error));
 }
 
 // Files root made here would shut the door's users out of them, so root
@@ -162,8 +161,9 @@ int RunPoster(const std::vector<std::string>& argv) {
     if (!TakePassLock()) return ExitNotAllPosted;
     const bool logging = IsYes(settings.LogActivity);
     if (logging) {
-        if (const int error = AppendLogLines(PosterHeaderLines(LogDateNow(), LogTimeNow()))) {
-            Complain(std::string("NORVX.LOG could not be written: ") + std::strerror(error));
+        if (const FileResult logged = AppendToLog(PosterHeaderLines(LogDateNow(), LogTimeNow()));
+            !logged) {
+            Complain(std::string("NORVX.LOG could not be written: ") + std::strerror(logged.error));
             return ExitNotAllPosted;
         }
     }

@@ -41,9 +41,11 @@ std::string DatedLogLine(const std::string& line, const std::string& date) {
     return date + line.substr(date.size());
 }
 
-int AppendLogLines(const std::vector<std::string>& lines) {
+FileResult AppendToLog(const std::vector<std::string>& lines) {
     const std::string date = LogDateNow();
     std::string bytes;
     for (const std::string& line : lines) bytes += DatedLogLine(line, date) + "\r\n";
-    return AppendToFile("NORVX.LOG", bytes).error;
+    return AppendToFile("NORVX.LOG", bytes);
 }
+
+int AppendLogLines(const std::vector<std::string>& lines) { return AppendToLog(lines).error; }

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_result.h"
+
 std::string LogSeparatorLine();
 std::string LogHeaderLine(const std::string& date, const std::string& time,
                           const std::string& text);
@@ -16,5 +18,7 @@ std::string DatedLogLine(const std::string& line, const std::string& date);
 // Opens NORVX.LOG for appending, writes the lines with CR LF, closes it.
 // Every line carries its date, so one read alone, or written before a
 // session's header, or by another node between a header and its lines,
-// still says its day. Returns 0 or an errno value.
+// still says its day.
+FileResult AppendToLog(const std::vector<std::string>& lines);
+// The same, 0 or an errno value: the door's log entries still call it.
 int AppendLogLines(const std::vector<std::string>& lines);

@@ -59,21 +59,22 @@ SettingsFault ParseReminderSettings(const std::vector<std::string>& lines,
     return SettingsFault::None;
 }
 
-SettingsFault ReadSettingsFile(const std::string& name, ReminderSettingsRecord& settings,
-                               int& error) {
-    error = 0;
+SettingsFileResult ReadSettingsFile(const std::string& name, ReminderSettingsRecord& settings) {
     std::string bytes;
-    errno = 0;
-    if (!ReadWholeFile(name, bytes)) {
-        error = errno ? errno : ENOENT;
-        return SettingsFault::None;
-    }
+    if (const FileResult read = ReadWholeFile(name, bytes); !read) return {SettingsFault::None, read};
     // Split as the framework splits it for the door, whatever the line ends.
     const std::vector<std::string> lines = SplitTextLines(bytes);
     const size_t skip = FrameworkLineCount(lines);
-    if (lines.size() < skip) return SettingsFault::TooFewItems;
+    if (lines.size() < skip) return {SettingsFault::TooFewItems, {}};
     const std::vector<std::string> tail(lines.begin() + skip, lines.end());
-    return ParseReminderSettings(tail, settings, PosterSettingsReading);
+    return {ParseReminderSettings(tail, settings, PosterSettingsReading), {}};
+}
+
+SettingsFault ReadSettingsFile(const std::string& name, ReminderSettingsRecord& settings,
+                               int& error) {
+    const SettingsFileResult result = ReadSettingsFile(name, settings);
+    error = result.File.error;
+    return result.Fault;
 }
 
 const char* SettingsFaultText(SettingsFault fault) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_result.h"
+
 struct ReminderSettingsRecord {
     std::string MessageBase;
     std::string LanguageName;
@@ -36,7 +38,13 @@ SettingsFault ParseReminderSettings(const std::vector<std::string>& lines,
                                     const SettingsReading& reading = DoorSettingsReading);
 // A whole configuration file: its four framework lines (six when line 1
 // names GTUSER.BBS) taken as whole lines, then the items the poster's way.
-// `error` is an errno value when the file could not be read.
+// `File` says why the file could not be read (Fault is then None).
+struct SettingsFileResult {
+    SettingsFault Fault = SettingsFault::None;
+    FileResult File;
+};
+SettingsFileResult ReadSettingsFile(const std::string& name, ReminderSettingsRecord& settings);
+// The same with `error` an errno value or 0: the door's start still calls it.
 SettingsFault ReadSettingsFile(const std::string& name, ReminderSettingsRecord& settings,
                                int& error);
 const char* SettingsFaultText(SettingsFault fault);

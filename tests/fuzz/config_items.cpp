@@ -26,8 +26,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ReminderSettingsRecord settings;
     if (ParseReminderSettings(lines, settings) == SettingsFault::None)
         FUZZ_CHECK(DateStyleKnown(settings.DateStyle));
-    int error = 0;
-    ReadSettingsFile("NORVX.CFG", settings, error);
-    FUZZ_CHECK(error == 0);
+    FUZZ_CHECK(ReadSettingsFile("NORVX.CFG", settings).File);
     return 0;
 }

@@ -119,34 +119,36 @@ TEST(SettingsFile, FrameworkLinesAreWholeLinesForThePoster) {
         << "C:\\BBS\\DOOR.SYS\r\nSpringfield, IL BBS\r\nPat\r\nSysop\r\nBASE\r\nFRENCH\r\nE\r\n"
            "10\r\nY\r\nN\r\n";
     ReminderSettingsRecord s;
-    int error = -1;
-    EXPECT_EQ(ReadSettingsFile(path, s, error), SettingsFault::None);
-    EXPECT_EQ(error, 0);
+    const SettingsFileResult read = ReadSettingsFile(path, s);
+    EXPECT_EQ(read.Fault, SettingsFault::None);
+    EXPECT_TRUE(read.File);
     EXPECT_EQ(s.MessageBase, "BASE");
     EXPECT_EQ(s.LanguageName, "FRENCH");
 
     std::ofstream(path, std::ios::binary)
         << "GTUSER.BBS\r\nBBS\r\nPat\r\nSysop\r\n2\r\n3\r\nBASE\r\nFRENCH\r\nE\r\n10\r\nY\r\nN\r\n";
-    EXPECT_EQ(ReadSettingsFile(path, s, error), SettingsFault::None);
+    EXPECT_EQ(ReadSettingsFile(path, s).Fault, SettingsFault::None);
     EXPECT_EQ(s.MessageBase, "BASE");
 
     // The poster reads as far as LogActivity and checks nothing it does not use.
     std::ofstream(path, std::ios::binary)
         << "DOOR.SYS\r\nBBS\r\nPat\r\nSysop\r\nBASE,GERMAN,X,level,y\r\n";
-    EXPECT_EQ(ReadSettingsFile(path, s, error), SettingsFault::None);
+    EXPECT_EQ(ReadSettingsFile(path, s).Fault, SettingsFault::None);
     EXPECT_EQ(s.LanguageName, "GERMAN");
     EXPECT_EQ(s.LogActivity, "y");
     // Line ends as the door takes them: CR alone, CR CR LF.
     std::ofstream(path, std::ios::binary) << "DOOR.SYS\rBBS\rPat\r\r\nSysop\r\r\nB\rL\rU\r\r\n1\rY\r\r\n";
-    EXPECT_EQ(ReadSettingsFile(path, s, error), SettingsFault::None);
+    EXPECT_EQ(ReadSettingsFile(path, s).Fault, SettingsFault::None);
     EXPECT_EQ(s.LanguageName, "L");
     EXPECT_EQ(s.LogActivity, "Y");
     std::ofstream(path, std::ios::binary) << "DOOR.SYS\r\nBBS\r\nPat\r\nSysop\r\nB\r\nL\r\nU\r\n1\r\n";
-    EXPECT_EQ(ReadSettingsFile(path, s, error), SettingsFault::TooFewItems);
+    EXPECT_EQ(ReadSettingsFile(path, s).Fault, SettingsFault::TooFewItems);
     std::remove(path.c_str());
 
+    int error = 0;
     EXPECT_EQ(ReadSettingsFile(path, s, error), SettingsFault::None);
-    EXPECT_NE(error, 0);
+    EXPECT_EQ(error, ENOENT) << "the door's form carries the cause too";
+    EXPECT_EQ(ReadSettingsFile(testing::TempDir(), s).File.error, EISDIR);
 }
 
 TEST(ListItems, FirstItemOfALine) {
