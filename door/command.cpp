@@ -5,6 +5,7 @@
 #include <vector>
 #include "door/norvx.h"
 #include "framework/vestra.h"
+#include "platform/version.h"
 
 namespace {
 
@@ -100,7 +101,7 @@ int DoorCommand(int argc, char** argv) {
         }
     }
     if (!words.empty() && words[0] == "--version") {
-        std::printf("norvx (Norvex) %s\n", NorvexVersion);
+        std::printf("norvx (Norvex) %s (door v%s)\n", NorvexPackageVersion, NorvexVersion);
         return 0;
     }
     if (!words.empty() && words[0] == "--check")

@@ -36,6 +36,7 @@ int LogSessionEnd();
 // Outside the reviews a log failure goes to the general error report.
 void LogOrReport(int error);
 
+// The title and status line keep the door's own historic number.
 inline constexpr char NorvexVersion[] = "1.1";
 
 // --- norvx --check ---
