@@ -18,8 +18,9 @@ install_missing() {
 
 install_missing cmake g++ make
 [ "$mode" = --demo ] && exit 0
-# msgform writes ENiGMA½'s message database, which is SQLite.
-install_missing libsqlite3-dev
+# msgform writes ENiGMA½'s message database, which is SQLite; the package's
+# dependencies are found by dpkg-shlibdeps.
+install_missing libsqlite3-dev dpkg-dev
 [ "$mode" = --build ] && exit 0
 
 # Unit and screen tests; the install test checks the manual pages with groff

@@ -97,6 +97,29 @@ class Install(unittest.TestCase):
         finally:
             shutil.rmtree(door, ignore_errors=True)
 
+    def test_uninstall_removes_what_the_install_put_down(self):
+        prefix = tempfile.mkdtemp(prefix='norvx-uninstall-')
+        self.addCleanup(shutil.rmtree, prefix, True)
+        subprocess.run(['cmake', '--install', build_dir(), '--prefix', prefix],
+                       check=True, stdout=subprocess.DEVNULL)
+        kept = os.path.join(prefix, 'share', 'norvex', 'languages', 'MINE.lng')
+        with open(kept, 'w') as f:
+            f.write('a language of the sysop\n')
+        # A package built meanwhile does not make the uninstall reach for /usr.
+        staging = tempfile.mkdtemp(prefix='norvx-uninstall-package-')
+        self.addCleanup(shutil.rmtree, staging, True)
+        subprocess.run(['cpack', '--config', os.path.join(build_dir(), 'CPackConfig.cmake'),
+                        '-B', staging], check=True, capture_output=True)
+        done = subprocess.run(['cmake', '--build', build_dir(), '--target', 'uninstall'],
+                              capture_output=True, text=True)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertNotIn('/usr/', done.stdout)
+        left = sorted(os.path.relpath(os.path.join(d, f), prefix)
+                      for d, _, files in os.walk(prefix) for f in files)
+        self.assertEqual(left, ['share/norvex/languages/MINE.lng'])
+        self.assertFalse(os.path.exists(os.path.join(prefix, 'share', 'doc', 'norvex')))
+        self.assertFalse(os.path.exists(os.path.join(prefix, 'share', 'norvex', 'systemd')))
+
 
 if __name__ == '__main__':
     unittest.main()
