@@ -44,7 +44,8 @@ int Usage(const std::string& problem) {
 const char* VerdictWord(SetupVerdict verdict) {
     switch (verdict) {
         case SetupVerdict::Ok: return "ok  ";
-        case SetupVerdict::Warn: return "warn";
+        case SetupVerdict::Warn:
+        case SetupVerdict::Awaits: return "warn";
         case SetupVerdict::Fail: return "FAIL";
     }
     return "";
@@ -85,8 +86,10 @@ int RunCheck(const std::vector<std::string>& words) {
     for (const SetupFinding& finding : findings)
         std::printf("%s  %s\n", VerdictWord(finding.verdict), finding.text.c_str());
     const bool runs = SetupWouldRun(findings);
-    std::printf("%s\n", runs ? "The door would run."
-                             : "The door would not run: mend the FAIL lines.");
+    if (!runs) std::printf("The door would not run: mend the FAIL lines.\n");
+    else if (SetupAwaitsDropFile(findings))
+        std::printf("The door would run once the host has written the drop file.\n");
+    else std::printf("The door would run.\n");
     return runs ? 0 : SetupFaulty;
 }
 

@@ -35,7 +35,8 @@ class Install(unittest.TestCase):
         for name in ('ENGLISH', 'GERMAN', 'SYSOP'):
             for ext in ('.cpl', '.idx', '.lng'):
                 self.assertTrue(os.path.isfile(os.path.join(self.share, 'languages', name + ext)))
-        for name in ('NORVX.CFG', 'GOODUSER.TXT', 'systemd/norvxmsg.service',
+        for name in ('NORVX.CFG', 'GOODUSER.TXT', 'samples/DOOR.SYS', 'samples/DOOR32.SYS',
+                     'systemd/norvxmsg.service',
                      'systemd/norvxmsg.timer', 'systemd/norvxmsg-site.conf'):
             self.assertTrue(os.path.isfile(os.path.join(self.share, name)), name)
         self.assertTrue(os.path.isfile(os.path.join(self.prefix, 'share', 'doc', 'norvex',
