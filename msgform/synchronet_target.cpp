@@ -1,8 +1,11 @@
 #include "msgform/synchronet_target.h"
 
-#include <strings.h>
+#include <unistd.h>
 
+#include <cctype>
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 
 #include "msgform/reminder_message.h"
@@ -22,6 +25,36 @@ constexpr unsigned long kUserDeleted = 0x01;
 constexpr unsigned long kUserInactive = 0x40;
 // Mail from no user of the board: replies have nowhere to go.
 constexpr char kSenderNumber[] = "0";
+
+// Synchronet finds a user by the letters and digits of his name alone, in
+// any case: "DR WHO" is "Dr. Who".
+std::string NameKey(const std::string& name) {
+    std::string key;
+    for (const char c : name)
+        if (std::isalnum(static_cast<unsigned char>(c)))
+            key += char(std::toupper(static_cast<unsigned char>(c)));
+    return key;
+}
+
+// smbutil takes a zone it cannot name (any outside the US) for UTC: give
+// it the local offset, [+|-]HHMM.
+std::string LocalZoneWord(std::time_t when) {
+    struct tm local {};
+    localtime_r(&when, &local);
+    const int minutes = int(local.tm_gmtoff / 60);
+    char word[32];
+    std::snprintf(word, sizeof word, "-z%c%02d%02d", minutes < 0 ? '-' : '+',
+                  std::abs(minutes) / 60, std::abs(minutes) % 60);
+    return word;
+}
+
+// smbutil ends its message ids in @HOSTNAME, "@(null)" when it is unset,
+// as under cron.
+void SetHostnameForSmbutil() {
+    char host[256] = {};
+    if (std::getenv("HOSTNAME") || gethostname(host, sizeof host - 1) != 0) return;
+    setenv("HOSTNAME", host, 0);
+}
 
 std::vector<std::string> Fields(const std::string& line) {
     std::vector<std::string> fields;
@@ -87,25 +120,24 @@ bool FindSynchronetUser(const std::string& userTab, const std::string& name, Syn
         error = "cannot read " + userTab;
         return false;
     }
-    const std::string wanted = Trimmed(name, FieldBlanks);
+    const std::string wanted = NameKey(name);
     SynchronetUser byName;
     std::string line;
     for (unsigned number = 1; std::getline(in, line); ++number) {
         const std::vector<std::string> f = Fields(line);
         if (!Live(f)) continue;
-        if (strcasecmp(Trimmed(f[kFieldAlias], FieldBlanks).c_str(), wanted.c_str()) == 0) {
+        if (!wanted.empty() && NameKey(f[kFieldAlias]) == wanted) {
             user = {number, Trimmed(f[kFieldAlias], FieldBlanks)};
             return true;
         }
-        if (!byName.number &&
-            strcasecmp(Trimmed(f[kFieldName], FieldBlanks).c_str(), wanted.c_str()) == 0)
+        if (!byName.number && !wanted.empty() && NameKey(f[kFieldName]) == wanted)
             byName = {number, Trimmed(f[kFieldAlias], FieldBlanks)};
     }
     if (byName.number) {
         user = byName;
         return true;
     }
-    error = "no Synchronet user named \"" + wanted + "\" in " + userTab;
+    error = "no Synchronet user named \"" + Trimmed(name, FieldBlanks) + "\" in " + userTab;
     return false;
 }
 
@@ -120,8 +152,8 @@ bool SmbutilArguments(const SynchronetSettings& settings, const MessageTarget& t
                 " characters): " + (base.size() > kSmbutilWordMax ? base : post.letterPath);
         return false;
     }
-    args = {"-t" + (post.isPrivate ? user.alias : post.receiver), "-f" + std::string(kReminderSender),
-            "-s" + std::string(kReminderSubject)};
+    args = {LocalZoneWord(std::time(nullptr)), "-t" + (post.isPrivate ? user.alias : post.receiver),
+            "-f" + std::string(kReminderSender), "-s" + std::string(kReminderSubject)};
     if (post.isPrivate) {
         args.push_back("-u" + std::to_string(user.number));
         args.push_back("-e" + std::string(kSenderNumber));
@@ -149,6 +181,7 @@ PostResult PostToSynchronet(const SynchronetSettings& settings, const MessageTar
         return result;
     ToolOptions tool;
     tool.program = settings.smbutil;
+    SetHostnameForSmbutil();
     if (!SmbutilArguments(settings, target, post, user, tool.args, result.error)) return result;
     return Judge(RunTool(tool), settings.smbutil);
 }
