@@ -5,6 +5,7 @@ would run, and leaves every file of the door's directory as it was."""
 import glob
 import os
 import pwd
+import re
 import shutil
 import sqlite3
 import subprocess
@@ -302,6 +303,27 @@ class Check(unittest.TestCase):
             log = f.read()
         self.assertIn('the door was started in %s, not in its directory %s' % (elsewhere, self.s.dir),
                       log)
+
+
+    def test_the_hosts_command_lines_as_the_hosts_expand_them(self):
+        hosts = os.path.join(REPO, 'install', 'hosts')
+        with open(os.path.join(hosts, 'synchronet', 'install-xtrn.ini')) as f:
+            cmd = re.search(r'(?m)^cmd\s*=\s*(\S*norvx) (.*)$', f.read())
+        with open(os.path.join(hosts, 'enigma', 'door.hjson')) as f:
+            args = re.search(r'args: \[ (.*) \]', f.read()).group(1)
+        sample = os.path.join(SAMPLES, 'DOOR.SYS')
+        lines = {
+            'Synchronet': cmd.group(2).replace('%f', sample).replace('%#', '1').split(),
+            'ENiGMA': [a.strip().strip('"') for a in args.split(',')],
+        }
+        lines['ENiGMA'] = [a.replace('{dropFilePath}', sample).replace('{node}', '1')
+                           for a in lines['ENiGMA']]
+        for host, words in lines.items():
+            with self.subTest(host):
+                status, out = self.check(*words)
+                self.assertEqual(status, 0, '\n'.join(out))
+                self.assertIn('Sample Caller', self.line(out, 'ok    drop file'))
+                self.line(out, "ok    caller's line: standard input and output (/FD)")
 
 
 if __name__ == '__main__':
