@@ -14,7 +14,7 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from door_session import Door, Scratch, command, norvx, record  # noqa: E402
+from door_session import Door, Scratch, command, leave, norvx, record, to_menu  # noqa: E402
 from msgform_jam import REPO, link_as_msgform  # noqa: E402
 
 SAMPLES = os.path.join(REPO, 'install', 'samples')
@@ -324,6 +324,20 @@ class Check(unittest.TestCase):
                 self.assertEqual(status, 0, '\n'.join(out))
                 self.assertIn('Sample Caller', self.line(out, 'ok    drop file'))
                 self.line(out, "ok    caller's line: standard input and output (/FD)")
+
+
+    def test_a_sample_caller_on_ones_own_terminal(self):
+        # As the README shows: the sample copied beside the door, /FD, and
+        # the sysop's terminal started as forkpty starts a door.
+        shutil.copy(os.path.join(SAMPLES, 'DOOR.SYS'), self.s.path('SAMPLE.DOOR.SYS'))
+        d = Door([norvx(), 'NORVX.CFG', '/FD', '/DROP:SAMPLE.DOOR.SYS'], cwd=self.s.dir,
+                 line='host', faketime='@2026-03-05 21:10:00')
+        self.addCleanup(d.close)
+        to_menu(d)
+        self.assertEqual(leave(d), 0)
+        self.assertFalse(b'Sample Caller' in d.caller.raw)  # no sysop's status line
+        with open(self.s.path('SAMPLE.DOOR.SYS'), 'rb') as f:
+            self.assertIn(b'Sample Caller\r\n', f.read())
 
 
 if __name__ == '__main__':
