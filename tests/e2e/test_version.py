@@ -42,6 +42,14 @@ class OneVersion(unittest.TestCase):
                 self.assertEqual(version_line(os.path.join(build_dir(), path)),
                                  '%s (Norvex) %s%s\n' % (name, version, expected[name]))
 
+    def test_the_manual_pages_name_it(self):
+        pages = sorted(os.listdir(os.path.join(REPO, 'man')))
+        self.assertEqual(len(pages), 6)
+        for page in pages:
+            with open(os.path.join(REPO, 'man', page)) as f:
+                heading = re.search(r'(?m)^\.TH .*"Norvex ([^"]+)"', f.read())
+            self.assertEqual(heading.group(1), package_version(), page)
+
     def test_a_jam_message_is_stamped_with_it(self):
         scratch = tempfile.mkdtemp(prefix='norvx-version-')
         self.addCleanup(shutil.rmtree, scratch, True)
