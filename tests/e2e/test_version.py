@@ -47,7 +47,7 @@ class OneVersion(unittest.TestCase):
         self.assertEqual(len(pages), 6)
         for page in pages:
             with open(os.path.join(REPO, 'man', page)) as f:
-                heading = re.search(r'(?m)^\.TH .*"Norvex ([^"]+)"', f.read())
+                heading = re.search(r'(?m)^\.TH .*"Norvex (\d[^"]*)"', f.read())
             self.assertEqual(heading.group(1), package_version(), page)
 
     def test_a_jam_message_is_stamped_with_it(self):
