@@ -3,10 +3,10 @@
 #include <string>
 #include "dropfiles/session.h"
 #include "framework/vestra.h"
-#include "platform/line_output.h"
-#include "platform/local_screen.h"
 #include "platform/serial.h"
 #include "platform/gcc_warnings.h"
+#include "terminal/line_output.h"
+#include "terminal/local_screen.h"
 
 namespace {
 

@@ -11,12 +11,13 @@
 #include "framework/session_internal.h"
 #include "framework/vestra.h"
 #include "platform/clock.h"
-#include "platform/line_output.h"
-#include "platform/local_screen.h"
 #include "platform/serial.h"
 #include "platform/sysop_console.h"
 #include "platform/text.h"
-#include "platform/wait.h"
+#include "terminal/console_keys.h"
+#include "terminal/input_wait.h"
+#include "terminal/line_output.h"
+#include "terminal/local_screen.h"
 
 namespace {
 
@@ -123,7 +124,7 @@ void OpenCallersLine() {
     const int answer = SerialOpen(SessionInfo.ComPort, DoorState.IrqNumber, fossil);
     DoorState.FossilStatus = static_cast<int16_t>(answer);
     if (answer != FossilPresent) {
-        if (!fossil) RaiseErrorAbout(68, CallersLineDetail());
+        if (!fossil) RaiseErrorAbout(ErrorCode::DeviceUnavailable, CallersLineDetail());
         ClearScreen(0);
         ShowText("Fossil driver not initialized!", Colour::LightRed, Colour::Black,
                  1, 0, 10, 1, 1, 1, 0, 0);

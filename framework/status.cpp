@@ -6,8 +6,8 @@
 #include "framework/chat.h"
 #include "framework/vestra.h"
 #include "platform/clock.h"
-#include "platform/local_screen.h"
 #include "platform/gcc_warnings.h"
+#include "terminal/local_screen.h"
 
 namespace {
 

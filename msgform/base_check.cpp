@@ -111,6 +111,9 @@ BaseCheck CheckSynchronet(const std::string& name, const MessageTarget& target,
     if (smbutil.empty())
         return Verdict(BaseVerdict::Fail, name,
                        kind + ": " + settings.smbutil + " cannot be run (synchronet.smbutil)");
+    std::string error;
+    if (SynchronetSubBoardKnown(settings, target.where, error) == SubBoardKnown::No)
+        return Verdict(BaseVerdict::Fail, name, kind + ": " + error);
     const std::string sub = SynchronetSubBoardPath(settings, target.where) + kSynchronetHeaderExtension;
     if (!Exists(sub))
         return Verdict(BaseVerdict::Fail, name, kind + ": no " + sub + " (synchronet.data)");

@@ -38,10 +38,12 @@ struct EnigmaSettings {
 struct SynchronetSettings {
     std::string smbutil;
     std::string data;  // the data directory, holding mail, subs/ and user/
+    std::string ctrl;  // holding msgs.ini; empty: ctrl beside the data directory
 };
 
 struct MsgformTargets {
     std::vector<std::pair<std::string, MessageTarget>> bases;
+    std::string jamBaseDir;  // where a bare JAM base name lies (MSGFORM_BASEDIR); empty: here
     EnigmaSettings enigma;
     SynchronetSettings synchronet;
 };

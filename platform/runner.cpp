@@ -18,7 +18,6 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/renderer.h"
 #include "platform/sysop_console.h"
 #include "platform/text.h"
 
@@ -64,13 +63,6 @@ std::vector<std::string> PathDirectories() {
         start = end + 1;
     }
     return found;
-}
-
-std::string OnPath(const std::string& name) {
-    if (name.find('/') != std::string::npos) return Executable(name) ? name : "";
-    for (const std::string& dir : PathDirectories())
-        if (Executable(dir + "/" + name)) return dir + "/" + name;
-    return "";
 }
 
 // An executable of `dir` whose name equals `name` blind to case; the same
@@ -150,7 +142,6 @@ int RunSysopShell() {
     int result = SpawnAndWait(program, {program}, &actions);
     posix_spawn_file_actions_destroy(&actions);
     ConsoleResume();
-    RenderInvalidate();
     return result;
 }
 
@@ -164,12 +155,17 @@ int RunProgram(const std::string& commandLine) {
 
 std::string FindProgram(const std::string& name) {
     if (name.empty()) return "";
-    for (const std::string& form : {name, Lower(name), UpperCase(name)}) {
-        const std::string found = OnPath(form);
-        if (!found.empty()) return found;
+    const std::string forms[] = {name, Lower(name), UpperCase(name)};
+    if (name.find('/') != std::string::npos) {
+        for (const std::string& form : forms)
+            if (Executable(form)) return form;
+        return "";
     }
-    if (name.find('/') != std::string::npos) return "";
+    // PATH's order comes first: an earlier directory's program in any case
+    // wins over a later one's in the case written.
     for (const std::string& dir : PathDirectories()) {
+        for (const std::string& form : forms)
+            if (Executable(dir + "/" + form)) return dir + "/" + form;
         const std::string found = MatchBlindToCase(dir, name);
         if (!found.empty()) return found;
     }

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/gcc_warnings.h"
-#include "platform/key_decoder.h"
+#include "terminal/key_decoder.h"
 
 namespace {
 
