@@ -201,11 +201,11 @@ std::string SamplesDirectory() {
     return "/usr/share/norvex/samples";
 }
 
-// The shipped sample of a kind; the PCBoard files need the host's user
-// file, so DOOR.SYS stands in for them.
+// The shipped sample of a kind; the PCBoard pair lies beside its
+// PCBOARD.DAT and user file.
 std::string SampleName(const std::string& kind) {
     if (kind == "DORINFOx.DEF") return "DORINFO1.DEF";
-    if (kind == "PCBOARD.SYS" || kind == "USERS.SYS") return "DOOR.SYS";
+    if (kind == "PCBOARD.SYS" || kind == "USERS.SYS") return "pcboard/" + kind;
     return kind;
 }
 

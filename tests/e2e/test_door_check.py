@@ -217,8 +217,16 @@ class Check(unittest.TestCase):
 
 
     def test_every_sample_drop_file_is_a_caller_the_door_would_take(self):
-        samples = sorted(glob.glob(os.path.join(SAMPLES, '*')))
+        samples = sorted(f for f in glob.glob(os.path.join(SAMPLES, '*')) if os.path.isfile(f))
         self.assertEqual(len(samples), 8)
+        # The PCBoard pair with the PCBOARD.DAT the install writes beside them.
+        pcboard = self.s.path('pcboard')
+        shutil.copytree(os.path.join(SAMPLES, 'pcboard'), pcboard)
+        with open(os.path.join(pcboard, 'PCBOARD.DAT.in')) as f:
+            dat = f.read().replace('@NORVX_PCB_SAMPLES@', pcboard)
+        with open(os.path.join(pcboard, 'PCBOARD.DAT'), 'w') as f:
+            f.write(dat)
+        samples += [os.path.join(pcboard, 'PCBOARD.SYS'), os.path.join(pcboard, 'USERS.SYS')]
         for sample in samples:
             with self.subTest(sample=os.path.basename(sample)):
                 status, lines = self.check('NORVX.CFG', '/DROP:' + sample)

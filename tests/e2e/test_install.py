@@ -42,6 +42,22 @@ class Install(unittest.TestCase):
         self.assertTrue(os.path.isfile(os.path.join(self.prefix, 'share', 'doc', 'norvex',
                                                     'README.md')))
 
+    def test_the_installed_pcboard_sample_names_its_installed_user_file(self):
+        samples = os.path.join(self.share, 'samples', 'pcboard')
+        with open(os.path.join(samples, 'PCBOARD.DAT'), 'rb') as f:
+            lines = f.read().split(b'\r\n')
+        self.assertEqual(lines[28].decode(), os.path.join(samples, 'USERS'))
+        door = tempfile.mkdtemp(prefix='norvx-installed-check-')
+        self.addCleanup(shutil.rmtree, door, True)
+        for f in glob.glob(os.path.join(self.share, 'languages', '*')) + \
+                [os.path.join(self.share, 'NORVX.CFG')]:
+            shutil.copy(f, door)
+        done = subprocess.run([os.path.join(self.prefix, 'bin', 'norvx'), '--check', 'NORVX.CFG',
+                               '/DROP:' + os.path.join(samples, 'PCBOARD.SYS')], cwd=door,
+                              capture_output=True, text=True, env={'PATH': '/usr/bin:/bin'})
+        self.assertEqual(done.returncode, 0, done.stdout)
+        self.assertIn('caller SAMPLE CALLER, level 10', done.stdout)
+
     def test_manual_pages_for_the_programs_and_the_files(self):
         man = os.path.join(self.prefix, 'share', 'man')
         pages = sorted(os.path.relpath(p, man) for p in glob.glob(os.path.join(man, 'man*', '*')))
