@@ -7,6 +7,7 @@
 
 #include <cerrno>
 
+#include "platform/files.h"
 #include "poster/norvxmsg.h"
 
 std::vector<std::string> LetterLines(const LanguageTable& texts, const std::string& message) {
@@ -51,6 +52,7 @@ int WriteLetterFile(const std::string& bytes) {
     if (const int error = RemoveEveryLetter()) return error;
     const int fd = open(LetterFileName, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) return errno;
+    ShareCreatedFile(fd, LetterFileName, 0666);
     size_t done = 0;
     int error = 0;
     while (done < bytes.size() && error == 0) {
