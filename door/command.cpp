@@ -61,7 +61,12 @@ bool CheckOptionWord(const std::string& upper) {
 
 // norvx --check CONFIG [DROPFILE] and the door's own options; both names
 // may be absolute paths.
-int RunCheck(const std::vector<std::string>& words) {
+int RunCheck(const std::vector<std::string>& given) {
+    // The host's command line as it stands: /NOTICE changes nothing the
+    // check reads.
+    std::vector<std::string> words = given;
+    if (const NoticeRequest notice = TakeNoticeOption(words); !notice.Problem.empty())
+        return Usage(notice.Problem);
     std::vector<std::string> plain, options;
     for (const std::string& word : words) {
         if (CheckOptionWord(UpperCase(word))) {

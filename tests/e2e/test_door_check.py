@@ -316,12 +316,13 @@ class Check(unittest.TestCase):
     def test_the_hosts_command_lines_as_the_hosts_expand_them(self):
         hosts = os.path.join(REPO, 'install', 'hosts')
         with open(os.path.join(hosts, 'synchronet', 'install-xtrn.ini')) as f:
-            cmd = re.search(r'(?m)^cmd\s*=\s*(\S*norvx) (.*)$', f.read())
+            door, notice = re.findall(r'(?m)^cmd\s*=\s*\S*norvx (.*)$', f.read())
         with open(os.path.join(hosts, 'enigma', 'door.hjson')) as f:
             args = re.search(r'args: \[ (.*) \]', f.read()).group(1)
         sample = os.path.join(SAMPLES, 'DOOR.SYS')
         lines = {
-            'Synchronet': cmd.group(2).replace('%f', sample).replace('%#', '1').split(),
+            'Synchronet': door.replace('%f', sample).replace('%#', '1').split(),
+            'Synchronet notice': notice.replace('%f', sample).replace('%#', '1').split(),
             'ENiGMA': [a.strip().strip('"') for a in args.split(',')],
         }
         lines['ENiGMA'] = [a.replace('{dropFilePath}', sample).replace('{node}', '1')
