@@ -13,6 +13,7 @@
 #include "msgform/enigma_target.h"
 #include "msgform/jam_format.h"
 #include "msgform/synchronet_target.h"
+#include "msgform/wwiv_target.h"
 #include "platform/files.h"
 #include "platform/runner.h"
 
@@ -122,12 +123,51 @@ BaseCheck CheckSynchronet(const std::string& name, const MessageTarget& target,
     return Verdict(BaseVerdict::Ok, name, kind + " " + sub + " through " + smbutil);
 }
 
+// subs.json names each sub by its "filename", matched blind to case as
+// wwivutil does; read as text, enough to tell a mistyped name.
+bool WwivSubListed(const std::string& subsJson, const std::string& sub) {
+    std::string text;
+    if (!ReadWholeFile(subsJson, text)) return false;
+    const std::string key = "\"filename\"";
+    for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + 1)) {
+        const size_t open = text.find('"', text.find(':', at + key.size()));
+        const size_t close = open == std::string::npos ? open : text.find('"', open + 1);
+        if (close == std::string::npos) return false;
+        if (strcasecmp(text.substr(open + 1, close - open - 1).c_str(), sub.c_str()) == 0) return true;
+    }
+    return false;
+}
+
+BaseCheck CheckWwiv(const std::string& name, const MessageTarget& target,
+                    const WwivSettings& settings) {
+    const std::string kind = "WWIV sub " + target.where;
+    if (settings.bbsdir.empty() || settings.wwivutil.empty())
+        return Verdict(BaseVerdict::Fail, name,
+                       kind + ": MSGFORM.CFG does not say where the BBS and wwivutil lie "
+                              "(wwiv.bbsdir, wwiv.wwivutil)");
+    const std::string wwivutil = FindProgram(settings.wwivutil);
+    if (wwivutil.empty())
+        return Verdict(BaseVerdict::Fail, name,
+                       kind + ": " + settings.wwivutil + " cannot be run (wwiv.wwivutil)");
+    const std::string data = WwivDataDir(settings);
+    const std::string subs = data + "/subs.json";
+    if (!WwivSubListed(subs, target.where))
+        return Verdict(BaseVerdict::Fail, name, kind + ": not in " + subs);
+    const std::string users = data + "/user.lst";
+    if (access(users.c_str(), R_OK) != 0)
+        return Verdict(BaseVerdict::Warn, name,
+                       kind + "; private ones cannot find their user: " + users + ": " +
+                           std::strerror(errno));
+    return Verdict(BaseVerdict::Ok, name, kind + " of " + settings.bbsdir + " through " + wwivutil);
+}
+
 BaseCheck CheckOne(const MsgformTargets& targets, const std::string& name, bool listed,
                    const BaseCheckOptions& options) {
     const MessageTarget target = FindMessageTarget(targets, name);
     switch (target.kind) {
         case TargetKind::Enigma: return CheckEnigma(name, target, targets.enigma);
         case TargetKind::Synchronet: return CheckSynchronet(name, target, targets.synchronet);
+        case TargetKind::Wwiv: return CheckWwiv(name, target, targets.wwiv);
         case TargetKind::Jam: break;
     }
     return CheckJam(name, target, listed, options.baseDir);

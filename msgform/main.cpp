@@ -1,9 +1,10 @@
-// msgform: posts a reminder letter as one message into a JAM, ENiGMA½ or
-// Synchronet message base (see targets.h).
+// msgform: posts a reminder letter as one message into a JAM, ENiGMA½,
+// Synchronet or WWIV message base (see targets.h).
 //   msgform /LTR:letter /MSG:base [/PRI] [/NET] /TO:receiver name
 //   msgform --check [/MSG:base]   (see base_check.h; posts nothing)
 // Silent when posted; errors go to standard error. Exit codes: 0 posted
-// (or every base reachable), 1 not posted (letter or base), 2 bad command line.
+// (or every base reachable), 1 not posted (letter or base), 2 bad command line,
+// 3 refused for good (no such user or sub).
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -23,6 +24,7 @@ namespace {
 constexpr int kPosted = 0;
 constexpr int kNotPosted = 1;
 constexpr int kUsage = 2;
+constexpr int kRefusedForGood = 3;
 
 int Fail(int code, const std::string& message) {
     std::fprintf(stderr, "msgform: %s\n", message.c_str());
@@ -54,8 +56,8 @@ int CheckBases(const std::vector<std::string>& args) {
 constexpr char kVersion[] = "1.1";
 
 constexpr char kHelpText[] =
-    "Posts a reminder letter as one message into a JAM, ENiGMA\xC2\xBD or Synchronet\n"
-    "message base; MSGFORM.CFG (or the file MSGFORM_TARGETS names) says which\n"
+    "Posts a reminder letter as one message into a JAM, ENiGMA\xC2\xBD, Synchronet or\n"
+    "WWIV message base; MSGFORM.CFG (or the file MSGFORM_TARGETS names) says which\n"
     "kind each base is, and a base without a line there is a JAM base.\n"
     "\n"
     "  /LTR:letter    the letter to post (text, code page 437)\n"
@@ -66,7 +68,8 @@ constexpr char kHelpText[] =
     "  --check        posts nothing: one line per base, ok, warn or fail\n"
     "  --help, --version\n"
     "\n"
-    "Exit status: 0 posted (or every base reachable), 1 not posted, 2 usage.\n"
+    "Exit status: 0 posted (or every base reachable), 1 not posted, 2 usage,\n"
+    "3 refused for good (no such user or sub).\n"
     "A bare base name such as MAIN lies in MSGFORM_BASEDIR, else here.\n";
 
 // --help, /? and --version answer on standard output; -1 for anything else.
@@ -106,7 +109,9 @@ int main(int argc, char** argv) {
     const MessageTarget target = FindMessageTarget(targets, command.base);
     if (target.kind != TargetKind::Jam) {
         PostResult posted = PostToHost(targets, target, MakeReminderPost(command, lines, now));
-        return posted.ok ? kPosted : Fail(kNotPosted, command.base + ": " + posted.error + "; nothing posted");
+        if (posted.ok) return kPosted;
+        return Fail(posted.refusedForGood ? kRefusedForGood : kNotPosted,
+                    command.base + ": " + posted.error + "; nothing posted");
     }
     const std::string base =
         JamBasePath(target.where.empty() ? command.base : target.where, std::getenv(kBaseDirVariable));

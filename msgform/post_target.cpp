@@ -2,6 +2,7 @@
 
 #include "msgform/enigma_target.h"
 #include "msgform/synchronet_target.h"
+#include "msgform/wwiv_target.h"
 #include "platform/files.h"
 
 ReminderPost MakeReminderPost(const MsgformCommand& command, const std::vector<std::string>& lines,
@@ -20,6 +21,7 @@ PostResult PostToHost(const MsgformTargets& targets, const MessageTarget& target
     if (target.kind == TargetKind::Enigma) return PostToEnigma(targets.enigma, target, post);
     if (target.kind == TargetKind::Synchronet)
         return PostToSynchronet(targets.synchronet, target, post);
+    if (target.kind == TargetKind::Wwiv) return PostToWwiv(targets.wwiv, target, post);
     PostResult result;
     result.error = "JAM bases are written by msgform itself";
     return result;

@@ -14,5 +14,6 @@ struct ReminderPost {
 
 struct PostResult {
     bool ok = false;
+    bool refusedForGood = false;  // no such user or sub: waiting changes nothing
     std::string error;  // one line for standard error
 };

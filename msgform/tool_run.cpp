@@ -6,12 +6,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 extern char** environ;
 
 namespace {
+
+// What a tool says is read for a line or two of its verdict: the rest of a
+// runaway's output is read and dropped, so it can neither fill memory nor
+// block on a full pipe.
+constexpr size_t kKeptOutputMax = 64 * 1024;
 
 struct Pipe {
     int read = -1;
@@ -55,7 +61,10 @@ void Drain(Pipe& out, Pipe& err, ToolResult& result) {
             if (!fds[i].revents) continue;
             char buffer[4096];
             ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
-            if (n > 0) which[i]->text->append(buffer, size_t(n));
+            if (n > 0) {
+                std::string& text = *which[i]->text;
+                text.append(buffer, std::min(size_t(n), kKeptOutputMax - text.size()));
+            }
             else if (n == 0 || errno != EINTR) Close(*which[i]->fd);
         }
     }
