@@ -63,13 +63,14 @@ PostOutcome PostReminder(const ReminderRecord& record, const PassOptions& option
     if (fault != CommandFault::None) {
         reason = ReasonRefused(fault);
     } else {
-        if (const int e = WriteLetterFile(DosText(LetterLines(LetterTexts, record.Message)))) {
-            RemoveFile(LetterFileName);
+        if (const int e = WriteLetterFile(DosText(LetterLines(LetterTexts, record.Message)),
+                                          LetterNameOf(record.Command))) {
+            RemoveLetterFiles();
             error = Failure("REMINDER.OUT could not be written", e);
             return PostOutcome::NotPosted;
         }
         run = options.Run(record.Command);
-        const int removed = RemoveFile(LetterFileName);
+        const int removed = RemoveLetterFiles();
         if (removed != 0 && removed != ENOENT)
             error = Failure("REMINDER.OUT could not be deleted", removed);
         if (Succeeded(run)) return PostOutcome::Posted;
