@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 
 #include "msgform/reminder_message.h"
@@ -45,15 +46,27 @@ std::string Field(const std::string& record, size_t at, size_t size) {
     return Trimmed(text, NameBlanks);
 }
 
-bool ReadAll(const std::string& path, std::string& bytes) {
+// Calls `each` with every whole record of the file, in order, holding one
+// at a time: user.lst and email.dat grow with the board.
+template <typename Each>
+bool ForEachRecord(const std::string& path, size_t size, Each each) {
     int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
-    bytes.clear();
-    char buffer[65536];
+    std::string record(size, '\0');
+    size_t have = 0;
     ssize_t n;
-    while ((n = read(fd, buffer, sizeof buffer)) > 0) bytes.append(buffer, size_t(n));
+    for (unsigned index = 0; (n = read(fd, record.data() + have, size - have)) != 0;) {
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        have += size_t(n);
+        if (have < size) continue;
+        have = 0;
+        if (!each(index++, record)) break;
+    }
     close(fd);
-    return n == 0;
+    return n >= 0;
 }
 
 unsigned Word16(const std::string& bytes, size_t at) {
@@ -123,27 +136,25 @@ std::string WwivDataDir(const WwivSettings& settings) {
 
 WwivLookup FindWwivUser(const std::string& userList, const std::string& name, unsigned& number,
                         std::string& error) {
-    std::string bytes;
-    if (!ReadAll(userList, bytes)) {
+    const std::string wanted = Trimmed(name, NameBlanks);
+    unsigned byName = 0, byHandle = 0;
+    const bool read = ForEachRecord(userList, kWwivUserRecord, [&](unsigned n, const std::string& r) {
+        if (n == 0 || wanted.empty() || (static_cast<unsigned char>(r[kInactAt]) & kUserDeleted))
+            return true;
+        if (strcasecmp(Field(r, kRealNameAt, kRealNameSize).c_str(), wanted.c_str()) == 0) {
+            byName = n;
+            return false;
+        }
+        if (!byHandle && strcasecmp(Field(r, kHandleAt, kHandleSize).c_str(), wanted.c_str()) == 0)
+            byHandle = n;
+        return true;
+    });
+    if (!read) {
         error = "cannot read " + userList;
         return WwivLookup::Unreadable;
     }
-    const std::string wanted = Trimmed(name, NameBlanks);
-    unsigned byHandle = 0;
-    const size_t users = wanted.empty() ? 0 : bytes.size() / kWwivUserRecord;
-    for (unsigned n = 1; n < users; ++n) {
-        const std::string record = bytes.substr(n * kWwivUserRecord, kWwivUserRecord);
-        if (static_cast<unsigned char>(record[kInactAt]) & kUserDeleted) continue;
-        if (strcasecmp(Field(record, kRealNameAt, kRealNameSize).c_str(), wanted.c_str()) == 0) {
-            number = n;
-            return WwivLookup::Found;
-        }
-        if (!byHandle &&
-            strcasecmp(Field(record, kHandleAt, kHandleSize).c_str(), wanted.c_str()) == 0)
-            byHandle = n;
-    }
-    if (byHandle) {
-        number = byHandle;
+    if (byName || byHandle) {
+        number = byName ? byName : byHandle;
         return WwivLookup::Found;
     }
     if (strcasecmp(wanted.c_str(), "SYSOP") == 0) {
@@ -182,15 +193,14 @@ std::vector<std::string> WwivutilArguments(const WwivSettings& settings,
 
 bool RecountWwivMailWaiting(const std::string& dataDir, unsigned number, std::string& error) {
     const std::string mailIndex = Join(dataDir, "email.dat");
-    std::string mail;
-    if (!ReadAll(mailIndex, mail)) {
+    unsigned waiting = 0;
+    if (!ForEachRecord(mailIndex, kMailRecord, [&](unsigned, const std::string& m) {
+            waiting += Word16(m, kToSystemAt) == 0 && Word16(m, kToUserAt) == number;
+            return true;
+        })) {
         error = "cannot read " + mailIndex;
         return false;
     }
-    unsigned waiting = 0;
-    for (size_t at = 0; at + kMailRecord <= mail.size(); at += kMailRecord)
-        if (Word16(mail, at + kToSystemAt) == 0 && Word16(mail, at + kToUserAt) == number)
-            ++waiting;
     const std::string userList = Join(dataDir, "user.lst");
     int fd = open(userList.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) {
