@@ -1,8 +1,8 @@
 // The door's start-up order, from its identity to the main menu.
 #include <utility>
 #include "door/norvx.h"
-#include "platform/line_output.h"
 #include "framework/vestra.h"
+#include "terminal/line_output.h"
 
 LanguageTable ScreenTexts;
 LanguageTable LogTexts;

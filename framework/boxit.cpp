@@ -3,7 +3,7 @@
 
 #include <algorithm>
 #include "framework/display.h"
-#include "platform/local_screen.h"
+#include "terminal/local_screen.h"
 
 extern const uint8_t BigFontPatterns[128][8];
 

@@ -2,9 +2,9 @@
 
 #include "dropfiles/session.h"
 #include "framework/vestra.h"
-#include "platform/local_screen.h"
-#include "platform/renderer.h"
 #include "platform/serial.h"
+#include "terminal/local_screen.h"
+#include "terminal/renderer.h"
 
 namespace {
 

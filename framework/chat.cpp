@@ -5,7 +5,7 @@
 #include "framework/chat.h"
 #include "framework/vestra.h"
 #include "platform/clock.h"
-#include "platform/local_screen.h"
+#include "terminal/local_screen.h"
 
 namespace {
 

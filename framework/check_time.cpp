@@ -3,9 +3,9 @@
 #include <string>
 #include "dropfiles/session.h"
 #include "framework/vestra.h"
-#include "platform/line_output.h"
-#include "platform/local_screen.h"
 #include "platform/serial.h"
+#include "terminal/line_output.h"
+#include "terminal/local_screen.h"
 
 namespace {
 

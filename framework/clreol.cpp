@@ -3,7 +3,7 @@
 
 #include "dropfiles/session.h"
 #include "framework/vestra.h"
-#include "platform/local_screen.h"
+#include "terminal/local_screen.h"
 
 void ClearToEol(int16_t row, int16_t column, int16_t background) {
     if (row < 1 || row > 23 || column < 1 || column > 80) return;

@@ -8,12 +8,13 @@
 #include "framework/vestra.h"
 #include "platform/clock.h"
 #include "platform/files.h"
-#include "platform/line_output.h"
-#include "platform/local_screen.h"
-#include "platform/renderer.h"
 #include "platform/serial.h"
-#include "platform/sysop_console.h"
 #include "platform/wait.h"
+#include "terminal/console_keys.h"
+#include "terminal/input_wait.h"
+#include "terminal/line_output.h"
+#include "terminal/local_screen.h"
+#include "terminal/renderer.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include "framework/boxit.h"
 #include "framework/carrier.h"
 #include "framework/vestra.h"
-#include "platform/line_output.h"
-#include "platform/local_screen.h"
 #include "platform/serial.h"
+#include "terminal/line_output.h"
+#include "terminal/local_screen.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include "framework/vestra.h"
 #include "platform/clock.h"
 #include "platform/files.h"
-#include "platform/line_output.h"
 #include "platform/serial.h"
 #include "platform/text.h"
+#include "terminal/line_output.h"
 
 namespace {
 

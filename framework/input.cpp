@@ -9,10 +9,10 @@
 #include "framework/display.h"
 #include "framework/vestra.h"
 #include "platform/clock.h"
-#include "platform/local_screen.h"
 #include "platform/serial.h"
-#include "platform/sysop_console.h"
-#include "platform/wait.h"
+#include "terminal/console_keys.h"
+#include "terminal/input_wait.h"
+#include "terminal/local_screen.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include "dropfiles/session.h"
 #include "framework/session_internal.h"
 #include "framework/vestra.h"
-#include "platform/line_output.h"
-#include "platform/renderer.h"
 #include "platform/serial.h"
 #include "platform/sysop_console.h"
 #include "platform/text.h"
+#include "terminal/line_output.h"
+#include "terminal/renderer.h"
 
 namespace {
 

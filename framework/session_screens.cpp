@@ -3,11 +3,12 @@
 #include "framework/session_internal.h"
 #include "framework/vestra.h"
 #include "platform/clock.h"
-#include "platform/local_screen.h"
-#include "platform/renderer.h"
 #include "platform/serial.h"
 #include "platform/sysop_console.h"
-#include "platform/wait.h"
+#include "terminal/console_keys.h"
+#include "terminal/input_wait.h"
+#include "terminal/local_screen.h"
+#include "terminal/renderer.h"
 
 namespace {
 constexpr uint8_t LightGreyOnBlack = 0x07;

@@ -11,12 +11,13 @@
 #include "framework/session_internal.h"
 #include "framework/vestra.h"
 #include "platform/clock.h"
-#include "platform/line_output.h"
-#include "platform/local_screen.h"
 #include "platform/serial.h"
 #include "platform/sysop_console.h"
 #include "platform/text.h"
-#include "platform/wait.h"
+#include "terminal/console_keys.h"
+#include "terminal/input_wait.h"
+#include "terminal/line_output.h"
+#include "terminal/local_screen.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include "framework/chat.h"
 #include "framework/sysop_keys.h"
 #include "framework/vestra.h"
-#include "platform/line_output.h"
-#include "platform/local_screen.h"
-#include "platform/renderer.h"
 #include "platform/runner.h"
+#include "terminal/line_output.h"
+#include "terminal/local_screen.h"
+#include "terminal/renderer.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "langedit/colours.h"
 #include "langedit/screen_io.h"
-#include "platform/local_screen.h"
+#include "terminal/local_screen.h"
 
 namespace {
 

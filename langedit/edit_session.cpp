@@ -13,8 +13,8 @@
 #include "langedit/screen_io.h"
 #include "langedit/warning_box.h"
 #include "langedit/work_file.h"
-#include "platform/key_decoder.h"
-#include "platform/local_screen.h"
+#include "terminal/key_decoder.h"
+#include "terminal/local_screen.h"
 
 namespace {
 

@@ -6,10 +6,11 @@
 #include <cstdlib>
 
 #include "langedit/colours.h"
-#include "platform/local_screen.h"
-#include "platform/renderer.h"
 #include "platform/sysop_console.h"
-#include "platform/wait.h"
+#include "terminal/console_keys.h"
+#include "terminal/input_wait.h"
+#include "terminal/local_screen.h"
+#include "terminal/renderer.h"
 
 namespace {
 

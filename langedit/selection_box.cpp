@@ -6,7 +6,7 @@
 #include "langedit/colours.h"
 #include "langedit/screen_io.h"
 #include "langedit/selection_keys.h"
-#include "platform/key_decoder.h"
+#include "terminal/key_decoder.h"
 
 namespace {
 

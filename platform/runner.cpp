@@ -18,7 +18,6 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/renderer.h"
 #include "platform/sysop_console.h"
 #include "platform/text.h"
 
@@ -150,7 +149,6 @@ int RunSysopShell() {
     int result = SpawnAndWait(program, {program}, &actions);
     posix_spawn_file_actions_destroy(&actions);
     ConsoleResume();
-    RenderInvalidate();
     return result;
 }
 

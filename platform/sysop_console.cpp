@@ -12,8 +12,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/clock.h"
-#include "platform/key_decoder.h"
 #include "platform/line_io.h"
 #include "platform/terminal_modes.h"
 
@@ -26,12 +24,8 @@ bool Opened = false;
 bool HaveSaved = false;   // modes to give back
 bool Raw = false;
 termios Saved{};
-std::string Injected;     // test keys, handed out first
-std::string Keys;         // decoded, not yet taken
-KeyDecoder Decoder;
-int64_t LastByteMs = 0;
 bool Fresh = false;      // opened or given back: what it shows is unknown
-bool KeyNews = false;     // keys came (or one was taken) since the wait last looked
+unsigned InputGeneration = 0;
 
 int OpenTerminal(const char* path) {
     return open(path, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
@@ -131,42 +125,6 @@ void LeaveRaw() {
     Raw = false;
 }
 
-// Reads what the terminal has for us right now; never waits.
-void PumpInput() {
-    if (InFd < 0) return;
-    pollfd p{InFd, POLLIN, 0};
-    if (poll(&p, 1, 0) <= 0) return;
-    if (!(p.revents & POLLIN)) {
-        if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) ConsoleInputLost();
-        return;
-    }
-    char buffer[256];
-    ssize_t n = read(InFd, buffer, sizeof buffer);
-    if (n > 0) {
-        size_t had = Keys.size();
-        KeyDecoderFeed(Decoder, std::string_view(buffer, size_t(n)), Keys);
-        if (Keys.size() > had) KeyNews = true;
-        LastByteMs = MonotonicMs();
-    } else if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
-        ConsoleInputLost();
-    }
-}
-
-void ExpireEscape() {
-    if (KeyDecoderPending(Decoder) && MonotonicMs() - LastByteMs >= KeyEscapeWaitMs) {
-        KeyDecoderTimeout(Decoder, Keys);
-        KeyNews = KeyNews || !Keys.empty();
-    }
-}
-
-std::string TakeKey(std::string& from) {
-    size_t length = (from[0] == '\0' && from.size() >= 2) ? 2 : 1;
-    std::string key = from.substr(0, length);
-    from.erase(0, length);
-    KeyNews = true;  // whatever is left is worth a look again
-    return key;
-}
-
 }  // namespace
 
 void ConsoleOpen(ConsoleChoice choice) {
@@ -193,9 +151,7 @@ void ConsoleClose(bool keepCursor) {
     if (OwnFd && TermFd >= 0) close(TermFd);
     TermFd = InFd = OutFd = -1;
     OwnFd = HaveSaved = Opened = false;
-    Decoder = KeyDecoder{};
-    Keys.clear();
-    KeyNews = false;
+    ++InputGeneration;
 }
 
 bool ConsolePresent() { return OutFd >= 0; }
@@ -208,38 +164,21 @@ bool ConsoleTakeFresh() {
 int ConsoleOutputFd() { return OutFd; }
 int ConsoleInputFd() { return InFd; }
 
-std::string ConsoleReadKey() {
-    if (!Injected.empty()) return TakeKey(Injected);
-    if (Keys.empty()) {
-        PumpInput();
-        ExpireEscape();
+size_t ConsoleReadBytes(char* buffer, size_t size) {
+    if (InFd < 0) return 0;
+    pollfd p{InFd, POLLIN, 0};
+    if (poll(&p, 1, 0) <= 0) return 0;
+    if (!(p.revents & POLLIN)) {
+        if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) ConsoleInputLost();
+        return 0;
     }
-    if (Keys.empty()) return "";
-    return TakeKey(Keys);
+    const ssize_t n = read(InFd, buffer, size);
+    if (n > 0) return size_t(n);
+    if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) ConsoleInputLost();
+    return 0;
 }
 
-bool ConsoleKeyWaiting() {
-    if (ConsoleKeyReady()) return true;
-    PumpInput();
-    ExpireEscape();
-    return !Keys.empty() || KeyDecoderPending(Decoder);
-}
-
-bool ConsoleKeyReady() { return !Injected.empty() || !Keys.empty(); }
-
-bool ConsoleTakeKeyNews() {
-    PumpInput();
-    ExpireEscape();
-    bool news = KeyNews && ConsoleKeyReady();
-    KeyNews = false;
-    return news;
-}
-
-int ConsoleEscapeWaitLeftMs() {
-    if (!KeyDecoderPending(Decoder)) return -1;
-    int64_t left = LastByteMs + KeyEscapeWaitMs - MonotonicMs();
-    return left < 0 ? 0 : int(left);
-}
+unsigned ConsoleInputGeneration() { return InputGeneration; }
 
 void ConsoleInputLost() {
     InFd = -1;  // keep drawing while the output still works; only stop listening
@@ -254,8 +193,7 @@ void ConsoleSeparateFrom(int lineFd) {
     if (OwnFd) close(TermFd);
     TermFd = InFd = OutFd = -1;
     OwnFd = HaveSaved = false;
-    Decoder = KeyDecoder{};
-    Keys.clear();
+    ++InputGeneration;
 }
 
 void ConsoleWrite(std::string_view bytes) {
@@ -299,11 +237,6 @@ void ConsoleSuspend() {
 void ConsoleResume() {
     SetNonBlocking(true);
     EnterRaw();
-    Decoder = KeyDecoder{};
+    ++InputGeneration;
     Fresh = true;
-}
-
-void ConsoleInjectKeys(const std::string& keys) {
-    Injected += keys;
-    KeyNews = KeyNews || !keys.empty();
 }

@@ -24,11 +24,12 @@ bool ConsoleTakeFresh();
 int ConsoleOutputFd();   // -1 when none
 int ConsoleInputFd();    // -1 when none
 
-// Next local key ("" when none waiting; two bytes for an extended key).
-// Never blocks.
-std::string ConsoleReadKey();
-// True when a key is ready or an escape sequence is being completed.
-bool ConsoleKeyWaiting();
+// What the terminal has sent that is not read yet, up to `size` bytes; 0
+// when nothing waits. Never blocks.
+size_t ConsoleReadBytes(char* buffer, size_t size);
+// Changes whenever bytes read before no longer lead on to the next ones
+// (the terminal was closed, given up, or back from a shell).
+unsigned ConsoleInputGeneration();
 
 // The terminal in its normal mode for the sysop's shell, and back.
 void ConsoleSuspend();
@@ -37,20 +38,9 @@ void ConsoleResume();
 // Writes to the sysop's terminal, all of it (nothing without one).
 void ConsoleWrite(std::string_view bytes);
 
-// A key is ready now (injected, or decoded and waiting).
-bool ConsoleKeyReady();
-// For the wait: takes in what the terminal has, and tells whether keys
-// arrived since the last call. Keys that nobody reads wake the wait once,
-// not on every pass (a remote session's loop reads only the caller's line).
-bool ConsoleTakeKeyNews();
-// Milliseconds until a pending lone Escape becomes the Escape key, or -1.
-int ConsoleEscapeWaitLeftMs();
 // The terminal's input side hung up or failed: stop reading it.
 void ConsoleInputLost();
 // Called as the caller's line opens on `lineFd`: when that is the sysop's
 // terminal too, the console is given up (modes back, no page, no keys), so
 // that the caller never reaches the sysop's keys.
 void ConsoleSeparateFrom(int lineFd);
-
-// Test stand-in: keys to hand out before the real keyboard.
-void ConsoleInjectKeys(const std::string& keys);

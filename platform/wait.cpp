@@ -5,37 +5,25 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "platform/clock.h"
-#include "platform/line_output.h"
-#include "platform/renderer.h"
 #include "platform/serial.h"
 #include "platform/sysop_console.h"
 
-bool WaitForInput(int timeoutMs) {
-    LineOutputFlush();
-    RenderFlush();
-    if (ConsoleTakeKeyNews() || SerialLine().Buffered() > 0) return true;
-
+PollOutcome WaitForLineOrConsole(int timeoutMs) {
     pollfd fds[2];
     int count = 0;
-    int lineFd = SerialLine().PollFd();
-    int consoleFd = ConsoleInputFd();
+    const int lineFd = SerialLine().PollFd();
+    const int consoleFd = ConsoleInputFd();
     if (lineFd >= 0) fds[count++] = pollfd{lineFd, POLLIN, 0};
     if (consoleFd >= 0 && consoleFd != lineFd) fds[count++] = pollfd{consoleFd, POLLIN, 0};
 
-    int escapeLeft = ConsoleEscapeWaitLeftMs();
-    int wait = std::max(timeoutMs, 0);
-    if (escapeLeft >= 0) wait = std::min(wait, escapeLeft);
-
-    int ready = poll(fds, nfds_t(count), wait);
-    if (ready < 0) return errno == EINTR;  // a hang-up: the caller checks carrier
-    // The Escape is due by the clock (a sped-up clock may run behind poll's count).
-    if (ready == 0) return escapeLeft >= 0 && ConsoleEscapeWaitLeftMs() == 0;
+    const int ready = poll(fds, nfds_t(count), std::max(timeoutMs, 0));
+    if (ready < 0) return errno == EINTR ? PollOutcome::Interrupted : PollOutcome::TimedOut;
+    if (ready == 0) return PollOutcome::TimedOut;
     for (int i = 0; i < count; ++i)
         if (fds[i].fd == consoleFd && !(fds[i].revents & POLLIN) &&
             (fds[i].revents & (POLLHUP | POLLERR | POLLNVAL)))
             ConsoleInputLost();  // or it would wake every wait from now on
-    return true;
+    return PollOutcome::Ready;
 }
 
 bool WaitForLineInput(int timeoutMs) {

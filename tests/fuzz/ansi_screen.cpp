@@ -2,7 +2,7 @@
 // window, the rest is written. The cursor and the window stay on the page.
 #include <string_view>
 
-#include "platform/local_screen.h"
+#include "terminal/local_screen.h"
 #include "tests/fuzz/scratch_dir.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -3,7 +3,7 @@
 // a scan code; the decoder holds only a bounded tail.
 #include <string>
 
-#include "platform/key_decoder.h"
+#include "terminal/key_decoder.h"
 #include "tests/fuzz/scratch_dir.h"
 
 namespace {

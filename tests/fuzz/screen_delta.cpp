@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/screen_delta.h"
+#include "terminal/screen_delta.h"
 #include "tests/fuzz/scratch_dir.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

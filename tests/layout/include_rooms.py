@@ -9,13 +9,14 @@ import sys
 # Each room and the rooms below it that it may include.
 ALLOWED = {
     "platform": set(),
+    "terminal": {"platform"},
     "language": {"platform"},
     "dropfiles": {"platform"},
-    "framework": {"dropfiles", "language", "platform"},
+    "framework": {"dropfiles", "language", "terminal", "platform"},
     "reminders": {"dropfiles", "language", "platform"},
-    "door": {"reminders", "framework", "dropfiles", "language", "platform"},
+    "door": {"reminders", "framework", "dropfiles", "language", "terminal", "platform"},
     "poster": {"reminders", "language", "platform"},
-    "langedit": {"language", "platform"},
+    "langedit": {"language", "terminal", "platform"},
     "msgform": {"platform"},
 }
 SOURCE_SUFFIXES = {".cpp", ".h"}

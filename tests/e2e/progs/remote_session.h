@@ -7,10 +7,10 @@
 #include <cstring>
 #include "dropfiles/session.h"
 #include "framework/vestra.h"
-#include "platform/local_screen.h"
 #include "platform/serial.h"
 #include "platform/sysop_console.h"
-#include "platform/wait.h"
+#include "terminal/input_wait.h"
+#include "terminal/local_screen.h"
 
 inline void OpenRemoteSession(int argc, char** argv) {
     const bool fossil = argc > 1 && std::strcmp(argv[1], "fossil") == 0;

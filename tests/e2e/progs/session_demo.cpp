@@ -6,7 +6,7 @@
 #include <string>
 #include "dropfiles/session.h"
 #include "framework/vestra.h"
-#include "platform/wait.h"
+#include "terminal/input_wait.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <fstream>
 #include "display_fixture.h"
 #include "platform/clock.h"
-#include "platform/sysop_console.h"
+#include "terminal/console_keys.h"
 
 TEST_F(DisplayTest, PollKeyInFossilModeDropsStars) {
     DoorState.FossilMode = 1;

@@ -5,8 +5,8 @@
 #include <string>
 #include "dropfiles/session.h"
 #include "framework/vestra.h"
-#include "platform/local_screen.h"
 #include "platform/serial.h"
+#include "terminal/local_screen.h"
 
 struct FakeLine : SerialDriver {
     std::string sent;

@@ -4,7 +4,7 @@
 #include "dropfile_fixture.h"
 #include "dropfiles/getsys.h"
 #include "framework/session_internal.h"
-#include "platform/sysop_console.h"
+#include "terminal/console_keys.h"
 
 #include <sys/wait.h>
 #include <unistd.h>

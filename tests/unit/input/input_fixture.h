@@ -8,9 +8,9 @@
 #include "dropfiles/session.h"
 #include "framework/vestra.h"
 #include "platform/clock.h"
-#include "platform/local_screen.h"
 #include "platform/serial.h"
-#include "platform/sysop_console.h"
+#include "terminal/console_keys.h"
+#include "terminal/local_screen.h"
 
 struct FakeLine : SerialDriver {
     std::string sent;

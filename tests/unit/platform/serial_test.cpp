@@ -14,7 +14,7 @@
 #include <string>
 
 #include "platform/serial.h"
-#include "platform/wait.h"
+#include "terminal/input_wait.h"
 #include "read_for.h"
 #include "tcp_pair.h"
 

@@ -10,7 +10,7 @@
 #include "dropfiles/session.h"
 #include "framework/session_internal.h"
 #include "framework/vestra.h"
-#include "platform/sysop_console.h"
+#include "terminal/console_keys.h"
 #include "scratch_session.h"
 
 namespace {

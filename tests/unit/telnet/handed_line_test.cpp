@@ -14,7 +14,7 @@
 #include "../platform/read_for.h"
 #include "../platform/tcp_pair.h"
 #include "platform/serial.h"
-#include "platform/wait.h"
+#include "terminal/input_wait.h"
 
 namespace {
 

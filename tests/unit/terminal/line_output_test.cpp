@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/line_output.h"
 #include "platform/serial.h"
+#include "terminal/line_output.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/ansi_parser.h"
-#include "platform/local_screen.h"
+#include "terminal/ansi_parser.h"
+#include "terminal/local_screen.h"
 
 namespace {
 

@@ -15,14 +15,15 @@
 #include <string>
 
 #include "platform/clock.h"
-#include "platform/key_decoder.h"
-#include "platform/local_screen.h"
-#include "platform/renderer.h"
 #include "platform/runner.h"
 #include "platform/serial.h"
 #include "platform/sysop_console.h"
-#include "platform/wait.h"
-#include "read_for.h"
+#include "terminal/console_keys.h"
+#include "terminal/input_wait.h"
+#include "terminal/key_decoder.h"
+#include "terminal/local_screen.h"
+#include "terminal/renderer.h"
+#include "tests/unit/platform/read_for.h"
 
 namespace {
 

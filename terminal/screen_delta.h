@@ -53,7 +53,7 @@ private:
     };
     using Grid = std::array<std::array<Cell, Columns>, Rows>;
 
-    static bool Looks(const Cell& a, const Cell& b);
+    static bool ShowAlike(const Cell& a, const Cell& b);
     bool FitsColours(const Cell& want) const;
     void Byte(char c, std::string& out);
     void Control(char c, std::string& out);
@@ -76,7 +76,7 @@ private:
     void SyncCells(std::string& out);
     void SyncRow(int row, std::string& out);
     void EmitCell(int row, int col, std::string& out);
-    void Unlose(std::string& out);
+    void RedrawToPendingWrap(std::string& out);
     void MoveTo(const Cursor& to, std::string& out);
     void SetAttributes(const Attributes& to, std::string& out);
     void ForgetCells();

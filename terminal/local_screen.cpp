@@ -1,10 +1,10 @@
-#include "platform/local_screen.h"
+#include "terminal/local_screen.h"
 
 #include <algorithm>
 #include <span>
 #include <vector>
 
-#include "platform/ansi_parser.h"
+#include "terminal/ansi_parser.h"
 
 namespace {
 

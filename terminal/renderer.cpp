@@ -1,4 +1,4 @@
-#include "platform/renderer.h"
+#include "terminal/renderer.h"
 
 #include "platform/cp437.h"
 #include "platform/sysop_console.h"

@@ -2,8 +2,8 @@
 // attributes to SGR, only cells that changed since the last frame.
 #pragma once
 #include <string>
-#include "cp437.h"
-#include "local_screen.h"
+#include "platform/cp437.h"
+#include "terminal/local_screen.h"
 
 // Bytes that turn the terminal showing `before` into `after`. With
 // before == nullptr the whole page is drawn.

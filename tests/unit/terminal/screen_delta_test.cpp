@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/screen_delta.h"
+#include "terminal/screen_delta.h"
 
 namespace {
 

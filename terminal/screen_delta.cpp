@@ -1,4 +1,4 @@
-#include "platform/screen_delta.h"
+#include "terminal/screen_delta.h"
 
 #include <algorithm>
 
@@ -42,7 +42,7 @@ bool ScreenDelta::Numbers::Read(std::string_view params) {
 }
 
 // A blank shows only its background. Inline: asked of every cell at a sync.
-inline bool ScreenDelta::Looks(const Cell& a, const Cell& b) {
+inline bool ScreenDelta::ShowAlike(const Cell& a, const Cell& b) {
     if (!a.known || !b.known || a.ch != b.ch) return false;
     return a.ch == ' ' ? a.attrs.bg == b.attrs.bg : a.attrs == b.attrs;
 }
@@ -164,7 +164,7 @@ void ScreenDelta::SyncCursor(std::string& out) {
 
 void ScreenDelta::PlaceCursor(std::string& out) {
     SyncCells(out);
-    if (lostRow != 0) Unlose(out);
+    if (lostRow != 0) RedrawToPendingWrap(out);
     else if (!(actual == wanted)) MoveTo(wanted, out);
     wanted = actual;
 }
@@ -181,7 +181,7 @@ void ScreenDelta::PlaceAll(std::string& out) {
 
 // The stream's cursor went past the last column, where terminals differ:
 // the terminal must get there the same way, by that cell drawn last.
-void ScreenDelta::Unlose(std::string& out) {
+void ScreenDelta::RedrawToPendingWrap(std::string& out) {
     const int row = lostRow;
     lostRow = 0;
     actual = wanted = Cursor{};
@@ -372,15 +372,15 @@ void ScreenDelta::SyncRow(int r, std::string& out) {
     // cells change: enough of them go as one erase.
     int blanksFrom = LastColumn;
     const Cell blank = want[LastColumn - 1];
-    while (blank.known && blank.ch == ' ' && blanksFrom > 0 && Looks(want[blanksFrom - 1], blank))
+    while (blank.known && blank.ch == ' ' && blanksFrom > 0 && ShowAlike(want[blanksFrom - 1], blank))
         --blanksFrom;
     int changedBlanks = 0;
-    for (int c = blanksFrom; c < LastColumn; ++c) changedBlanks += !Looks(want[c], have[c]);
+    for (int c = blanksFrom; c < LastColumn; ++c) changedBlanks += !ShowAlike(want[c], have[c]);
     const bool erase = changedBlanks >= ShortestErasedRun;
 
     for (int c = 1; c <= LastColumn; ++c) {
         const Cell& cell = want[c - 1];
-        if (!cell.known || Looks(cell, have[c - 1])) continue;
+        if (!cell.known || ShowAlike(cell, have[c - 1])) continue;
         if (erase && c > blanksFrom) {
             MoveTo({r, c}, out);
             if (!FitsColours(blank)) SetAttributes(blank.attrs, out);
@@ -406,7 +406,7 @@ void ScreenDelta::EmitCell(int r, int c, std::string& out) {
     const int gap = c - actual.col;
     bool redraw = actual.row == r && actual.col != 0 && gap > 0 && gap <= LongestRedrawGap;
     for (int k = actual.col; redraw && k < c; ++k)
-        redraw = Looks(want[k - 1], have[k - 1]) && FitsColours(want[k - 1]);
+        redraw = ShowAlike(want[k - 1], have[k - 1]) && FitsColours(want[k - 1]);
     if (redraw) {
         for (int k = actual.col; k < c; ++k) out += want[k - 1].ch;
         actual.col = c;

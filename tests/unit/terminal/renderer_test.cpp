@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/local_screen.h"
-#include "platform/renderer.h"
+#include "terminal/local_screen.h"
+#include "terminal/renderer.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "platform/line_output.h"
+#include "terminal/line_output.h"
 
 #include <cstdlib>
 #include <string>
 
-#include "platform/screen_delta.h"
 #include "platform/serial.h"
 #include "platform/text.h"
+#include "terminal/screen_delta.h"
 
 namespace {
 

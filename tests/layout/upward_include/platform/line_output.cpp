@@ -1,0 +1,2 @@
+#include "platform/serial.h"
+#include "terminal/screen_delta.h"
