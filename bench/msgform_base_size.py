@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """msgform's cost per post as the base grows: 200 posts (real processes)
-into JAM bases that already hold 0, 10,000 and 100,000 messages, side by
+into JAM bases that already hold 0, 10,000 and 100,000 messages (each post
+with an occurrence id of its own, as the poster gives it), side by
 side with msgform's start alone (a run that ends at the missing letter).
 Limit: 1.0 ms per post at 100,000 messages where msgform starts in 0.6 ms;
 on a slower or busier machine, the start alone plus 0.4 ms."""
@@ -58,11 +59,15 @@ def make_base(path, count):
 
 
 def per_run_ms(argv, cwd, runs):
+    """Each run with an occurrence id of its own, as the poster gives it: the
+    post looks through the base's last 256 headers for it first."""
     best = None
-    for _ in range(ROUNDS):
+    for r in range(ROUNDS):
         started = time.perf_counter()
-        for _ in range(runs):
-            subprocess.run(argv, cwd=cwd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        for i in range(runs):
+            env = dict(os.environ, NORVX_POSTING_ID='20260305-%016x' % (r * runs + i))
+            subprocess.run(argv, cwd=cwd, env=env, stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL)
         ms = (time.perf_counter() - started) * 1000 / runs
         best = ms if best is None else min(best, ms)
     return best

@@ -37,8 +37,9 @@ def direct(directory):
         f.write(LETTER)
     started = time.perf_counter()
     for i in range(COUNT):
+        env = dict(os.environ, NORVX_POSTING_ID='20260305-%016x' % i)
         subprocess.run([msgform(), '/LTR:reminder.out', '/MSG:DIRECT', '/PRI', '/NET',
-                        '/TO:Pat', 'Caller', str(i)], cwd=directory, check=True)
+                        '/TO:Pat', 'Caller', str(i)], cwd=directory, env=env, check=True)
     elapsed = time.perf_counter() - started
     assert jam_messages(os.path.join(directory, 'DIRECT')) == COUNT
     return elapsed * 1000 / COUNT

@@ -112,6 +112,9 @@ BaseCheck CheckSynchronet(const std::string& name, const MessageTarget& target,
     if (smbutil.empty())
         return Verdict(BaseVerdict::Fail, name,
                        kind + ": " + settings.smbutil + " cannot be run (synchronet.smbutil)");
+    std::string error;
+    if (SynchronetSubBoardKnown(settings, target.where, error) == SubBoardKnown::No)
+        return Verdict(BaseVerdict::Fail, name, kind + ": " + error);
     const std::string sub = SynchronetSubBoardPath(settings, target.where) + kSynchronetHeaderExtension;
     if (!Exists(sub))
         return Verdict(BaseVerdict::Fail, name, kind + ": no " + sub + " (synchronet.data)");
@@ -121,21 +124,6 @@ BaseCheck CheckSynchronet(const std::string& name, const MessageTarget& target,
                        kind + " " + sub + "; private ones cannot find their user: " + users + ": " +
                            std::strerror(errno));
     return Verdict(BaseVerdict::Ok, name, kind + " " + sub + " through " + smbutil);
-}
-
-// subs.json names each sub by its "filename", matched blind to case as
-// wwivutil does; read as text, enough to tell a mistyped name.
-bool WwivSubListed(const std::string& subsJson, const std::string& sub) {
-    std::string text;
-    if (!ReadWholeFile(subsJson, text)) return false;
-    const std::string key = "\"filename\"";
-    for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + 1)) {
-        const size_t open = text.find('"', text.find(':', at + key.size()));
-        const size_t close = open == std::string::npos ? open : text.find('"', open + 1);
-        if (close == std::string::npos) return false;
-        if (strcasecmp(text.substr(open + 1, close - open - 1).c_str(), sub.c_str()) == 0) return true;
-    }
-    return false;
 }
 
 BaseCheck CheckWwiv(const std::string& name, const MessageTarget& target,
@@ -150,9 +138,11 @@ BaseCheck CheckWwiv(const std::string& name, const MessageTarget& target,
         return Verdict(BaseVerdict::Fail, name,
                        kind + ": " + settings.wwivutil + " cannot be run (wwiv.wwivutil)");
     const std::string data = WwivDataDir(settings);
-    const std::string subs = data + "/subs.json";
-    if (!WwivSubListed(subs, target.where))
-        return Verdict(BaseVerdict::Fail, name, kind + ": not in " + subs);
+    std::string error;
+    const WwivSub sub = WwivSubKnown(settings, target.where, error);
+    if (sub == WwivSub::No) return Verdict(BaseVerdict::Fail, name, kind + ": " + error);
+    if (sub == WwivSub::CannotTell)
+        return Verdict(BaseVerdict::Fail, name, kind + ": cannot read the subs of " + data + "/subs.json");
     const std::string users = data + "/user.lst";
     if (access(users.c_str(), R_OK) != 0)
         return Verdict(BaseVerdict::Warn, name,

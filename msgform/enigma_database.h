@@ -13,7 +13,12 @@ struct EnigmaMessage {
     std::string body;       // UTF-8
     std::string cp437Body;  // the same text, for the message's id
     std::time_t when = 0;
+    // Empty: the id ENiGMA½ itself would give (moved on a second when
+    // taken). Set: this id, which the database holds at most once.
+    std::string uuid;
 };
+
+enum class EnigmaInsert { Added, AlreadyThere, Failed };
 
 // Waits up to this long for ENiGMA½ to let go of the database.
 inline constexpr int kEnigmaBusyMilliseconds = 30000;
@@ -22,7 +27,8 @@ inline constexpr int kEnigmaBusyMilliseconds = 30000;
 // message tables. Changes nothing.
 bool CheckEnigmaDatabase(const std::string& databasePath, std::string& error);
 
-// False with `error` when the file is no ENiGMA½ message database or the
-// insert failed; the database is then as it was.
-bool InsertEnigmaMessage(const std::string& databasePath, const EnigmaMessage& message,
+// Failed with `error` when the file is no ENiGMA½ message database or the
+// insert failed; the database is then as it was. AlreadyThere: a message
+// holds the given `uuid`, and nothing was added.
+EnigmaInsert InsertEnigmaMessage(const std::string& databasePath, const EnigmaMessage& message,
                          std::string& error, int busyMilliseconds = kEnigmaBusyMilliseconds);

@@ -18,6 +18,7 @@ inline constexpr uint32_t kJamEmptySlot = 0xFFFFFFFFu; // index record with no h
 // Subfield identifiers.
 inline constexpr uint16_t kJamSenderName = 2;
 inline constexpr uint16_t kJamReceiverName = 3;
+inline constexpr uint16_t kJamMsgId = 4;
 inline constexpr uint16_t kJamSubject = 6;
 inline constexpr uint16_t kJamPid = 7;
 inline constexpr uint16_t kJamKludge = 2000;
@@ -26,6 +27,7 @@ inline constexpr uint16_t kJamTimeZone = 2004;
 // Longest data the format allows in these subfields.
 inline constexpr size_t kJamNameMax = 100;  // sender, receiver, subject
 inline constexpr size_t kJamPidMax = 40;
+inline constexpr size_t kJamMsgIdMax = 80;
 
 // Message attributes.
 inline constexpr uint32_t kJamMsgLocal = 0x00000001u;

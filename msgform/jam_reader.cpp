@@ -328,3 +328,42 @@ JamCheck CheckJamAppend(const JamAppendImage& base, JamHeaderInfo& info, uint32_
     if (!ParseJamHeaderInfo(base.block, info, error)) return JamCheck::kDamaged;
     return CheckAppendable(base, info, indexCount, error) ? JamCheck::kSound : JamCheck::kDamaged;
 }
+
+namespace {
+
+constexpr uint64_t kMsgIdCrcAt = 16;  // in a message header
+
+bool CarriesMsgId(const JamAppendImage& base, const JamIndexRecord& record, uint32_t crc,
+                  const std::string& msgId) {
+    if (record.Empty() || record.hdrOffset < kJamHeaderInfoSize) return false;
+    const std::string fixed = base.readJhr(record.hdrOffset, kJamFixedHeaderSize);
+    if (fixed.size() != kJamFixedHeaderSize || !HasSignature(fixed, 0) ||
+        ByteReader(fixed, kMsgIdCrcAt).U32() != crc)
+        return false;
+    const uint64_t whole = kJamFixedHeaderSize + ByteReader(fixed, 8).U32();
+    if (record.hdrOffset + whole > base.jhrSize) return false;
+    JamMessageHeader header;
+    std::string error;
+    return ParseJamMessageHeaderBytes(base.readJhr(record.hdrOffset, whole), record.hdrOffset,
+                                      header, error) &&
+           JamSubfieldText(header, kJamMsgId) == msgId;
+}
+
+}  // namespace
+
+bool FindJamMsgId(const JamAppendImage& base, uint32_t baseMsgNum, uint32_t indexCount,
+                  const std::string& msgId, uint32_t lookBack, uint32_t& number) {
+    const uint64_t looked = std::min(indexCount, lookBack);
+    const uint64_t first = indexCount - looked;
+    std::vector<JamIndexRecord> records;
+    std::string error;
+    ParseJamIndex(base.readJdx(first * kJamIndexRecordSize, looked * kJamIndexRecordSize), records,
+                  error);
+    const uint32_t crc = JamCrc32(msgId);
+    for (size_t k = records.size(); k-- > 0;) {
+        if (!CarriesMsgId(base, records[k], crc, msgId)) continue;
+        number = uint32_t(baseMsgNum + first + k);
+        return true;
+    }
+    return false;
+}

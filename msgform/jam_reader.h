@@ -55,6 +55,12 @@ struct JamAppendImage {
 JamCheck CheckJamAppend(const JamAppendImage& base, JamHeaderInfo& info, uint32_t& indexCount,
                         bool& blockWritten, std::string& error);
 
+// Looks back from the last of `indexCount` index records over at most
+// `lookBack` of them for a message whose MSGID is `msgId`; its number in
+// `number`. Reads a header's subfields only when its MSGID CRC matches.
+bool FindJamMsgId(const JamAppendImage& base, uint32_t baseMsgNum, uint32_t indexCount,
+                  const std::string& msgId, uint32_t lookBack, uint32_t& number);
+
 struct JamMessage {
     uint32_t number = 0;
     uint32_t indexCrc = 0;

@@ -134,6 +134,7 @@ struct Loaded {
     std::string block;        // the header block to update
     std::string oldBlock;     // as it was, for an undo
     bool blockFirst = false;  // a new base: its block goes in before any message
+    JamAppendImage image;     // readers of the base as it is; unset for a fresh one
 };
 
 // Checks what an append needs, in a few reads whatever the base's size.
@@ -141,7 +142,7 @@ bool LoadBase(Base& base, Loaded& loaded, uint32_t now) {
     for (FileKind k : {kJdt, kJdx, kJlr})
         if (!OpenExisting(base.files[k], base.error)) return false;
     if (!Fresh(base)) {
-        JamAppendImage image;
+        JamAppendImage& image = loaded.image;
         const int jhr = base.files[kJhr].fd, jdx = base.files[kJdx].fd;
         image.jhrSize = base.files[kJhr].size;
         image.jdxSize = base.files[kJdx].size;
@@ -194,6 +195,14 @@ void Undo(Base& base, const std::string& oldBlock) {
     if (!base.files[kJhr].created && !oldBlock.empty()) WriteAt(base.files[kJhr].fd, oldBlock, 0);
 }
 
+// The message of this id among the last ones, as a post cut short after
+// its append leaves it for the next try.
+bool PostedBefore(const Loaded& loaded, const std::string& msgId, uint32_t& number) {
+    return !msgId.empty() && loaded.image.readJdx &&
+           FindJamMsgId(loaded.image, loaded.info.baseMsgNum, loaded.indexCount, msgId,
+                        kJamRepeatLookBack, number);
+}
+
 bool Fits(uint64_t start, uint64_t length) { return start + length <= 0xFFFFFFFFu; }
 
 }  // namespace
@@ -211,6 +220,11 @@ JamWriteResult WriteJamMessage(const std::string& basePath, const JamMessageHead
         return result;
     }
     JamHeaderInfo& info = loaded.info;
+    if (PostedBefore(loaded, options.repeatMsgId, result.messageNumber)) {
+        result.ok = true;
+        result.repeat = true;
+        return result;
+    }
 
     JamMessageHeader header = prototype;
     const uint64_t jdtEnd = base.files[kJdt].size;

@@ -41,7 +41,8 @@ uint32_t JamLocalTime(std::time_t when) {
     return uint32_t(int64_t(when) + UtcOffsetSeconds(when));
 }
 
-JamMessageHeader ReminderHeader(const std::string& receiver, bool isPrivate, std::time_t when) {
+JamMessageHeader ReminderHeader(const std::string& receiver, bool isPrivate, std::time_t when,
+                                const std::string& msgId) {
     JamMessageHeader h;
     h.dateWritten = JamLocalTime(when);
     h.dateProcessed = h.dateWritten;  // nothing else will process a local message
@@ -54,5 +55,9 @@ JamMessageHeader ReminderHeader(const std::string& receiver, bool isPrivate, std
         Field(kJamKludge, kReminderCharset, 255),
         Field(kJamTimeZone, TimeZone(when), 5),
     };
+    if (!msgId.empty()) {
+        h.subfields.push_back(Field(kJamMsgId, msgId, kJamMsgIdMax));
+        h.msgIdCrc = JamCrc32(msgId);
+    }
     return h;
 }

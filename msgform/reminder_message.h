@@ -18,4 +18,6 @@ std::string JamText(const std::vector<std::string>& letterLines);
 // JAM stores locally written times as local time in seconds since 1970.
 uint32_t JamLocalTime(std::time_t when);
 
-JamMessageHeader ReminderHeader(const std::string& receiver, bool isPrivate, std::time_t when);
+// `msgId`, when given, becomes the MSGID subfield and its CRC.
+JamMessageHeader ReminderHeader(const std::string& receiver, bool isPrivate, std::time_t when,
+                                const std::string& msgId = "");

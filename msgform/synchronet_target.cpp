@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "msgform/reminder_message.h"
+#include "msgform/text_file.h"
 #include "msgform/tool_run.h"
 #include "platform/text.h"
 
@@ -22,6 +23,8 @@ constexpr unsigned long kUserDeleted = 0x01;
 constexpr unsigned long kUserInactive = 0x40;
 // Mail from no user of the board: replies have nowhere to go.
 constexpr char kSenderNumber[] = "0";
+// A board of a thousand sub-boards writes about a megabyte of msgs.ini.
+constexpr size_t kMsgsIniMaxBytes = 16 * 1024 * 1024;
 
 std::vector<std::string> Fields(const std::string& line) {
     std::vector<std::string> fields;
@@ -49,23 +52,23 @@ std::string Join(const std::string& dir, const std::string& name) {
 // smbutil keeps quiet when it posted (its report goes to a terminal only).
 // It can fail and still exit 0: a base it found locked ("!Error -202" on
 // standard error) or an empty header file ("Empty" on standard output).
+// Whatever it refuses may pass later: the sub-board and the user were
+// found before it ran.
 PostResult Judge(const ToolResult& run, const std::string& program) {
-    PostResult result;
-    if (!run.started) {
-        result.error = "cannot start " + program + ": " + run.startError;
-        return result;
-    }
+    if (!run.started) return FailedResult("cannot start " + program + ": " + run.startError);
+    if (run.timedOut)
+        return FailedResult("smbutil did not end within " + std::to_string(kToolSeconds) + " seconds");
     const std::string said = FirstLine(run.err);
-    if (run.status == 0 && said.empty() && FirstLine(run.out) != "Empty") {
-        result.ok = true;
-        return result;
-    }
+    if (run.status == 0 && said.empty() && FirstLine(run.out) != "Empty") return PostedResult();
     std::string why = said.empty() ? FirstLine(run.out) : said;
     if (!why.empty() && why[0] == '!') why.erase(0, 1);
-    result.error = "smbutil did not post (exit " + std::to_string(run.status) + ")" +
-                   (why.empty() ? "" : ": " + why);
-    return result;
+    return FailedResult("smbutil did not post (exit " + std::to_string(run.status) + ")" +
+                        (why.empty() ? "" : ": " + why));
 }
+
+bool ForTheSysop(const std::string& name) { return strcasecmp(name.c_str(), "SYSOP") == 0; }
+
+constexpr unsigned kSysopNumber = 1;
 
 }  // namespace
 
@@ -80,33 +83,100 @@ std::string SynchronetSubBoardPath(const SynchronetSettings& settings, const std
     return Join(Join(settings.data, "subs"), code);
 }
 
-bool FindSynchronetUser(const std::string& userTab, const std::string& name, SynchronetUser& user,
-                        std::string& error) {
+UserSearch FindSynchronetUser(const std::string& userTab, const std::string& name,
+                              SynchronetUser& user, std::string& error) {
     std::ifstream in(userTab, std::ios::binary);
     if (!in) {
         error = "cannot read " + userTab;
-        return false;
+        return UserSearch::CannotRead;
     }
     const std::string wanted = Trimmed(name, FieldBlanks);
-    SynchronetUser byName;
+    SynchronetUser byName, sysop;
     std::string line;
     for (unsigned number = 1; std::getline(in, line); ++number) {
         const std::vector<std::string> f = Fields(line);
         if (!Live(f)) continue;
-        if (strcasecmp(Trimmed(f[kFieldAlias], FieldBlanks).c_str(), wanted.c_str()) == 0) {
-            user = {number, Trimmed(f[kFieldAlias], FieldBlanks)};
-            return true;
+        const SynchronetUser here = {number, Trimmed(f[kFieldAlias], FieldBlanks)};
+        if (strcasecmp(here.alias.c_str(), wanted.c_str()) == 0) {
+            user = here;
+            return UserSearch::Found;
         }
         if (!byName.number &&
             strcasecmp(Trimmed(f[kFieldName], FieldBlanks).c_str(), wanted.c_str()) == 0)
-            byName = {number, Trimmed(f[kFieldAlias], FieldBlanks)};
+            byName = here;
+        if (number == kSysopNumber) sysop = here;
     }
     if (byName.number) {
         user = byName;
-        return true;
+        return UserSearch::Found;
+    }
+    if (ForTheSysop(wanted) && sysop.number) {
+        user = sysop;
+        return UserSearch::Found;
     }
     error = "no Synchronet user named \"" + wanted + "\" in " + userTab;
-    return false;
+    return UserSearch::NoSuchUser;
+}
+
+namespace {
+
+// Beside data/ as Synchronet installs it (sbbs/ctrl, sbbs/data).
+std::string CtrlDirectory(const SynchronetSettings& settings) {
+    if (!settings.ctrl.empty()) return settings.ctrl;
+    std::string data = settings.data;
+    while (data.size() > 1 && data.back() == '/') data.pop_back();
+    const size_t slash = data.rfind('/');
+    return slash == std::string::npos ? "ctrl" : data.substr(0, slash + 1) + "ctrl";
+}
+
+// msgs.ini: "[grp:Local]" sections with "code_prefix=LOCAL-", and
+// "[sub:Local:GENERAL]" sections; the internal code is LOCAL-GENERAL.
+std::vector<std::string> InternalCodes(const std::vector<std::string>& lines) {
+    std::vector<std::pair<std::string, std::string>> prefixes, subs;  // group, prefix / group, code
+    std::string group;
+    for (const std::string& raw : lines) {
+        const std::string line = Trimmed(raw, " \t\r");
+        if (line.size() > 2 && line.front() == '[' && line.back() == ']') {
+            const std::string section = line.substr(1, line.size() - 2);
+            group.clear();
+            if (strncasecmp(section.c_str(), "grp:", 4) == 0) {
+                group = section.substr(4);
+                prefixes.emplace_back(group, "");
+            } else if (strncasecmp(section.c_str(), "sub:", 4) == 0) {
+                const size_t colon = section.find(':', 4);
+                if (colon != std::string::npos)
+                    subs.emplace_back(section.substr(4, colon - 4), section.substr(colon + 1));
+            }
+            continue;
+        }
+        const size_t equals = line.find('=');
+        if (group.empty() || equals == std::string::npos) continue;
+        if (strcasecmp(Trimmed(line.substr(0, equals), " \t").c_str(), "code_prefix") == 0)
+            prefixes.back().second = Trimmed(line.substr(equals + 1), " \t");
+    }
+    std::vector<std::string> codes;
+    for (const auto& sub : subs)
+        for (const auto& prefix : prefixes)
+            if (strcasecmp(prefix.first.c_str(), sub.first.c_str()) == 0)
+                codes.push_back(prefix.second + sub.second);
+    return codes;
+}
+
+}  // namespace
+
+SubBoardKnown SynchronetSubBoardKnown(const SynchronetSettings& settings, const std::string& where,
+                                      std::string& error) {
+    if (where.find('/') != std::string::npos) return SubBoardKnown::CannotTell;
+    const std::string ini = Join(CtrlDirectory(settings), "msgs.ini");
+    std::vector<std::string> lines;
+    std::string unread;
+    if (!ReadSmallTextFile(ini, kMsgsIniMaxBytes, lines, unread)) return SubBoardKnown::CannotTell;
+    const std::vector<std::string> codes = InternalCodes(lines);
+    if (codes.empty()) return SubBoardKnown::CannotTell;  // no sub-board at all: not one we read right
+    for (const std::string& code : codes)
+        if (strcasecmp(code.c_str(), where.c_str()) == 0) return SubBoardKnown::Yes;
+    error = "Synchronet has no sub-board \"" + where + "\" (" + ini + ")";
+    return SubBoardKnown::No;
 }
 
 bool SmbutilArguments(const SynchronetSettings& settings, const MessageTarget& target,
@@ -125,9 +195,11 @@ bool SmbutilArguments(const SynchronetSettings& settings, const MessageTarget& t
     if (post.isPrivate) {
         args.push_back("-u" + std::to_string(user.number));
         args.push_back("-e" + std::string(kSenderNumber));
-    } else {
-        args.push_back("-i");  // a monthly reminder brings the same text every month
     }
+    // A monthly reminder brings the same text every month, and two callers
+    // may leave the same words for two people: no duplicate check, in a
+    // sub-board or in mail with max_crcs set.
+    args.push_back("-i");
     args.push_back(command);
     args.push_back(base);
     return true;
@@ -135,20 +207,22 @@ bool SmbutilArguments(const SynchronetSettings& settings, const MessageTarget& t
 
 PostResult PostToSynchronet(const SynchronetSettings& settings, const MessageTarget& target,
                             const ReminderPost& post) {
-    PostResult result;
-    if (settings.smbutil.empty() || settings.data.empty()) {
-        result.error = std::string(kTargetsFileName) +
-                       " does not say where smbutil and the data lie (synchronet.smbutil, "
-                       "synchronet.data)";
-        return result;
-    }
+    if (settings.smbutil.empty() || settings.data.empty())
+        return FailedResult(std::string(kTargetsFileName) +
+                            " does not say where smbutil and the data lie (synchronet.smbutil, "
+                            "synchronet.data)");
+    std::string error;
+    if (!post.isPrivate && SynchronetSubBoardKnown(settings, target.where, error) == SubBoardKnown::No)
+        return FailedResult(error, PostOutcome::RefusedForGood);
     SynchronetUser user;
-    if (post.isPrivate &&
-        !FindSynchronetUser(Join(Join(settings.data, "user"), "user.tab"), post.receiver, user,
-                            result.error))
-        return result;
+    if (post.isPrivate) {
+        const UserSearch found = FindSynchronetUser(Join(Join(settings.data, "user"), "user.tab"),
+                                                    post.receiver, user, error);
+        if (found == UserSearch::NoSuchUser) return FailedResult(error, PostOutcome::RefusedForGood);
+        if (found == UserSearch::CannotRead) return FailedResult(error);
+    }
     ToolOptions tool;
     tool.program = settings.smbutil;
-    if (!SmbutilArguments(settings, target, post, user, tool.args, result.error)) return result;
+    if (!SmbutilArguments(settings, target, post, user, tool.args, error)) return FailedResult(error);
     return Judge(RunTool(tool), settings.smbutil);
 }

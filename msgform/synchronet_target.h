@@ -21,10 +21,21 @@ std::string SynchronetSubBoardPath(const SynchronetSettings& settings, const std
 // `dir`/`name`, one slash between.
 std::string SynchronetJoin(const std::string& dir, const std::string& name);
 
+enum class UserSearch { Found, NoSuchUser, CannotRead };
+
 // The live user whose alias, else whose real name, is `name` (blind to
-// case), read from data/user/user.tab. False with `error` when there is none.
-bool FindSynchronetUser(const std::string& userTab, const std::string& name, SynchronetUser& user,
-                        std::string& error);
+// case), read from data/user/user.tab; "SYSOP" with no such user is user 1,
+// the sysop. `error` says why when there is none.
+UserSearch FindSynchronetUser(const std::string& userTab, const std::string& name,
+                              SynchronetUser& user, std::string& error);
+
+enum class SubBoardKnown { Yes, No, CannotTell };
+
+// Whether Synchronet's ctrl/msgs.ini (beside the data directory) has the
+// sub-board of this internal code: a group's code_prefix and the sub's code,
+// blind to case. CannotTell when the file cannot be read or `where` is a path.
+SubBoardKnown SynchronetSubBoardKnown(const SynchronetSettings& settings, const std::string& where,
+                                      std::string& error);
 
 // smbutil's arguments for the post; false with `error` when a word is too
 // long for smbutil. `user` is used for private mail only.

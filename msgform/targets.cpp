@@ -3,6 +3,7 @@
 #include <strings.h>
 #include <sys/stat.h>
 
+#include "msgform/text_file.h"
 #include "platform/files.h"
 #include "platform/text.h"
 
@@ -34,6 +35,7 @@ bool SetHostSetting(MsgformTargets& t, const std::string& key, const std::string
         {"enigma.private_area", &t.enigma.privateArea},
         {"synchronet.smbutil", &t.synchronet.smbutil},
         {"synchronet.data", &t.synchronet.data},
+        {"synchronet.ctrl", &t.synchronet.ctrl},
         {"wwiv.bbsdir", &t.wwiv.bbsdir},
         {"wwiv.wwivutil", &t.wwiv.wwivutil},
         {"wwiv.data", &t.wwiv.data},
@@ -113,12 +115,11 @@ bool LoadMsgformTargets(const char* variable, MsgformTargets& targets, std::stri
     const bool named = variable && *variable;
     const std::string path = named ? std::string(variable) : ResolvePath(kTargetsFileName);
     struct stat st;
-    if (!named && stat(path.c_str(), &st) != 0) return true;
+    // lstat: a link to nowhere is a fault to report, not a missing file.
+    if (!named && lstat(path.c_str(), &st) != 0) return true;
     std::vector<std::string> lines;
-    if (!ReadTextLines(path, lines)) {
-        error = "cannot read " + path;
+    if (!ReadSmallTextFile(named ? ResolvePath(path) : path, kTargetsMaxBytes, lines, error))
         return false;
-    }
     if (ParseMsgformTargets(lines, targets, error)) return true;
     error = path + " " + error;
     return false;

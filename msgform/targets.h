@@ -40,6 +40,7 @@ struct EnigmaSettings {
 struct SynchronetSettings {
     std::string smbutil;
     std::string data;  // the data directory, holding mail, subs/ and user/
+    std::string ctrl;  // holding msgs.ini; empty: ctrl beside the data directory
 };
 
 struct WwivSettings {
@@ -50,6 +51,7 @@ struct WwivSettings {
 
 struct MsgformTargets {
     std::vector<std::pair<std::string, MessageTarget>> bases;
+    std::string jamBaseDir;  // where a bare JAM base name lies (MSGFORM_BASEDIR); empty: here
     EnigmaSettings enigma;
     SynchronetSettings synchronet;
     WwivSettings wwiv;

@@ -6,18 +6,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/syscall.h>
+
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstring>
 
 extern char** environ;
 
 namespace {
-
-// What a tool says is read for a line or two of its verdict: the rest of a
-// runaway's output is read and dropped, so it can neither fill memory nor
-// block on a full pipe.
-constexpr size_t kKeptOutputMax = 64 * 1024;
 
 struct Pipe {
     int read = -1;
@@ -37,34 +36,51 @@ void Close(int& fd) {
     fd = -1;
 }
 
-// Reads both pipes until the tool has closed them, blocked in poll.
-void Drain(Pipe& out, Pipe& err, ToolResult& result) {
+using Clock = std::chrono::steady_clock;
+
+int MillisecondsLeft(Clock::time_point deadline) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    return left.count() <= 0 ? 0 : int(std::min<long long>(left.count(), 1 << 30));
+}
+
+void Keep(std::string& text, const char* bytes, size_t count) {
+    if (text.size() < kToolOutputKept) text.append(bytes, std::min(count, kToolOutputKept - text.size()));
+}
+
+// Reads both pipes until the tool has closed them or, where the kernel gives
+// a handle on the process, until it has ended and said all it had written
+// (a child it left behind may hold the pipes for ever); blocked in poll.
+// False when the deadline passed first.
+bool Drain(Pipe& out, Pipe& err, int& processFd, ToolResult& result,
+           Clock::time_point deadline) {
     struct Source {
         int* fd;
         std::string* text;
-    } sources[] = {{&out.read, &result.out}, {&err.read, &result.err}};
+    } sources[] = {{&out.read, &result.out}, {&err.read, &result.err}, {&processFd, nullptr}};
+    bool ended = false;
     for (;;) {
-        pollfd fds[2];
-        Source* which[2];
+        pollfd fds[3];
+        Source* which[3];
         nfds_t count = 0;
         for (Source& s : sources) {
             if (*s.fd < 0) continue;
             fds[count] = {*s.fd, POLLIN, 0};
             which[count++] = &s;
         }
-        if (count == 0) return;
-        if (poll(fds, count, -1) < 0) {
-            if (errno == EINTR) continue;
-            return;
-        }
+        if (count == 0) return true;
+        const int ready = poll(fds, count, ended ? 0 : MillisecondsLeft(deadline));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) return ended;
         for (nfds_t i = 0; i < count; ++i) {
             if (!fds[i].revents) continue;
+            if (!which[i]->text) {
+                Close(*which[i]->fd);
+                ended = true;
+                continue;
+            }
             char buffer[4096];
             ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
-            if (n > 0) {
-                std::string& text = *which[i]->text;
-                text.append(buffer, std::min(size_t(n), kKeptOutputMax - text.size()));
-            }
+            if (n > 0) Keep(*which[i]->text, buffer, size_t(n));
             else if (n == 0 || errno != EINTR) Close(*which[i]->fd);
         }
     }
@@ -109,7 +125,14 @@ ToolResult RunTool(const ToolOptions& options) {
         return result;
     }
     result.started = true;
-    Drain(out, err, result);
+    // A handle on the process lets poll wait for its end too, with the deadline.
+    int processFd = int(syscall(SYS_pidfd_open, pid, 0));
+    if (!Drain(out, err, processFd, result, Clock::now() + std::chrono::seconds(options.seconds))) {
+        result.timedOut = true;
+        kill(pid, SIGKILL);
+    }
+    Close(processFd);
+    Close(out.read), Close(err.read);
     int status = 0;
     pid_t got;
     while ((got = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
@@ -123,7 +146,9 @@ std::string FirstLine(const std::string& text) {
     while (start < text.size()) {
         size_t end = text.find('\n', start);
         if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(start, end - start);
+        std::string line = text.substr(start, std::min(end - start, kToolLineShown));
+        for (char& c : line)
+            if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\r') c = '?';
         size_t first = line.find_first_not_of(" \t\r");
         if (first != std::string::npos) {
             size_t last = line.find_last_not_of(" \t\r");

@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "msgform/reminder_message.h"
+#include "msgform/text_file.h"
 #include "msgform/tool_run.h"
 #include "platform/text.h"
 
@@ -83,23 +84,18 @@ std::string ErrorSaid(const std::string& text) {
 // wwivutil exits 1 when it did not post, and logs an ERROR line to say why.
 // Other lines on standard error are its INFO log, also when it posted.
 PostResult Judge(const ToolResult& run, const std::string& program) {
-    PostResult result;
-    if (!run.started) {
-        result.error = "cannot start " + program + ": " + run.startError;
-        return result;
-    }
+    if (!run.started) return FailedResult("cannot start " + program + ": " + run.startError);
+    if (run.timedOut)
+        return FailedResult("wwivutil did not end within " + std::to_string(kToolSeconds) + " seconds");
     std::string why = ErrorSaid(run.err);
     if (why.empty()) why = ErrorSaid(run.out);
-    if (run.status == 0 && why.empty()) {
-        result.ok = true;
-        return result;
-    }
+    if (run.status == 0 && why.empty()) return PostedResult();
+    const bool noSuchSub = why.compare(0, sizeof kNoSuchSub - 1, kNoSuchSub) == 0;
     if (why.empty()) why = FirstLine(run.err);
     if (why.empty()) why = FirstLine(run.out);
-    result.refusedForGood = why.compare(0, sizeof kNoSuchSub - 1, kNoSuchSub) == 0;
-    result.error = "wwivutil did not post (exit " + std::to_string(run.status) + ")" +
-                   (why.empty() ? "" : ": " + why);
-    return result;
+    return FailedResult("wwivutil did not post (exit " + std::to_string(run.status) + ")" +
+                            (why.empty() ? "" : ": " + why),
+                        noSuchSub ? PostOutcome::RefusedForGood : PostOutcome::NotPosted);
 }
 
 // A private file, absolute, for the tool to read; removed by the caller.
@@ -120,18 +116,37 @@ bool WriteLetterFile(const std::string& text, std::string& path, std::string& er
     return written;
 }
 
-bool FindRecipient(const WwivSettings& settings, const ReminderPost& post, unsigned& number,
-                   PostResult& result) {
-    const WwivLookup found =
-        FindWwivUser(Join(WwivDataDir(settings), "user.lst"), post.receiver, number, result.error);
-    result.refusedForGood = found == WwivLookup::NoSuchUser;
-    return found == WwivLookup::Found;
-}
 
 }  // namespace
 
 std::string WwivDataDir(const WwivSettings& settings) {
     return settings.data.empty() ? Join(settings.bbsdir, "data") : settings.data;
+}
+
+WwivSub WwivSubKnown(const WwivSettings& settings, const std::string& sub, std::string& error) {
+    const std::string subsJson = Join(WwivDataDir(settings), "subs.json");
+    std::vector<std::string> lines;
+    std::string unread;
+    if (!ReadSmallTextFile(subsJson, kSubsJsonMaxBytes, lines, unread)) return WwivSub::CannotTell;
+    std::string text;
+    for (const std::string& line : lines) text += line + '\n';
+    const std::string key = "\"filename\"";
+    bool any = false;
+    for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + 1)) {
+        const size_t colon = text.find_first_not_of(" \t\n", at + key.size());
+        const size_t open = colon == std::string::npos || text[colon] != ':'
+                                ? std::string::npos
+                                : text.find_first_not_of(" \t\n", colon + 1);
+        if (open == std::string::npos || text[open] != '"') return WwivSub::CannotTell;
+        const size_t close = text.find('"', open + 1);
+        if (close == std::string::npos) return WwivSub::CannotTell;
+        any = true;
+        if (strcasecmp(text.substr(open + 1, close - open - 1).c_str(), sub.c_str()) == 0)
+            return WwivSub::Yes;
+    }
+    if (!any) return WwivSub::CannotTell;
+    error = "WWIV has no sub \"" + sub + "\" in " + subsJson;
+    return WwivSub::No;
 }
 
 WwivLookup FindWwivUser(const std::string& userList, const std::string& name, unsigned& number,
@@ -220,24 +235,28 @@ bool RecountWwivMailWaiting(const std::string& dataDir, unsigned number, std::st
 
 PostResult PostToWwiv(const WwivSettings& settings, const MessageTarget& target,
                       const ReminderPost& post) {
-    PostResult result;
-    if (settings.bbsdir.empty() || settings.wwivutil.empty()) {
-        result.error = std::string(kTargetsFileName) +
-                       " does not say where the BBS and wwivutil lie (wwiv.bbsdir, wwiv.wwivutil)";
-        return result;
-    }
+    if (settings.bbsdir.empty() || settings.wwivutil.empty())
+        return FailedResult(std::string(kTargetsFileName) +
+                            " does not say where the BBS and wwivutil lie (wwiv.bbsdir, wwiv.wwivutil)");
+    std::string error;
+    if (!post.isPrivate && WwivSubKnown(settings, target.where, error) == WwivSub::No)
+        return FailedResult(error, PostOutcome::RefusedForGood);
     unsigned number = 0;
-    if (post.isPrivate && !FindRecipient(settings, post, number, result)) return result;
+    if (post.isPrivate) {
+        const WwivLookup found =
+            FindWwivUser(Join(WwivDataDir(settings), "user.lst"), post.receiver, number, error);
+        if (found == WwivLookup::NoSuchUser) return FailedResult(error, PostOutcome::RefusedForGood);
+        if (found == WwivLookup::Unreadable) return FailedResult(error);
+    }
     std::string letterFile;
-    if (!WriteLetterFile(WwivLetter(post.lines), letterFile, result.error)) return result;
+    if (!WriteLetterFile(WwivLetter(post.lines), letterFile, error)) return FailedResult(error);
     ToolOptions tool;
     tool.program = settings.wwivutil;
     tool.args = WwivutilArguments(settings, target, post, number, letterFile);
-    result = Judge(RunTool(tool), settings.wwivutil);
+    const PostResult result = Judge(RunTool(tool), settings.wwivutil);
     unlink(letterFile.c_str());
     // WWIV's own e-mail code leaves the count at 0, so the caller would hear
     // "No mail found" at log-on. The mail is in, whatever this does.
-    std::string ignored;
-    if (result.ok && post.isPrivate) RecountWwivMailWaiting(WwivDataDir(settings), number, ignored);
+    if (result.ok() && post.isPrivate) RecountWwivMailWaiting(WwivDataDir(settings), number, error);
     return result;
 }

@@ -33,6 +33,12 @@ std::vector<std::string> WwivutilArguments(const WwivSettings& settings,
 // holds for him, as WWIV counts it when he reads his mail.
 bool RecountWwivMailWaiting(const std::string& dataDir, unsigned number, std::string& error);
 
+// subs.json names each sub by its "filename", which wwivutil matches blind
+// to case. CannotTell when the file cannot be read or read so.
+enum class WwivSub { Yes, No, CannotTell };
+inline constexpr size_t kSubsJsonMaxBytes = 1024 * 1024;
+WwivSub WwivSubKnown(const WwivSettings& settings, const std::string& sub, std::string& error);
+
 // data/ of the BBS directory, unless the settings name another.
 std::string WwivDataDir(const WwivSettings& settings);
 

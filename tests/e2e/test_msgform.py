@@ -101,6 +101,8 @@ class Msgform(unittest.TestCase):
             self.assertEqual(r.returncode, 0, line)
             self.assertIn(b'/LTR:letter', r.stdout)
             self.assertIn(b'MSGFORM.CFG', r.stdout)
+            self.assertIn(b'3 refused\nfor good', r.stdout)
+            self.assertIn(b'NORVX_POSTING_ID', r.stdout)
         r = self.run_msgform('--version')
         self.assertEqual(r.returncode, 0)
         self.assertRegex(r.stdout, rb'^msgform \(Norvex\) \d')
@@ -108,7 +110,58 @@ class Msgform(unittest.TestCase):
             r = self.run_msgform(line)
             self.assertEqual(r.returncode, 2, line)
             self.assertIn(b'usage: msgform', r.stderr)
+            self.assertEqual(len(r.stderr.splitlines()), 1, r.stderr)  # the poster logs one line
         self.assertEqual(sorted(os.listdir(self.dir)), ['REMINDER.OUT'])
+
+    def test_a_posting_id_is_the_messages_msgid_and_a_repeat_is_posted_once(self):
+        line = '/LTR:reminder.out /MSG:MAIN /PRI /NET /TO:Pat Caller'
+        ident = '20260305-0123456789abcdef'
+        for _ in range(2):  # the second as after a poster killed before it noted the first
+            r = self.run_msgform(line, env={'NORVX_POSTING_ID': ident})
+            self.assertEqual((r.returncode, r.stdout, r.stderr), (0, b'', b''))
+        r = self.run_msgform(line, env={'NORVX_POSTING_ID': '20260405-0123456789abcdef'})
+        self.assertEqual(r.returncode, 0, r.stderr)
+        # Values of another shape are no id: posted each time, without a MSGID.
+        for bad in ('', 'a b', 'x' * 65, '../../etc', '20260305-01234\u00e9'):
+            r = self.run_msgform(line, env={'NORVX_POSTING_ID': bad})
+            self.assertEqual(r.returncode, 0, (bad, r.stderr))
+        got = read_base(os.path.join(self.dir, 'MAIN'))['messages']
+        self.assertEqual([m['msgid'] for m in got[:2]], [ident, '20260405-0123456789abcdef'])
+        self.assertEqual([m.get('msgid') for m in got[2:]], [None] * 5)
+        self.assertEqual(len(got), 7)
+
+    def test_letters_and_settings_that_are_no_plain_small_files_are_refused_at_once(self):
+        letter = os.path.join(self.dir, 'REMINDER.OUT')
+        os.remove(letter)
+        os.mkfifo(letter)  # nobody writes it: an open that blocked would hang here
+        r = self.run_msgform('/LTR:reminder.out /MSG:MAIN /PRI /NET /TO:Pat')
+        self.assertEqual(r.returncode, 1)
+        self.assertIn(b'is not a plain file', r.stderr)
+        os.remove(letter)
+        with open(letter, 'wb') as f:
+            f.write(b'x' * 70000 + b'\r\n')
+        r = self.run_msgform('/LTR:reminder.out /MSG:MAIN /PRI /NET /TO:Pat')
+        self.assertEqual(r.returncode, 1)
+        self.assertIn(b'is larger than 65536 bytes', r.stderr)
+        os.remove(letter)
+        with open(letter, 'wb') as f:
+            f.write(b'Dentist\r\n')
+        os.mkfifo(os.path.join(self.dir, 'MSGFORM.CFG'))
+        r = self.run_msgform('/LTR:reminder.out /MSG:MAIN /PRI /NET /TO:Pat')
+        self.assertEqual(r.returncode, 1)
+        self.assertIn(b'MSGFORM.CFG is not a plain file', r.stderr)
+        # A link to a MSGFORM.CFG that is gone would make every base JAM.
+        os.remove(os.path.join(self.dir, 'MSGFORM.CFG'))
+        os.symlink('/nonexistent/MSGFORM.CFG', os.path.join(self.dir, 'MSGFORM.CFG'))
+        r = self.run_msgform('/LTR:reminder.out /MSG:MAIN /PRI /NET /TO:Pat')
+        self.assertEqual(r.returncode, 1)
+        self.assertIn(b'MSGFORM.CFG: No such file or directory', r.stderr)
+        for device in ('/dev/zero', '/dev/tty'):
+            r = self.run_msgform('/LTR:reminder.out /MSG:MAIN /PRI /NET /TO:Pat',
+                                 env={'MSGFORM_TARGETS': device})
+            self.assertEqual(r.returncode, 1, device)
+            self.assertEqual(len(r.stderr.splitlines()), 1, r.stderr)
+        self.assertFalse(os.path.exists(os.path.join(self.dir, 'MAIN.jhr')))
 
     def test_killed_at_each_write_of_a_first_post_the_base_still_takes_posts(self):
         base = os.path.join(self.dir, 'MAIN')

@@ -9,6 +9,7 @@ import json
 import os
 import shutil
 import sqlite3
+import struct
 import subprocess
 import sys
 import tempfile
@@ -66,9 +67,12 @@ class Hosts:
             os.makedirs(os.path.join(self.enigma, d))
         shutil.copy(os.path.join(STANDINS, 'oputil.js'), self.enigma)
         with open(os.path.join(self.enigma, 'config', 'standin.json'), 'w') as f:
+            # User 1 is the sysop's account: ENiGMA½ bans the user name "sysop".
             json.dump({'areas': {'general': 'General'},
-                       'users': [{'id': 1, 'userName': 'sysop', 'realName': 'Sam Sysop'},
-                                 {'id': 2, 'userName': 'patsy', 'realName': 'Pat Caller'}]}, f)
+                       'users': [{'id': 1, 'userName': 'samsys', 'realName': 'Sam Sysop'},
+                                 {'id': 2, 'userName': 'patsy', 'realName': 'Pat Caller'},
+                                 {'id': 3, 'userName': 'No\u00ebl', 'realName': 'No\u00ebl Caller'}]},
+                      f)
         self.database = os.path.join(self.enigma, 'db', 'message.sqlite3')
         db = sqlite3.connect(self.database)
         db.executescript(ENIGMA_SCHEMA)
@@ -77,11 +81,12 @@ class Hosts:
         self.data = os.path.join(root, 'sbbs', 'data')
         for d in ('subs', 'user'):
             os.makedirs(os.path.join(self.data, d))
-        for base in ('mail', 'subs/general'):
+        # Duplicate checking on, in the sub-board and (as a sysop may set it) in mail.
+        for base, max_crcs in (('mail', 100), ('subs/general', 1000)):
             with open(os.path.join(self.data, base + '.shd'), 'wb') as f:
-                f.write(b'SMB\x1a' + bytes(28))
+                f.write(b'SHD\x1a' + bytes(28) + struct.pack('<5IHH', 0, 0, 0, max_crcs, 0, 0, 0))
         with open(os.path.join(self.data, 'user', 'user.tab'), 'wb') as f:
-            f.write(user_line(1, 'Sysop', 'Sam Sysop', 0) + user_line(2, 'Old Pat', 'Pat Caller', 1)
+            f.write(user_line(1, 'Sam', 'Sam Sysop', 0) + user_line(2, 'Old Pat', 'Pat Caller', 1)
                     + user_line(3, 'Patsy', 'Pat Caller', 0))
         self.configure()
 
@@ -128,14 +133,16 @@ class HostTargets(unittest.TestCase):
         self.addCleanup(shutil.rmtree, root, True)
         self.h = Hosts(root)
 
-    def assertRefused(self, r, *words):
-        """Exit 1 and one line on standard error naming the trouble."""
-        self.assertEqual(r.returncode, 1, r.stderr)
+    def assertRefused(self, r, *words, status=1):
+        """Exit 1 (may pass later) or 3 (refused for good), and one line on
+        standard error naming the trouble."""
+        self.assertEqual(r.returncode, status, r.stderr)
         lines = r.stderr.decode('utf-8', 'replace').splitlines()
         self.assertEqual(len(lines), 1, lines)
         for w in words:
             self.assertIn(w, lines[0])
-        self.assertTrue(lines[0].endswith('nothing posted'), lines[0])
+        self.assertTrue(lines[0].endswith('nothing posted' if status == 1 else 'nothing posted, for good'),
+                        lines[0])
 
     def test_synchronet_private_mail_finds_the_users_number(self):
         r = self.h.msgform('/LTR:reminder.out /MSG:sync /PRI /NET /TO:PAT CALLER')
@@ -159,23 +166,90 @@ class HostTargets(unittest.TestCase):
         self.assertNotIn('toExt', posted[0])
         self.assertEqual(self.h.posted('mail'), [])
 
-    def test_synchronet_refusals_are_exit_1_with_one_line(self):
+    def test_synchronet_refusals_say_whether_waiting_helps(self):
         r = self.h.msgform('/LTR:reminder.out /MSG:SYNC /PRI /NET /TO:Nobody Known')
-        self.assertRefused(r, 'no Synchronet user named "Nobody Known"')
+        self.assertRefused(r, 'no Synchronet user named "Nobody Known"', status=3)
         # A base smbutil found locked: it says so and still exits 0.
         open(os.path.join(self.h.data, 'subs', 'general.locked'), 'w').close()
         r = self.h.msgform('/LTR:reminder.out /MSG:SYNC /NET /TO:ALL')
         self.assertRefused(r, 'smbutil did not post (exit 0): Error -202')
-        # A sub-board that is not there.
+        # A sub-board whose files are not there: its base may come.
         self.h.configure(['SYNC = synchronet:nosuch', 'synchronet.smbutil = ' +
                           os.path.join(STANDINS, 'smbutil'), 'synchronet.data = ' + self.h.data])
         r = self.h.msgform('/LTR:reminder.out /MSG:SYNC /NET /TO:ALL')
         self.assertRefused(r, 'smbutil did not post (exit 1)', 'nosuch.shd')
+        # One that Synchronet's msgs.ini does not have: no wait makes it.
+        ctrl = os.path.join(os.path.dirname(self.h.data), 'ctrl')
+        os.mkdir(ctrl)
+        with open(os.path.join(ctrl, 'msgs.ini'), 'w') as f:
+            f.write('[grp:Local]\n\tcode_prefix=\n[sub:Local:GENERAL]\n\tname=General\n')
+        r = self.h.msgform('/LTR:reminder.out /MSG:SYNC /NET /TO:ALL')
+        self.assertRefused(r, 'Synchronet has no sub-board "nosuch"', status=3)
+        os.remove(os.path.join(ctrl, 'msgs.ini'))
         # One whose header file was never set up: smbutil says "Empty" and exits 0.
         open(os.path.join(self.h.data, 'subs', 'nosuch.shd'), 'wb').close()
         r = self.h.msgform('/LTR:reminder.out /MSG:SYNC /NET /TO:ALL')
         self.assertRefused(r, 'smbutil did not post (exit 0): Empty')
         self.assertEqual(self.h.posted('mail') + self.h.posted('subs/general'), [])
+
+    def test_synchronet_mail_with_duplicate_checking_takes_the_same_text_again_and_for_another(self):
+        # Last month's copy, this month's, and the same words for the sysop:
+        # "SYSOP" is user 1 when no user has that name.
+        for to in ('PAT CALLER', 'PAT CALLER', 'SYSOP'):
+            r = self.h.msgform('/LTR:reminder.out /MSG:SYNC /PRI /NET /TO:' + to)
+            self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertEqual([(m['to'], m['toExt']) for m in self.h.posted('mail')],
+                         [('Patsy', '3'), ('Patsy', '3'), ('Sam', '1')])
+
+    def test_a_tool_that_floods_its_output_leaves_msgform_small(self):
+        # A broken smbutil writing 512 MB of zeros: msgform keeps a head of it.
+        flood = os.path.join(self.h.root, 'smbutil')
+        with open(flood, 'w') as f:
+            f.write('#!/bin/sh\nhead -c 536870912 /dev/zero >&2\nhead -c 536870912 /dev/zero\n')
+        os.chmod(flood, 0o755)
+        self.h.configure(['SYNC = synchronet:general', 'synchronet.smbutil = ' + flood,
+                          'synchronet.data = ' + self.h.data])
+        peak = os.path.join(self.h.root, 'peak')
+        r = subprocess.run(['/usr/bin/time', '-o', peak, '-f', '%M', msgform(), '/LTR:reminder.out',
+                            '/MSG:SYNC', '/NET', '/TO:ALL'], cwd=self.h.door,
+                           env={'PATH': '/usr/bin:/bin'}, capture_output=True, timeout=120)
+        self.assertRefused(r, 'smbutil did not post (exit 0): ???')
+        self.assertLess(len(r.stderr), 400)
+        with open(peak) as f:
+            self.assertLess(int(f.read().split()[-1]), 32 * 1024)  # kilobytes
+
+    def test_enigma_sysop_and_accented_recipients_are_found(self):
+        # ENiGMA½ has no user "SYSOP": the reminder goes to user 1 by name.
+        r = self.h.msgform('/LTR:reminder.out /MSG:ENIGMA /PRI /NET /TO:SYSOP')
+        self.assertEqual(r.returncode, 0, r.stderr)
+        # The command line holds code page 437, as REMIND.DAT does.
+        r = subprocess.run([msgform(), '/LTR:reminder.out', '/MSG:ENIGMA', '/PRI', '/NET',
+                            '/TO:No\x89l'.encode('latin-1')], cwd=self.h.door, env={'PATH': '/usr/bin:/bin'},
+                           capture_output=True, timeout=60)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertEqual([(m['to'], m['localToUserId']) for m in self.h.oputil_posted()],
+                         [('samsys', 1), ('No\u00ebl', 3)])
+        r = subprocess.run([msgform(), '/LTR:reminder.out', '/MSG:ENIGMA', '/NET', b'/TO:No\x89l'],
+                           cwd=self.h.door, env={'PATH': '/usr/bin:/bin'}, capture_output=True, timeout=60)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        [row] = self.h.enigma_rows()
+        self.assertEqual(row[1], 'No\u00ebl')  # sqlite3 would fail on bytes that are not UTF-8
+
+    def test_a_repeated_posting_id_is_one_message_where_the_base_can_hold_it(self):
+        line = '/LTR:reminder.out /MSG:ENIGMA /NET /TO:ALL'
+        first = {'NORVX_POSTING_ID': '20260305-0123456789abcdef', 'TZ': 'UTC'}
+        for env in (first, dict(first, TZ='Europe/Berlin')):  # the retry runs at another time
+            r = self.h.msgform(line, env=env)
+            self.assertEqual((r.returncode, r.stderr), (0, b''))
+        r = self.h.msgform(line, env={'NORVX_POSTING_ID': '20260405-0123456789abcdef'})
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertEqual(len(self.h.enigma_rows()), 2)
+        # An id of another shape is no id: posted as without one.
+        for _ in range(2):
+            r = self.h.msgform(line, env={'NORVX_POSTING_ID': 'not an id'})
+            self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertEqual(len(self.h.enigma_rows()), 4)
+        self.assertEqual(self.h.oputil_posted(), [])
 
     def test_enigma_private_reminder_through_oputil(self):
         r = self.h.msgform('/LTR:reminder.out /MSG:ENIGMA /PRI /NET /TO:PAT CALLER')
@@ -200,15 +274,20 @@ class HostTargets(unittest.TestCase):
         self.assertRegex(when, r'^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.000\+00:00$')
         self.assertEqual(self.h.oputil_posted(), [])
 
-    def test_enigma_refusals_are_exit_1_with_one_line(self):
+    def test_enigma_refusals_say_whether_waiting_helps(self):
         # The tool's own refusal, although it exits 0.
         r = self.h.msgform('/LTR:reminder.out /MSG:ENIGMA /PRI /NET /TO:Nobody Known')
-        self.assertRefused(r, 'oputil.js did not post (exit 0): User "Nobody Known" does not exist.')
+        self.assertRefused(r, 'oputil.js did not post (exit 0): User "Nobody Known" does not exist.',
+                           status=3)
         # An area ENiGMA½ does not have would hold a message nobody reads.
         self.h.configure(['ENIGMA = enigma:genral',
                           'enigma.oputil = ' + os.path.join(self.h.enigma, 'oputil.js')])
         r = self.h.msgform('/LTR:reminder.out /MSG:ENIGMA /NET /TO:ALL')
-        self.assertRefused(r, 'ENiGMA has no message area "genral"')
+        self.assertRefused(r, 'ENiGMA has no message area "genral"', status=3)
+        self.h.configure(['ENIGMA = enigma:general', 'enigma.private_area = gone',
+                          'enigma.oputil = ' + os.path.join(self.h.enigma, 'oputil.js')])
+        r = self.h.msgform('/LTR:reminder.out /MSG:ENIGMA /PRI /NET /TO:Pat Caller')
+        self.assertRefused(r, 'Area "gone" does not exist', status=3)
         # A database that is not where the sysop said.
         self.h.configure(['ENIGMA = enigma:general',
                           'enigma.oputil = ' + os.path.join(self.h.enigma, 'oputil.js'),

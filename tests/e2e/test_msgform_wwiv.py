@@ -102,7 +102,8 @@ class WwivTarget(unittest.TestCase):
         self.assertEqual(len(lines), 1, lines)
         for w in words:
             self.assertIn(w, lines[0])
-        self.assertTrue(lines[0].endswith('nothing posted'), lines[0])
+        ending = 'nothing posted, for good' if status == 3 else 'nothing posted'
+        self.assertTrue(lines[0].endswith(ending), lines[0])
 
     def test_private_reminder_is_email_to_the_user_found_by_real_name(self):
         r = self.w.msgform('/LTR:reminder.out /MSG:wwiv /PRI /NET /TO:PAT CALLER')
@@ -144,6 +145,14 @@ class WwivTarget(unittest.TestCase):
         self.w.configure(['WWIV = wwiv:genral', 'wwiv.bbsdir = ' + self.w.bbs,
                           'wwiv.wwivutil = ' + WWIVUTIL])
         r = self.w.msgform('/LTR:reminder.out /MSG:WWIV /NET /TO:ALL')
+        self.assertRefused(r, 3, 'WWIV has no sub "genral" in ' + self.w.bbs + '/data/subs.json')
+        # A subs.json past what msgform reads (1 MiB): wwivutil's own word decides.
+        path = os.path.join(self.w.bbs, 'data', 'subs.json')
+        with open(path) as f:
+            subs = f.read()
+        with open(path, 'w') as f:
+            f.write(subs[:-1] + ' ' * (1 << 20) + '}')
+        r = self.w.msgform('/LTR:reminder.out /MSG:WWIV /NET /TO:ALL')
         self.assertRefused(r, 3, 'wwivutil did not post (exit 1): No sub exists with filename: genral')
         cases = [
             (['WWIV = wwiv:GENERAL', 'wwiv.bbsdir = ' + self.w.root, 'wwiv.wwivutil = ' + WWIVUTIL,
@@ -169,7 +178,7 @@ class WwivTarget(unittest.TestCase):
         self.w.configure(['WWIV = wwiv:genral', 'wwiv.bbsdir = ' + self.w.bbs, 'wwiv.wwivutil = ' + WWIVUTIL])
         r = subprocess.run([msgform(), '--check'], cwd=self.w.door, capture_output=True, timeout=60)
         self.assertEqual(r.returncode, 1)
-        self.assertEqual(r.stdout.decode(), 'fail WWIV: WWIV sub genral: not in %s/data/subs.json\n' % self.w.bbs)
+        self.assertEqual(r.stdout.decode(), 'fail WWIV: WWIV sub genral: WWIV has no sub "genral" in %s/data/subs.json\n' % self.w.bbs)
 
 
 class NightlyRunOnWwiv(unittest.TestCase):

@@ -27,11 +27,16 @@ std::vector<std::string> BaseFiles() {
     return files;
 }
 
+// The occurrence the post carries: the writer looks for it among the
+// base's last headers before it appends.
+constexpr char kPostingId[] = "20260305-0123456789abcdef";
+
 JamMessageHeader Reminder() {
     JamMessageHeader header;
     header.attribute = kJamMsgLocal | kJamMsgPrivate | kJamMsgTypeLocal;
     header.subfields = {{kJamSenderName, 0, "Norvex"}, {kJamReceiverName, 0, "Pat Caller"},
-                        {kJamSubject, 0, "Reminder"}};
+                        {kJamSubject, 0, "Reminder"}, {kJamMsgId, 0, kPostingId}};
+    header.msgIdCrc = JamCrc32(kPostingId);
     return header;
 }
 
@@ -69,13 +74,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     JamWriteOptions options;
     options.lockWaitSeconds = 1;
+    options.repeatMsgId = kPostingId;
     const JamWriteResult written = WriteJamMessage("BASE", Reminder(), "Do it today.\r", options);
     std::vector<JamMessage> after;
-    if (!written.ok) {
+    if (!written.ok || written.repeat) {
         FUZZ_CHECK(BaseFiles() == parts);
         return 0;
     }
     FUZZ_CHECK(NewestMessageReads("Do it today.\r"));
+    // The same occurrence again is found, whatever the base held before.
+    const std::vector<std::string> posted = BaseFiles();
+    const JamWriteResult again = WriteJamMessage("BASE", Reminder(), "Do it today.\r", options);
+    FUZZ_CHECK(again.ok && again.repeat && again.messageNumber == written.messageNumber);
+    FUZZ_CHECK(BaseFiles() == posted);
     if (!sound) return 0;
     FUZZ_CHECK(ReadJamBase("BASE", info, after, error));
     FUZZ_CHECK(after.size() == before.size() + 1);

@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The same bytes as a user file: a user found is one of its lines.
     SynchronetUser user;
     const std::string name(reinterpret_cast<const char*>(data), size < 25 ? size : 25);
-    if (FindSynchronetUser("MSGFORM.CFG", name, user, error))
+    if (FindSynchronetUser("MSGFORM.CFG", name, user, error) == UserSearch::Found)
         FUZZ_CHECK(user.number >= 1 && user.number <= size);
     return 0;
 }

@@ -31,6 +31,7 @@ base.readFixedHeaderInfoStruct((error) => {
         messages.push({
           number: header.MessageNumber,
           from: decoded.from, to: decoded.to, subj: decoded.subj, pid: decoded.pid,
+          msgid: decoded.msgid, msgidCrc: header.MSGIDcrc,
           kludges: decoded.kludges, timezone: decoded.timezone,
           attribute: header.Attribute, private: (header.Attribute & 4) !== 0,
           dateWritten: header.DateWritten, dateProcessed: header.DateProcessed,

@@ -1,12 +1,14 @@
 #!/usr/bin/env node
-// Stand-in for ENiGMA½'s oputil.js, the two commands msgform uses, checking
+// Stand-in for ENiGMA½'s oputil.js, the commands msgform uses, checking
 // its arguments and input the way the real tool does:
 //   mb post FILE          FILE: UTF-8 JSON {to, from, subject, areaTag, body}
 //   mb list-confs --areas
+//   user info NAME|ID     "Username     : sam (root/SysOp)" and more lines
 // Like the real one it reads its configuration from ./config (so it must be
 // started in its own directory), looks the addressee up as a user name, then
-// as a real name, refuses names it cannot find (also "All"), and exits 0
-// whether it posted or not. The board lies in config/standin.json:
+// as a real name, blind to case, refuses names it cannot find (also "All",
+// and "sysop", which ENiGMA½ bans as a user name, so no user has it), and
+// exits 0 whether it posted or not. The board lies in config/standin.json:
 //   {"areas": {"general": "General"}, "users": [{"id": 2, "userName": "patsy", "realName": "Pat Caller"}]}
 // Posted messages are appended to db/standin-posted.jsonl.
 'use strict';
@@ -24,12 +26,24 @@ try {
 } catch (e) {
     fail('Configuration not found: ./config/config.hjson');
 }
+// SQLite's LIKE, which the real one looks names up with, folds A-Z only.
+const lower = s => s.replace(/[A-Z]/g, c => c.toLowerCase());
 const areas = Object.assign({ private_mail: 'Private Mail' }, board.areas);
 
 if (args[0] === 'mb' && args[1] === 'list-confs') {
     console.info('local - Local');
     if (args.includes('--areas'))
         for (const tag of Object.keys(board.areas)) console.info(`  ${tag} - ${board.areas[tag]}`);
+    process.exit(0);
+}
+if (args[0] === 'user' && args[1] === 'info' && args.length === 3) {
+    // A number is tried as a user name first, then as an id, as the real one does.
+    const wanted = args[2];
+    const user = board.users.find(u => lower(u.userName) === lower(wanted)) ||
+        (/^\d+$/.test(wanted) ? board.users.find(u => u.id === Number(wanted)) : undefined);
+    if (!user) fail('No matching username');
+    console.info(`User information:\nUsername     : ${user.userName}${user.id === 1 ? ' (root/SysOp)' : ''}` +
+                 `\nReal name    : ${user.realName}\nID           : ${user.id}`);
     process.exit(0);
 }
 if (args[0] !== 'mb' || args[1] !== 'post' || args.length < 3) {
@@ -56,7 +70,6 @@ for (const f of ['to', 'from', 'subject', 'body', 'areaTag']) {
 if (!(json.areaTag in areas)) fail(`Area "${json.areaTag}" does not exist`);
 if (/[@:]/.test(json.from)) fail('Only local "from" users are currently supported');
 
-const lower = s => s.toLowerCase();
 const user =
     board.users.find(u => lower(u.userName) === lower(json.to)) ||
     board.users.find(u => lower(u.realName) === lower(json.to));

@@ -21,7 +21,8 @@ public:
     void SetUp() override {
         char tmpl[] = "/tmp/norvx-basecheck-XXXXXX";
         dir = mkdtemp(tmpl);
-        for (const char* sub : {"/msgs", "/enigma", "/enigma/db", "/sbbs", "/sbbs/subs", "/sbbs/user"})
+        for (const char* sub : {"/msgs", "/enigma", "/enigma/db", "/sbbs", "/sbbs/subs", "/sbbs/user",
+                                "/sbbs/ctrl"})
             mkdir((dir + sub).c_str(), 0755);
         Write("/msgs/MAIN.jhr", std::string("JAM\0", 4) + std::string(1020, '\0'));
         Write("/msgs/NOTJAM.jhr", "this is text");
@@ -37,6 +38,7 @@ public:
         chmod((dir + "/sbbs/smbutil").c_str(), 0755);
         Write("/sbbs/subs/general.shd", "SHD\x1a");
         Write("/sbbs/user/user.tab", "");
+        Write("/sbbs/ctrl/msgs.ini", "[grp:Local]\n\tcode_prefix=\n[sub:Local:GENERAL]\n");
     }
     void TearDown() override { ASSERT_EQ(std::system(("rm -rf '" + dir + "'").c_str()), 0); }
 
@@ -110,6 +112,9 @@ TEST_F(BaseCheckTest, EachKindReachableOrTheFaultNamed) {
              "/sbbs/smbutil"},
         {"Synchronet sub-board it lacks", With(tools, {"B = synchronet:other"}), BaseVerdict::Fail,
          "no " + dir + "/sbbs/subs/other.shd"},
+        {"Synchronet sub-board its msgs.ini lacks",
+         With(tools, {"B = synchronet:other", "synchronet.ctrl = @/sbbs/ctrl"}), BaseVerdict::Fail,
+         "Synchronet has no sub-board \"other\" (" + dir + "/sbbs/ctrl/msgs.ini)"},
         {"Synchronet without its tools", {"B = synchronet:general"}, BaseVerdict::Fail,
          "does not say where smbutil and the data lie"},
         {"Synchronet data without users", With(kTools, {"B = synchronet:@/sbbs/subs/general"}),

@@ -118,7 +118,7 @@ public:
 
 TEST_F(EnigmaDatabase, APublicMessageIsStoredAndSearchable) {
     std::string error;
-    ASSERT_TRUE(InsertEnigmaMessage(path, Message(), error)) << error;
+    ASSERT_EQ(InsertEnigmaMessage(path, Message(), error), EnigmaInsert::Added) << error;
     EXPECT_EQ(Column("SELECT area_tag || '|' || to_user_name || '|' || from_user_name || '|' ||"
                      " subject || '|' || message FROM message"),
               std::vector<std::string>{"local_general|ALL|Norvex Reminders|Reminder|NORVEX\r\nBox "
@@ -131,21 +131,40 @@ TEST_F(EnigmaDatabase, APublicMessageIsStoredAndSearchable) {
 
 TEST_F(EnigmaDatabase, TheSameReminderTwiceInOneSecondIsStillTwoMessages) {
     std::string error;
-    ASSERT_TRUE(InsertEnigmaMessage(path, Message(), error)) << error;
-    ASSERT_TRUE(InsertEnigmaMessage(path, Message(), error)) << error;
+    ASSERT_EQ(InsertEnigmaMessage(path, Message(), error), EnigmaInsert::Added) << error;
+    ASSERT_EQ(InsertEnigmaMessage(path, Message(), error), EnigmaInsert::Added) << error;
     std::vector<std::string> uuids = Column("SELECT message_uuid FROM message");
     ASSERT_EQ(uuids.size(), 2u);
     EXPECT_NE(uuids[0], uuids[1]);
 }
 
+TEST_F(EnigmaDatabase, AnOccurrencesIdIsHeldOnceWhateverItsTimeAndOtherOccurrencesPass) {
+    std::string error;
+    EnigmaMessage m = Message();
+    m.uuid = EnigmaPostingUuid(m.areaTag, "20260305-0123456789abcdef");
+    ASSERT_EQ(InsertEnigmaMessage(path, m, error), EnigmaInsert::Added) << error;
+    m.when += 3600;  // the same occurrence, tried again an hour later
+    EXPECT_EQ(InsertEnigmaMessage(path, m, error), EnigmaInsert::AlreadyThere);
+    m.uuid = EnigmaPostingUuid(m.areaTag, "20260405-0123456789abcdef");  // next month's
+    ASSERT_EQ(InsertEnigmaMessage(path, m, error), EnigmaInsert::Added) << error;
+    EXPECT_EQ(Column("SELECT message_uuid FROM message"),
+              (std::vector<std::string>{EnigmaPostingUuid("local_general", "20260305-0123456789abcdef"),
+                                        m.uuid}));
+    EXPECT_NE(EnigmaPostingUuid("other_area", "20260305-0123456789abcdef"),
+              EnigmaPostingUuid("local_general", "20260305-0123456789abcdef"));
+    EXPECT_EQ(EnigmaPostingUuid("Local_General", "x"), EnigmaPostingUuid("local_general", "x"));
+    EXPECT_EQ(m.uuid.size(), 36u);
+    EXPECT_EQ(m.uuid[14], '5');
+}
+
 TEST_F(EnigmaDatabase, AWrongPathOrAnotherDatabaseIsRefusedUntouched) {
     std::string error;
-    EXPECT_FALSE(InsertEnigmaMessage(dir + "/none.sqlite3", Message(), error));
+    EXPECT_EQ(InsertEnigmaMessage(dir + "/none.sqlite3", Message(), error), EnigmaInsert::Failed);
     struct stat st;
     EXPECT_NE(stat((dir + "/none.sqlite3").c_str(), &st), 0);  // no empty database left behind
 
     Exec("DROP TABLE message_fts; DROP TABLE message; CREATE TABLE message (x);");
-    EXPECT_FALSE(InsertEnigmaMessage(path, Message(), error));
+    EXPECT_EQ(InsertEnigmaMessage(path, Message(), error), EnigmaInsert::Failed);
     EXPECT_EQ(error, path + " is no ENiGMA message database");
 }
 
@@ -157,7 +176,7 @@ TEST_F(EnigmaDatabase, ABaseEnigmaHoldsLockedWaitsThenFailsWithNothingAdded) {
     if (child == 0) {
         std::string error;
         EnigmaMessage m = Message();
-        _exit(InsertEnigmaMessage(path, m, error, 50) ? 0 : 1);
+        _exit(InsertEnigmaMessage(path, m, error, 50) == EnigmaInsert::Added ? 0 : 1);
     }
     int status = 0;
     waitpid(child, &status, 0);

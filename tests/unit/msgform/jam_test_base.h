@@ -32,6 +32,14 @@ public:
         options.now = 1700000000;
         return WriteJamMessage(base, ReminderHeader(receiver, isPrivate, 1700000000), text, options);
     }
+    // A post that carries the poster's id of its occurrence.
+    JamWriteResult PostOccurrence(const std::string& id, const std::string& receiver = "Pat") {
+        JamWriteOptions options;
+        options.lockWaitSeconds = 0;
+        options.now = 1700000000;
+        options.repeatMsgId = id;
+        return WriteJamMessage(base, ReminderHeader(receiver, true, 1700000000, id), "Hello\r", options);
+    }
     std::string Read(const std::string& ext) {
         std::ifstream in(base + ext, std::ios::binary);
         std::stringstream s;

@@ -419,4 +419,41 @@ TEST_F(JamBase, ALinkPlantedAsABaseFileIsNeverFollowed) {
     EXPECT_FALSE(std::ifstream(dir + "/planted").good());
 }
 
+TEST_F(JamBase, AnOccurrenceAlreadyAmongTheLastMessagesIsNotWrittenAgain) {
+    ASSERT_TRUE(Post("Sam").ok);  // a message of another program, without a MSGID
+    JamWriteResult first = PostOccurrence("20260305-0123456789abcdef");
+    ASSERT_TRUE(first.ok) << first.error;
+    EXPECT_FALSE(first.repeat);
+    ASSERT_TRUE(PostOccurrence("20260305-fedcba9876543210", "Lee").ok);
+
+    JamHeaderInfo info;
+    std::vector<JamMessage> messages;
+    std::string error;
+    ASSERT_TRUE(ReadJamBase(base, info, messages, error)) << error;
+    ASSERT_EQ(messages.size(), 3u);
+    EXPECT_EQ(JamSubfieldText(messages[1].header, kJamMsgId), "20260305-0123456789abcdef");
+    EXPECT_EQ(messages[1].header.msgIdCrc, JamCrc32("20260305-0123456789abcdef"));
+    EXPECT_EQ(JamSubfieldText(messages[0].header, kJamMsgId), "");
+
+    const auto before = Snapshot();
+    JamWriteResult again = PostOccurrence("20260305-0123456789abcdef");
+    ASSERT_TRUE(again.ok) << again.error;
+    EXPECT_TRUE(again.repeat);
+    EXPECT_EQ(again.messageNumber, first.messageNumber);
+    EXPECT_EQ(Snapshot(), before);  // not even the header block changed
+    // The same id differing in case only is another occurrence.
+    EXPECT_FALSE(PostOccurrence("20260305-0123456789ABCDEF").repeat);
+}
+
+TEST_F(JamBase, TheLookForARepeatIsBoundedToTheLastMessages) {
+    ASSERT_TRUE(PostOccurrence("old-one").ok);
+    for (uint32_t i = 0; i < kJamRepeatLookBack - 1; ++i) ASSERT_TRUE(Post("Sam").ok);
+    EXPECT_TRUE(PostOccurrence("old-one").repeat);  // the 256th from the end
+    ASSERT_TRUE(Post("Sam").ok);
+    JamWriteResult late = PostOccurrence("old-one");  // now out of sight: posted again
+    ASSERT_TRUE(late.ok) << late.error;
+    EXPECT_FALSE(late.repeat);
+    EXPECT_EQ(late.messageNumber, kJamRepeatLookBack + 2);
+}
+
 }  // namespace

@@ -53,16 +53,64 @@ TEST_F(SynchronetUsers, AliasFirstThenRealNameSkippingDeletedAndInactiveUsers) {
     for (const auto& c : cases) {
         SynchronetUser user;
         std::string error;
-        ASSERT_TRUE(FindSynchronetUser(userTab, c.name, user, error)) << c.name << ": " << error;
+        ASSERT_EQ(FindSynchronetUser(userTab, c.name, user, error), UserSearch::Found)
+            << c.name << ": " << error;
         EXPECT_EQ(user.number, c.number) << c.name;
         EXPECT_EQ(user.alias, c.alias) << c.name;
     }
     SynchronetUser user;
     std::string error;
-    EXPECT_FALSE(FindSynchronetUser(userTab, "Gone", user, error));
+    EXPECT_EQ(FindSynchronetUser(userTab, "Gone", user, error), UserSearch::NoSuchUser);
     EXPECT_EQ(error, "no Synchronet user named \"Gone\" in " + userTab);
-    EXPECT_FALSE(FindSynchronetUser(dir + "/none.tab", "Sysop", user, error));
+    EXPECT_EQ(FindSynchronetUser(dir + "/none.tab", "Sysop", user, error), UserSearch::CannotRead);
     EXPECT_EQ(error, "cannot read " + dir + "/none.tab");
+}
+
+TEST_F(SynchronetUsers, SysopWithNoUserOfThatNameIsUserOne) {
+    std::ofstream(userTab, std::ios::binary | std::ios::trunc)
+        << UserLine(1, "Big Boss", "Sam Owner", "0") << UserLine(2, "Pat", "Pat Caller", "0");
+    SynchronetUser user;
+    std::string error;
+    for (const char* name : {"SYSOP", "sysop", " Sysop "}) {
+        ASSERT_EQ(FindSynchronetUser(userTab, name, user, error), UserSearch::Found) << name;
+        EXPECT_EQ(user.number, 1u);
+        EXPECT_EQ(user.alias, "Big Boss");
+    }
+    // A user who is called Sysop is that user; a deleted user 1 is nobody's.
+    std::ofstream(userTab, std::ios::binary | std::ios::trunc)
+        << UserLine(1, "Big Boss", "Sam Owner", "1") << UserLine(2, "Pat", "Sysop", "0");
+    ASSERT_EQ(FindSynchronetUser(userTab, "SYSOP", user, error), UserSearch::Found);
+    EXPECT_EQ(user.number, 2u);
+    std::ofstream(userTab, std::ios::binary | std::ios::trunc) << UserLine(1, "Big Boss", "Sam Owner", "1");
+    EXPECT_EQ(FindSynchronetUser(userTab, "SYSOP", user, error), UserSearch::NoSuchUser);
+}
+
+TEST_F(SynchronetUsers, SubBoardsAreKnownByGroupPrefixAndCodeFromMsgsIni) {
+    SynchronetSettings settings;
+    settings.data = dir + "/data";
+    std::string error;
+    EXPECT_EQ(SynchronetSubBoardKnown(settings, "LOCAL-GENERAL", error), SubBoardKnown::CannotTell);
+    ASSERT_EQ(std::system(("mkdir '" + dir + "/ctrl'").c_str()), 0);
+    std::ofstream(dir + "/ctrl/msgs.ini", std::ios::binary)
+        << "settings=0xffff0000\r\n[mail]\r\n\tmax_crcs=100\r\n[grp:Local]\r\n\tcode_prefix=LOCAL-\r\n"
+           "[grp:DOVE-Net]\r\n\tcode_prefix=DOVE-\r\n[sub:Local:GENERAL]\r\n\tname=General\r\n"
+           "[sub:DOVE-Net:ADS]\r\n\tname=Ads\r\n";
+    const struct {
+        const char* where;
+        SubBoardKnown known;
+    } cases[] = {
+        {"local-general", SubBoardKnown::Yes},
+        {"DOVE-ADS", SubBoardKnown::Yes},
+        {"GENERAL", SubBoardKnown::No},
+        {"dove-general", SubBoardKnown::No},
+        {"/elsewhere/subs/x", SubBoardKnown::CannotTell},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SynchronetSubBoardKnown(settings, c.where, error), c.known) << c.where;
+    SynchronetSubBoardKnown(settings, "GENERAL", error);
+    EXPECT_EQ(error, "Synchronet has no sub-board \"GENERAL\" (" + dir + "/ctrl/msgs.ini)");
+    settings.ctrl = dir + "/elsewhere";  // set apart from data/: no file there
+    EXPECT_EQ(SynchronetSubBoardKnown(settings, "GENERAL", error), SubBoardKnown::CannotTell);
 }
 
 ReminderPost Post(bool isPrivate, const std::string& receiver, const std::string& letter) {
@@ -83,11 +131,11 @@ TEST(SmbutilArguments, PrivateMailByUserNumberPublicIntoTheSubBoard) {
     ASSERT_TRUE(SmbutilArguments(settings, target, Post(true, "PAT CALLER", "REMINDER.OUT"), user,
                                  args, error));
     EXPECT_EQ(args, (std::vector<std::string>{"-tPatsy", "-fNorvex Reminders", "-sReminder", "-u4",
-                                              "-e0", "eREMINDER.OUT", "/sbbs/data/mail"}));
+                                              "-e0", "-i", "eREMINDER.OUT", "/sbbs/data/mail"}));
     ASSERT_TRUE(SmbutilArguments(settings, target, Post(false, "ALL", "REMINDER.OUT"), user, args,
                                  error));
     // Sub-board files carry the internal code in lower case; -i lets the
-    // same monthly text in again.
+    // same monthly text in again, in mail too.
     EXPECT_EQ(args, (std::vector<std::string>{"-tALL", "-fNorvex Reminders", "-sReminder", "-i",
                                               "iREMINDER.OUT", "/sbbs/data/subs/general"}));
     target.where = "/elsewhere/subs/Local";  // a path stays as written

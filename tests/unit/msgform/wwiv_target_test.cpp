@@ -140,3 +140,23 @@ TEST(WwivDataDir, DataOfTheBbsUnlessNamed) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WwivData, SubsByTheirFileNameBlindToCase) {
+    WwivSettings settings;
+    settings.data = dir;
+    const std::string subs = dir + "/subs.json";
+    std::string error;
+    EXPECT_EQ(WwivSubKnown(settings, "GENERAL", error), WwivSub::CannotTell);  // no file
+    std::ofstream(subs) << "{\"subs\": [{\"name\": \"General\",\n \"filename\" :\n \"GENERAL\"},"
+                           " {\"name\": \"Local\", \"filename\": \"LOCAL\"}]}";
+    EXPECT_EQ(WwivSubKnown(settings, "general", error), WwivSub::Yes);
+    EXPECT_EQ(WwivSubKnown(settings, "LOCAL", error), WwivSub::Yes);
+    EXPECT_EQ(WwivSubKnown(settings, "Gen", error), WwivSub::No);
+    EXPECT_EQ(error, "WWIV has no sub \"Gen\" in " + subs);
+    std::ofstream(subs) << "{\"subs\": [{\"name\": \"General\"}]}";  // a layout we cannot read
+    EXPECT_EQ(WwivSubKnown(settings, "GENERAL", error), WwivSub::CannotTell);
+}
+
+}  // namespace
