@@ -4,7 +4,12 @@ none due (dated, monthly and dotted records of both date forms), timed side
 by side with awk doing the same due test and copy on the same file.
 Limit: the poster's median is at most awk's. Also shown, without a limit:
 the same file with one reminder due, which makes the poster post it and
-replace the file (a flushed copy and a rename)."""
+replace the file (a flushed copy and a rename).
+
+Each pass must leave the file awk leaves and run MSGFORM once for each due
+reminder (a stand-in on PATH counts its runs), or the benchmark fails.
+NORVX_BENCH_POSTER names the poster to run (the build's norvxmsg by
+default); NORVX_BENCH_QUICK=1 takes a small file and one run."""
 
 import datetime
 import glob
@@ -19,8 +24,13 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'tests', 'e2e'))
 from harness import build_dir  # noqa: E402
 
-RECORDS = 100_000
-RUNS = 11
+QUICK = os.environ.get('NORVX_BENCH_QUICK') == '1'
+RECORDS = 2_000 if QUICK else 100_000
+RUNS = 1 if QUICK else 11
+# MSGFORM on PATH: counts its runs, one line each, in RUNS_FILE of its
+# directory.
+RUNS_FILE = 'msgform.runs'
+COUNTING_MSGFORM = '#!/bin/sh\necho "$*" >> "%s"\n'
 CFG = 'DOOR.SYS\r\nBench BBS\r\nPat\r\nSysop\r\nMAIN\r\nENGLISH\r\nU\r\n100\r\nY\r\nN\r\n'
 
 # The poster's due test and copy: records of four CR LF lines, dated
@@ -65,23 +75,41 @@ def timed(argv, directory, env=None):
     return (time.perf_counter() - started) * 1000
 
 
-def measure(directory, data, today, env):
+def poster_program():
+    return os.environ.get('NORVX_BENCH_POSTER') or os.path.join(build_dir(), 'poster', 'norvxmsg')
+
+
+def msgform_runs(directory):
+    """MSGFORM's runs since the last call."""
+    path = os.path.join(directory, RUNS_FILE)
+    if not os.path.exists(path):
+        return 0
+    with open(path) as f:
+        count = len(f.readlines())
+    os.unlink(path)
+    return count
+
+
+def measure(directory, data, today, env, due):
     """Medians of both; each run starts from `data`. Both must leave the
-    same file behind."""
+    same file behind, and each poster pass must run MSGFORM `due` times."""
     poster, awk, results = [], [], {}
     path = os.path.join(directory, 'REMIND.DAT')
+    msgform_runs(directory)
     awk_argv = ['sh', '-c', 'awk -v today="$0" "$1" REMIND.DAT && mv REMIND.TMP REMIND.DAT',
                 today.strftime('%m-%d-%Y'), AWK]
     for _ in range(RUNS):
-        for argv, times in (([os.path.join(build_dir(), 'poster', 'norvxmsg')], poster),
-                            (awk_argv, awk)):
+        for argv, times in (([poster_program()], poster), (awk_argv, awk)):
             with open(path, 'wb') as f:
                 f.write(data)
             times.append(timed(argv, directory, env))
             with open(path, 'rb') as f:
                 results[id(times)] = f.read()
-    if results[id(poster)] != results[id(awk)]:
-        raise SystemExit('the poster and awk left different files')
+        if results[id(poster)] != results[id(awk)]:
+            raise SystemExit('the poster and awk left different files')
+        ran = msgform_runs(directory)
+        if ran != due:
+            raise SystemExit('the poster ran MSGFORM %d times for %d due reminders' % (ran, due))
     return statistics.median(poster), statistics.median(awk)
 
 
@@ -92,12 +120,15 @@ def main():
             shutil.copy(f, directory)
         with open(os.path.join(directory, 'NORVX.CFG'), 'w', newline='') as f:
             f.write(CFG)
-        os.symlink('/bin/true', os.path.join(directory, 'MSGFORM'))
+        msgform = os.path.join(directory, 'MSGFORM')
+        with open(msgform, 'w') as f:
+            f.write(COUNTING_MSGFORM % os.path.join(directory, RUNS_FILE))
+        os.chmod(msgform, 0o755)
         env = dict(os.environ, PATH=directory + ':' + os.environ.get('PATH', '/usr/bin:/bin'))
         today = datetime.date.today()
         none_due = reminders(today, False)
-        poster, awk = measure(directory, none_due, today, env)
-        poster_one, awk_one = measure(directory, reminders(today, True), today, env)
+        poster, awk = measure(directory, none_due, today, env, 0)
+        poster_one, awk_one = measure(directory, reminders(today, True), today, env, 1)
     finally:
         shutil.rmtree(directory, ignore_errors=True)
     mb = len(none_due) / 1e6

@@ -13,7 +13,12 @@ awk doing the same steps (letter, log line, MSGFORM run for each due one,
 then the file rewritten without the dated ones posted), as ratios: the
 wall time, and the processor time of the pass's own process, which leaves
 out the MSGFORM processes themselves (perf stat --no-inherit).
-Limit: the poster's own processor time at most 0.5x the Python script's."""
+Limit: the poster's own processor time at most 0.5x the Python script's.
+
+Every pass must leave REMIND.DAT without the reminders it posted and with
+all the others, or the benchmark fails. NORVX_BENCH_POSTER names the
+poster to run (the build's norvxmsg by default); NORVX_BENCH_QUICK=1 takes
+small files and one run, to show that a broken poster fails it."""
 
 import datetime
 import glob
@@ -29,9 +34,10 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'
 from door_session import Scratch, command, leave, to_menu  # noqa: E402
 from harness import Door, build_dir  # noqa: E402
 
-SIZES = (1_000, 100_000, 1_000_000)
-TIMED = 1_000_000
-RUNS = 3
+QUICK = os.environ.get('NORVX_BENCH_QUICK') == '1'
+SIZES = (200, 400) if QUICK else (1_000, 100_000, 1_000_000)
+TIMED = 400 if QUICK else 1_000_000
+RUNS = 1 if QUICK else 3
 GROWTH_LIMIT_KB = 8 * 1024
 TIME = ['/usr/bin/time', '-f', '%M', '-o']
 OWN_CPU = ['perf', 'stat', '--no-inherit', '-x,', '-e', 'task-clock', '-o']
@@ -85,13 +91,17 @@ BEGIN { RS = "\r\n"; ORS = "\r\n"; day = substr(today, 4, 2) }
 '''
 
 
-def reminders(count, today):
+def reminders(count, today, posted_gone=False):
     """1% dated today, the rest dated other days and months; one of the
-    caller's own near the end."""
+    caller's own near the end. With `posted_gone`, the file as a pass
+    leaves it: without those dated today."""
     stamp = today.strftime('%m-%d-%Y')
     out = []
     for n in range(count):
-        date = stamp if n % 100 == 50 else '%02d-%02d-1999' % (n % 12 + 1, n % 28 + 1)
+        due = n % 100 == 50
+        if due and posted_gone:
+            continue
+        date = stamp if due else '%02d-%02d-1999' % (n % 12 + 1, n % 28 + 1)
         who = OWNER if n == count - 2 else 'USER %d' % n
         out.append('%s\r\nENGLISH\r\n%s\r\nReminder number %d for a caller of this board\r\n'
                    % (date, command(who), n))
@@ -141,6 +151,16 @@ def write(directory, data):
         os.unlink(log)
 
 
+def check_pass(directory, count, today, who):
+    """What a pass must leave: the dated reminders it posted gone, every
+    other one kept as it was."""
+    with open(os.path.join(directory, 'REMIND.DAT'), 'rb') as f:
+        left = f.read()
+    if left != reminders(count, today, posted_gone=True):
+        raise SystemExit('%s left a REMIND.DAT of %d bytes, not the %d bytes of the reminders '
+                         'it should keep' % (who, len(left), len(reminders(count, today, True))))
+
+
 def door_review_peak(data):
     s = Scratch()
     try:
@@ -172,7 +192,7 @@ def door_review_peak(data):
 def main():
     today = datetime.date.today()
     stamp = today.strftime('%m-%d-%Y')
-    poster = os.path.join(build_dir(), 'poster', 'norvxmsg')
+    poster = os.environ.get('NORVX_BENCH_POSTER') or os.path.join(build_dir(), 'poster', 'norvxmsg')
     directory = tempfile.mkdtemp(prefix='norvx-bench-')
     status = 0
     try:
@@ -182,6 +202,7 @@ def main():
             data = reminders(count, today)
             write(directory, data)
             _, poster_kb = run([poster], directory, env)
+            check_pass(directory, count, today, 'the poster')
             peaks[count] = (poster_kb, door_review_peak(data), len(data))
         print('peak memory (largest resident set), 1% due:')
         for count in SIZES:
@@ -205,6 +226,8 @@ def main():
             for name, argv in argvs.items():
                 write(directory, data)
                 wall, cpu = timed(argv, directory, env)
+                if name == 'poster':
+                    check_pass(directory, TIMED, today, 'the timed poster pass')
                 times[name].append(wall)
                 own[name].append(cpu)
                 if name == 'awk':  # its rename, untimed

@@ -4,12 +4,11 @@
 // reminders saved meanwhile by other nodes survive.
 #include "door/norvx.h"
 #include "door/screen_text.h"
+#include "platform/error_codes.h"
 
 namespace {
 
 enum class Review { Own, All };
-
-constexpr int16_t FileNotFound = 53, InputPastEnd = 62;
 
 void ShowNoReminders() {
     ClearScreen(Colour::Black);
@@ -24,8 +23,8 @@ void Abandon(int16_t code) {
 }
 
 int16_t CodeFor(ReminderFileStatus status, int error) {
-    if (status == ReminderFileStatus::Missing) return FileNotFound;
-    if (status == ReminderFileStatus::CutShort) return InputPastEnd;
+    if (status == ReminderFileStatus::Missing) return ErrorCode::FileNotFound;
+    if (status == ReminderFileStatus::CutShort) return ErrorCode::InputPastEnd;
     return ErrorCodeFromErrno(error);
 }
 
@@ -83,7 +82,7 @@ void RunReview(Review kind) {
     const ReminderFileStatus applied = DeleteReminders(deleted, error);
     if (applied == ReminderFileStatus::Failed)
         RaiseErrnoAbout(error, "rewriting REMIND.DAT through REMIND.TMP");
-    if (applied == ReminderFileStatus::CutShort) return Abandon(InputPastEnd);
+    if (applied == ReminderFileStatus::CutShort) return Abandon(ErrorCode::InputPastEnd);
     ContinuePrompt();
 }
 

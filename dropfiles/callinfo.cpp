@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "dropfiles/getsys.h"
+#include "dropfiles/line_table.h"
 #include "dropfiles/putsys.h"
 #include "dropfiles/session.h"
 #include "dropfiles/textdrop.h"
@@ -9,7 +10,6 @@
 
 namespace {
 
-constexpr int CallInfoLines = 36;
 constexpr int16_t CallInfoLocation = 20;
 
 struct SpeedCode {
@@ -32,78 +32,90 @@ std::string CodeOfSpeed(const std::string& speed) {
     return speed;
 }
 
-void SetIfNotEmpty(std::string& field, const std::string& v) {
-    if (!v.empty()) field = v;
+void TakeSpeedCode(const std::string& v, DropFileState& state) {
+    SessionInfo.ConnectSpeed = SpeedOfCode(v);
+    if (SessionInfo.ConnectSpeed == "LOCAL") state.LocalMode = 1;
 }
 
-void TakeLine(int n, const std::string& v, DropFileState& state) {
-    SessionInfoRecord& s = SessionInfo;
-    switch (n) {
-    case 1: s.FullName = v; break;
-    case 2:
-        s.ConnectSpeed = SpeedOfCode(v);
-        if (s.ConnectSpeed == "LOCAL") state.LocalMode = 1;
-        break;
-    case 3: s.City = v; break;
-    case 4: s.SecurityLevel = NumberOf32(v); break;
-    case 5: s.MinutesAtEntry = NumberOf16(v); break;
-    case 6: s.GraphicsText = v; s.ColorWanted = v == "COLOR" ? -1 : 0; break;
-    case 7: s.Password = v; break;
-    case 8: s.UserRecord = NumberOf16(v); break;
-    case 9: s.MinutesUsed = NumberOf16(v); break;
-    case 10: s.CallInfoLine10 = v; break;
-    case 11: s.CallInfoLine11 = v; TakeLogonTimeFrom(v); break;
-    case 12: s.ConferenceList = v; break;
-    case 13: s.FilesToday = NumberOf32(v); break;
-    case 14: s.DownloadKLimit = NumberOf32(v); break;
-    case 15: s.DownloadKToday = NumberOf32(v); break;
-    case 16: s.CallInfoValue16 = NumberOf32(v); break;
-    case 17: s.VoicePhone = v; break;
-    case 18: {
-        s.LastCallDateText = v;
-        std::string date = v.substr(0, 8);
-        std::replace(date.begin(), date.end(), '/', '-');
-        s.LastCallDate = date;
-        break;
-    }
-    case 19: s.ExpertMode = v; break;
-    case 20: s.Protocol = v; break;
-    case 21: s.LastScanDate = v; break;
-    case 22: s.TimesOn = NumberOf16(v); break;
-    case 23: s.PageLength = NumberOf16(v); break;
-    case 24: s.CallInfoLine24 = v; break;
-    case 25: s.Uploads = NumberOf32(v); break;
-    case 26: s.Downloads = NumberOf32(v); break;
-    case 27: s.CallInfoLine27 = v; break;
-    case 28:
-        s.CallInfoLine28 = v;
-        if (UpperCase(v) == "LOCAL") {
-            s.ConnectSpeed = "LOCAL";
-            state.LocalMode = 1;
-        }
-        break;
-    case 29: s.ComPortText = v; ApplyPortRule(state); break;
-    case 30: s.BirthDate = v; break;
-    case 31: SetIfNotEmpty(s.PortSpeed, v); break;
-    case 32: SetIfNotEmpty(s.CallInfoLine32, v); break;
-    case 33:
-        SetIfNotEmpty(s.ErrorCorrectionText, v);
-        if (v.find("MNP") != std::string::npos) s.ErrorCorrected = -1;
-        break;
-    case 34: SetIfNotEmpty(s.CallInfoLine34, v); break;
-    case 35: s.Node = v.empty() ? 1 : std::max<int16_t>(NumberOf16(v), 1); break;
-    case 36: SetIfNotEmpty(s.CallInfoLine36, v); break;
+void TakeGraphics(const std::string& v, DropFileState&) {
+    SessionInfo.GraphicsText = v;
+    SessionInfo.ColorWanted = v == "COLOR" ? -1 : 0;
+}
+
+void TakeLogonLine(const std::string& v, DropFileState&) {
+    SessionInfo.CallInfoLine11 = v;
+    TakeLogonTimeFrom(v);
+}
+
+void TakeLastCallDate(const std::string& v, DropFileState&) {
+    SessionInfo.LastCallDateText = v;
+    std::string date = v.substr(0, 8);
+    std::replace(date.begin(), date.end(), '/', '-');
+    SessionInfo.LastCallDate = date;
+}
+
+void TakeLocalWord(const std::string& v, DropFileState& state) {
+    SessionInfo.CallInfoLine28 = v;
+    if (UpperCase(v) == "LOCAL") {
+        SessionInfo.ConnectSpeed = "LOCAL";
+        state.LocalMode = 1;
     }
 }
+
+void TakeComPort(const std::string& v, DropFileState& state) {
+    SessionInfo.ComPortText = v;
+    ApplyPortRule(state);
+}
+
+// Lines 31 to 36 are optional: an empty one keeps what the field held.
+template <std::string SessionInfoRecord::*Field>
+void TakeIfNotEmpty(const std::string& v, DropFileState&) {
+    if (!v.empty()) SessionInfo.*Field = v;
+}
+
+void TakeErrorCorrection(const std::string& v, DropFileState& state) {
+    TakeIfNotEmpty<&SessionInfoRecord::ErrorCorrectionText>(v, state);
+    if (v.find("MNP") != std::string::npos) SessionInfo.ErrorCorrected = -1;
+}
+
+void TakeNode(const std::string& v, DropFileState&) {
+    SessionInfo.Node = v.empty() ? 1 : std::max<int16_t>(NumberOf16(v), 1);
+}
+
+using S = SessionInfoRecord;
+const DropLine CallInfoTable[] = {
+    Text(1, &S::FullName),           Rule(2, TakeSpeedCode),
+    Text(3, &S::City),               Number(4, &S::SecurityLevel),
+    Number(5, &S::MinutesAtEntry),   Rule(6, TakeGraphics),
+    Text(7, &S::Password),           Number(8, &S::UserRecord),
+    Number(9, &S::MinutesUsed),      Text(10, &S::CallInfoLine10),
+    Rule(11, TakeLogonLine),         Text(12, &S::ConferenceList),
+    Number(13, &S::FilesToday),      Number(14, &S::DownloadKLimit),
+    Number(15, &S::DownloadKToday),  Number(16, &S::CallInfoValue16),
+    Text(17, &S::VoicePhone),        Rule(18, TakeLastCallDate),
+    Text(19, &S::ExpertMode),        Text(20, &S::Protocol),
+    Text(21, &S::LastScanDate),      Number(22, &S::TimesOn),
+    Number(23, &S::PageLength),      Text(24, &S::CallInfoLine24),
+    Number(25, &S::Uploads),         Number(26, &S::Downloads),
+    Text(27, &S::CallInfoLine27),    Rule(28, TakeLocalWord),
+    Rule(29, TakeComPort),           Text(30, &S::BirthDate),
+    Rule(31, TakeIfNotEmpty<&S::PortSpeed>),
+    Rule(32, TakeIfNotEmpty<&S::CallInfoLine32>),
+    Rule(33, TakeErrorCorrection),
+    Rule(34, TakeIfNotEmpty<&S::CallInfoLine34>),
+    Rule(35, TakeNode),
+    Rule(36, TakeIfNotEmpty<&S::CallInfoLine36>),
+};
+
+constexpr TextDropFormat CallInfoFormat{CallInfoLocation, true, CallInfoTable};
 
 }  // namespace
 
 DropFileResult ReadCallInfoBbs(DropFileState& state, DropFileKept& kept) {
     SessionInfo.DropFileKind = CallInfoBbsKind;
-    const DropFileResult read = ReadDropFileLines(SessionInfo.DropFilePath, CallInfoLines, true,
-                                                  CallInfoLocation, kept.lines);
+    const DropFileResult read =
+        ReadTextDropFile(CallInfoFormat, SessionInfo.DropFilePath, state, kept.lines);
     if (!read.Ok()) return read;
-    for (int n = 1; n <= CallInfoLines; ++n) TakeLine(n, kept.lines[n], state);
     SessionInfo.LocalDisplay = -1;
     return read;
 }

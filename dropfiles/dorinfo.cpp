@@ -2,40 +2,45 @@
 #include <algorithm>
 
 #include "dropfiles/getsys.h"
+#include "dropfiles/line_table.h"
 #include "dropfiles/putsys.h"
 #include "dropfiles/session.h"
 #include "dropfiles/textdrop.h"
 
 namespace {
 
-constexpr int DorinfoLines = 13;
 constexpr int16_t DorinfoLocation = 40;
 
-void TakeLine(int n, const std::string& v) {
-    SessionInfoRecord& s = SessionInfo;
-    switch (n) {
-    case 1: s.SystemName = v; break;
-    case 2: s.DorinfoSysopFirst = v; break;
-    case 3: s.DorinfoSysopLast = v; break;
-    case 4: s.ComPortText = v; break;
-    case 5: {
-        s.DorinfoSpeedText = v;
-        // "2400 BAUD,N,8,1" gives 2400; a host that writes the speed alone
-        // gives it whole.
-        const size_t blank = v.find(' ');
-        s.ConnectSpeed = blank == std::string::npos ? v : v.substr(0, blank);
-        break;
-    }
-    case 6: s.DoorSysLine40 = v; break;
-    case 7: s.FirstName = v; break;
-    case 8: s.LastName = v; s.FullName = s.FirstName + " " + s.LastName; break;
-    case 9: s.City = v; break;
-    case 10: s.GraphicsText = v; s.ColorWanted = LeftTrimmed(v) == "0" ? 0 : -1; break;
-    case 11: s.SecurityLevel = NumberOf32(v); break;
-    case 12: s.MinutesAtEntry = NumberOf16(v); break;
-    case 13: s.TrailerLine = v; break;
-    }
+// "2400 BAUD,N,8,1" gives 2400; a host that writes the speed alone gives
+// it whole.
+void TakeSpeed(const std::string& v, DropFileState&) {
+    SessionInfo.DorinfoSpeedText = v;
+    const size_t blank = v.find(' ');
+    SessionInfo.ConnectSpeed = blank == std::string::npos ? v : v.substr(0, blank);
 }
+
+void TakeLastName(const std::string& v, DropFileState&) {
+    SessionInfo.LastName = v;
+    SessionInfo.FullName = SessionInfo.FirstName + " " + SessionInfo.LastName;
+}
+
+void TakeGraphics(const std::string& v, DropFileState&) {
+    SessionInfo.GraphicsText = v;
+    SessionInfo.ColorWanted = LeftTrimmed(v) == "0" ? 0 : -1;
+}
+
+using S = SessionInfoRecord;
+const DropLine DorinfoTable[] = {
+    Text(1, &S::SystemName),         Text(2, &S::DorinfoSysopFirst),
+    Text(3, &S::DorinfoSysopLast),   Text(4, &S::ComPortText),
+    Rule(5, TakeSpeed),              Text(6, &S::DoorSysLine40),
+    Text(7, &S::FirstName),          Rule(8, TakeLastName),
+    Text(9, &S::City),               Rule(10, TakeGraphics),
+    Number(11, &S::SecurityLevel),   Number(12, &S::MinutesAtEntry),
+    Text(13, &S::TrailerLine),
+};
+
+constexpr TextDropFormat DorinfoFormat{DorinfoLocation, true, DorinfoTable};
 
 // The character after DORINFO in the last 12 characters of the path.
 int16_t NodeFromFileName(const std::string& path) {
@@ -55,10 +60,8 @@ std::string LevelLine(int32_t level, const std::string& readText) {
 DropFileResult ReadDorinfoDef(DropFileState& state, DropFileKept& kept) {
     SessionInfoRecord& s = SessionInfo;
     s.DropFileKind = DorinfoDefKind;
-    const DropFileResult read =
-        ReadDropFileLines(s.DropFilePath, DorinfoLines, true, DorinfoLocation, kept.lines);
+    const DropFileResult read = ReadTextDropFile(DorinfoFormat, s.DropFilePath, state, kept.lines);
     if (!read.Ok()) return read;
-    for (int n = 1; n <= DorinfoLines; ++n) TakeLine(n, kept.lines[n]);
     ApplyPortRule(state);
     if (s.ComPort != 0) state.LocalMode = 0;
     s.Node = NodeFromFileName(s.DropFilePath);

@@ -46,11 +46,11 @@ DropFileResult AddCallerLogEntry(const std::string& doorTitle, const ClockTime& 
     const std::string path = CallerLogPath(SessionInfo.CallerLogBase, SessionInfo.Node);
     for (const std::string& record : CallerLogRecords(doorTitle, SessionInfo, now)) {
         int64_t length = 0;
-        int err = FileLengthOf(path, length);
+        FileResult step = FileLengthOf(path, length);
         // Record number length \ 64 + 1: a torn last record is overwritten.
         const int64_t at = length / static_cast<int64_t>(CallerLogRecordSize) * CallerLogRecordSize;
-        if (err == 0) err = WriteFileRange(path, at, record);
-        if (err) return DropFileErrno(err, 0);
+        if (step) step = WriteFileRange(path, at, record);
+        if (!step) return DropFileErrno(step.error, 0);
     }
     return DropFileDone();
 }

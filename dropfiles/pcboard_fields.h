@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/error_codes.h"
+
 // The error report's numbers for a value that does not fit its field, and
 // for a file that ends inside the record asked for.
-constexpr int16_t FieldOverflow = 6;
-constexpr int16_t RecordPastEnd = 62;
+constexpr int16_t FieldOverflow = ErrorCode::Overflow;
+constexpr int16_t RecordPastEnd = ErrorCode::InputPastEnd;
 
 int16_t FieldInt16(const std::string& record, size_t offset);
 int32_t FieldInt32(const std::string& record, size_t offset);

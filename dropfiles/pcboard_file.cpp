@@ -2,60 +2,57 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 
 #include "platform/files.h"
+#include "platform/unique_fd.h"
 
-namespace {
-
-int ErrnoOr(int fallback) { return errno ? errno : fallback; }
-
-}  // namespace
-
-int ReadFileRange(const std::string& dosName, int64_t offset, size_t count, std::string& bytes) {
+FileResult ReadFileRange(const std::string& dosName, int64_t offset, size_t count,
+                         std::string& bytes) {
     bytes.clear();
     errno = 0;
-    const int fd = open(ResolvePath(dosName).c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return ErrnoOr(ENOENT);
+    const UniqueFd fd(open(ResolvePath(dosName).c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd.Valid()) return LastFileError(ENOENT);
     bytes.resize(count);
     size_t done = 0;
-    int error = 0;
     while (done < count) {
-        const ssize_t n = pread(fd, bytes.data() + done, count - done, offset + static_cast<int64_t>(done));
+        const ssize_t n = pread(fd.Get(), bytes.data() + done, count - done,
+                                offset + static_cast<int64_t>(done));
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) error = ErrnoOr(EIO);
-        if (n <= 0) break;
+        if (n < 0) {
+            bytes.clear();
+            return LastFileError();
+        }
+        if (n == 0) break;
         done += static_cast<size_t>(n);
     }
-    close(fd);
-    bytes.resize(error ? 0 : done);
-    return error;
+    bytes.resize(done);
+    return FileDone();
 }
 
-int WriteFileRange(const std::string& dosName, int64_t offset, const std::string& bytes,
-                   bool create) {
+FileResult WriteFileRange(const std::string& dosName, int64_t offset, const std::string& bytes,
+                          bool create) {
     errno = 0;
-    const int fd = open(ResolvePath(dosName).c_str(), O_WRONLY | O_CLOEXEC | (create ? O_CREAT : 0), 0666);
-    if (fd < 0) return ErrnoOr(EIO);
+    UniqueFd fd(open(ResolvePath(dosName).c_str(), O_WRONLY | O_CLOEXEC | (create ? O_CREAT : 0),
+                     0666));
+    if (!fd.Valid()) return LastFileError();
     size_t done = 0;
-    int error = 0;
-    while (done < bytes.size() && error == 0) {
-        const ssize_t n = pwrite(fd, bytes.data() + done, bytes.size() - done,
+    while (done < bytes.size()) {
+        const ssize_t n = pwrite(fd.Get(), bytes.data() + done, bytes.size() - done,
                                  offset + static_cast<int64_t>(done));
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) error = ErrnoOr(EIO);
-        else done += static_cast<size_t>(n);
+        if (n <= 0) return LastFileError();
+        done += static_cast<size_t>(n);
     }
-    if (close(fd) != 0 && error == 0) error = ErrnoOr(EIO);
-    return error;
+    return fd.Close();
 }
 
-int FileLengthOf(const std::string& dosName, int64_t& length) {
+FileResult FileLengthOf(const std::string& dosName, int64_t& length) {
     length = 0;
     struct stat st;
-    if (stat(ResolvePath(dosName).c_str(), &st) != 0) return errno == ENOENT ? 0 : ErrnoOr(EIO);
+    if (stat(ResolvePath(dosName).c_str(), &st) != 0)
+        return errno == ENOENT ? FileDone() : LastFileError();
     length = st.st_size;
-    return 0;
+    return FileDone();
 }

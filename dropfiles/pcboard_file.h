@@ -6,12 +6,14 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/file_result.h"
+
 // Up to `count` bytes from `offset` (fewer at the end of the file).
-// 0 or an errno value.
-int ReadFileRange(const std::string& dosName, int64_t offset, size_t count, std::string& bytes);
+FileResult ReadFileRange(const std::string& dosName, int64_t offset, size_t count,
+                         std::string& bytes);
 // Writes `bytes` at `offset`, never shortening the file; a missing file is
-// created when `create` says so, else ENOENT. 0 or an errno value.
-int WriteFileRange(const std::string& dosName, int64_t offset, const std::string& bytes,
-                   bool create = true);
-// The file's length in bytes, 0 for a missing file. 0 or an errno value.
-int FileLengthOf(const std::string& dosName, int64_t& length);
+// created when `create` says so, else ENOENT.
+FileResult WriteFileRange(const std::string& dosName, int64_t offset, const std::string& bytes,
+                          bool create = true);
+// The file's length in bytes, 0 for a missing file.
+FileResult FileLengthOf(const std::string& dosName, int64_t& length);

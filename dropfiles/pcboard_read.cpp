@@ -7,11 +7,9 @@
 #include "dropfiles/pcboard_user.h"
 #include "dropfiles/session.h"
 
-namespace {
+#include "platform/error_codes.h"
 
-constexpr int16_t BadRecordNumber = 63;
-
-}  // namespace
+using ErrorCode::BadRecordNumber;
 
 std::string PcboardSysBesideUsersSys(const std::string& usersSysPath) {
     constexpr size_t NameLength = 9;  // USERS.SYS
@@ -29,8 +27,8 @@ DropFileResult ReadCallersUserRecord(int16_t kind, int16_t location, PcboardReco
     const int64_t offset = PcboardUserOffset(s.UserRecord);
     if (offset < 0) return DropFileError(BadRecordNumber, location);
     std::string record;
-    if (int err = ReadFileRange(s.UserFilePath, offset, PcboardUserSize, record))
-        return DropFileErrno(err, location);
+    if (const FileResult read = ReadFileRange(s.UserFilePath, offset, PcboardUserSize, record); !read)
+        return DropFileErrno(read.error, location);
     // A record past the end of the file, or cut short, is no caller's.
     if (record.size() < PcboardUserSize) return DropFileError(RecordPastEnd, location);
     DecodePcboardUser(record, kind, s);
@@ -44,8 +42,8 @@ DropFileResult ReadPcboardSys(DropFileState&, DropFileKept& kept) {
     kept.pcboard = PcboardRecords{};
     std::string record;
     // Hosts that write 144 or 148 bytes put their own fields after the 128.
-    if (int err = ReadFileRange(s.DropFilePath, 0, PcboardSysSize, record))
-        return DropFileCannotOpen(err, PcboardSysLocation);
+    if (const FileResult read = ReadFileRange(s.DropFilePath, 0, PcboardSysSize, record); !read)
+        return DropFileCannotOpen(read.error, PcboardSysLocation);
     if (record.size() < PcboardSysSize) return DropFileError(RecordPastEnd, PcboardSysLocation);
     DecodePcboardSys(record, 1, s);
     HoldLogonMinute(s, MinuteNow());

@@ -5,12 +5,15 @@
 #include "dropfiles/pcboard_user.h"
 #include "dropfiles/putsys.h"
 #include "dropfiles/session.h"
+#include "platform/error_codes.h"
 
 namespace {
 
-constexpr int16_t BadFileNumber = 52;  // a writer with no record read
+constexpr int16_t NoRecordRead = ErrorCode::BadFileNumber;
 
-DropFileResult Written(int err) { return err == 0 ? DropFileDone() : DropFileErrno(err, 0); }
+DropFileResult Written(FileResult written) {
+    return written ? DropFileDone() : DropFileErrno(written.error, 0);
+}
 
 }  // namespace
 
@@ -18,7 +21,7 @@ DropFileResult UpdatePcboardUser(const PcboardRecords& kept) {
     const SessionInfoRecord& s = SessionInfo;
     std::string record = kept.userRecord;
     const int64_t offset = PcboardUserOffset(s.UserRecord);
-    if (record.size() != PcboardUserSize || offset < 0) return DropFileError(BadFileNumber, 0);
+    if (record.size() != PcboardUserSize || offset < 0) return DropFileError(NoRecordRead, 0);
     if (int16_t code = PutPcboardUser(record, s)) return DropFileError(code, 0);
     // A user file gone since the start is not made anew around one record.
     return Written(WriteFileRange(s.UserFilePath, offset, record, false));
@@ -29,7 +32,7 @@ DropFileResult WritePcboardSysBack(const std::string& path, int16_t kind,
     const SessionInfoRecord& s = SessionInfo;
     if (s.LoggingOff == 1) return Written(WriteFileRange(path, 0, FreshPcboardSys(s)));
     std::string record = kept.pcboardSys;
-    if (record.size() != PcboardSysSize) return DropFileError(BadFileNumber, 0);
+    if (record.size() != PcboardSysSize) return DropFileError(NoRecordRead, 0);
     if (int16_t code = PutPcboardSys(record, kind, s)) return DropFileError(code, 0);
     // Only the 128 bytes: what a host keeps after them stays.
     return Written(WriteFileRange(path, 0, record));

@@ -1,5 +1,6 @@
 // SFDOORS.DAT (kind 7): 33 lines; the log-on time in seconds.
 #include "dropfiles/getsys.h"
+#include "dropfiles/line_table.h"
 #include "dropfiles/putsys.h"
 #include "dropfiles/session.h"
 #include "dropfiles/textdrop.h"
@@ -7,7 +8,6 @@
 
 namespace {
 
-constexpr int SfDoorsLines = 33;
 constexpr int16_t SfDoorsLocation = 120;
 
 // 9:05 is written 9:5.
@@ -15,54 +15,55 @@ std::string HoursAndMinutes(int32_t seconds) {
     return std::to_string(seconds / 3600) + ":" + std::to_string(seconds % 3600 / 60);
 }
 
-void TakeLine(int n, const std::string& v, DropFileState& state) {
-    SessionInfoRecord& s = SessionInfo;
-    switch (n) {
-    case 1: s.UserRecord = NumberOf16(v); break;
-    case 2: s.FullName = v; break;
-    case 3: s.Password = v; break;
-    case 4: s.FirstName = v; break;
-    case 5: s.ConnectSpeed = NumberOf32(v) == 0 ? "LOCAL" : v; break;
-    case 6: s.ComPort = NumberOf16(v); break;
-    case 7: s.MinutesAtEntry = NumberOf16(v); break;
-    case 8: s.SfDoorsValue8 = NumberOf32(v); break;
-    case 9: s.SfDoorsLine9 = v; break;
-    case 10:
-        s.SfDoorsLine10 = v;
-        if (UpperCase(v) == "TRUE") {
-            state.AnsiEnabled = -1;
-            s.ColorWanted = -1;
-        }
-        break;
-    case 11: s.SecurityLevel = NumberOf32(v); break;
-    case 12: s.Uploads = NumberOf32(v); break;
-    case 13: s.Downloads = NumberOf32(v); break;
-    case 14: s.TimeAllowed = NumberOf16(v); break;
-    case 15:
-        // LogonMinute stays the door's start, as set before the file was read.
-        s.LogonSeconds = NumberOf32(v);
-        s.LogonTime = HoursAndMinutes(s.LogonSeconds);
-        break;
-    case 16: s.SfDoorsValue16 = NumberOf32(v); break;
-    case 17: s.SfDoorsLine17 = v; break;
-    case 18: s.SfDoorsLine18 = v; break;
-    case 19: s.SfDoorsLine19 = v; break;
-    case 20: s.SfDoorsLine20 = v; break;
-    case 21: if (UpperCase(v) == "TRUE") s.ErrorCorrected = 1; break;
-    case 22: s.SfDoorsLine22 = v; break;
-    case 23: s.SfDoorsLine23 = v; break;
-    case 24: s.Node = NumberOf16(v); break;
-    case 25: s.SfDoorsValue25 = NumberOf32(v); break;
-    case 26: s.FilesToday = NumberOf32(v); break;
-    case 27: s.DownloadKLimit = NumberOf32(v); break;
-    case 28: s.DownloadKToday = NumberOf32(v); break;
-    case 29: s.UploadK = NumberOf32(v); break;
-    case 30: s.DownloadK = NumberOf32(v); break;
-    case 31: s.VoicePhone = v; break;
-    case 32: s.City = v; break;
-    case 33: if (!v.empty()) s.TrailerLine = v; break;
+void TakeSpeed(const std::string& v, DropFileState&) {
+    SessionInfo.ConnectSpeed = NumberOf32(v) == 0 ? "LOCAL" : v;
+}
+
+void TakeAnsi(const std::string& v, DropFileState& state) {
+    SessionInfo.SfDoorsLine10 = v;
+    if (UpperCase(v) == "TRUE") {
+        state.AnsiEnabled = -1;
+        SessionInfo.ColorWanted = -1;
     }
 }
+
+// LogonMinute stays the door's start, as set before the file was read.
+void TakeLogonSeconds(const std::string& v, DropFileState&) {
+    SessionInfo.LogonSeconds = NumberOf32(v);
+    SessionInfo.LogonTime = HoursAndMinutes(SessionInfo.LogonSeconds);
+}
+
+// This host's own truth form: 1, not -1.
+void TakeErrorCorrected(const std::string& v, DropFileState&) {
+    if (UpperCase(v) == "TRUE") SessionInfo.ErrorCorrected = 1;
+}
+
+void TakeTrailer(const std::string& v, DropFileState&) {
+    if (!v.empty()) SessionInfo.TrailerLine = v;
+}
+
+using S = SessionInfoRecord;
+const DropLine SfDoorsTable[] = {
+    Number(1, &S::UserRecord),       Text(2, &S::FullName),
+    Text(3, &S::Password),           Text(4, &S::FirstName),
+    Rule(5, TakeSpeed),              Number(6, &S::ComPort),
+    Number(7, &S::MinutesAtEntry),   Number(8, &S::SfDoorsValue8),
+    Text(9, &S::SfDoorsLine9),       Rule(10, TakeAnsi),
+    Number(11, &S::SecurityLevel),   Number(12, &S::Uploads),
+    Number(13, &S::Downloads),       Number(14, &S::TimeAllowed),
+    Rule(15, TakeLogonSeconds),      Number(16, &S::SfDoorsValue16),
+    Text(17, &S::SfDoorsLine17),     Text(18, &S::SfDoorsLine18),
+    Text(19, &S::SfDoorsLine19),     Text(20, &S::SfDoorsLine20),
+    Rule(21, TakeErrorCorrected),    Text(22, &S::SfDoorsLine22),
+    Text(23, &S::SfDoorsLine23),     Number(24, &S::Node),
+    Number(25, &S::SfDoorsValue25),  Number(26, &S::FilesToday),
+    Number(27, &S::DownloadKLimit),  Number(28, &S::DownloadKToday),
+    Number(29, &S::UploadK),         Number(30, &S::DownloadK),
+    Text(31, &S::VoicePhone),        Text(32, &S::City),
+    Rule(33, TakeTrailer),
+};
+
+constexpr TextDropFormat SfDoorsFormat{SfDoorsLocation, true, SfDoorsTable};
 
 }  // namespace
 
@@ -73,11 +74,7 @@ DropFileResult ReadSfDoorsDat(DropFileState& state, DropFileKept& kept) {
     s.LastCallDate = TodayMmDdYy();
     ApplyNoLogonTimeRule();
     s.TimesOn = 1;
-    const DropFileResult read =
-        ReadDropFileLines(s.DropFilePath, SfDoorsLines, true, SfDoorsLocation, kept.lines);
-    if (!read.Ok()) return read;
-    for (int n = 1; n <= SfDoorsLines; ++n) TakeLine(n, kept.lines[n], state);
-    return read;
+    return ReadTextDropFile(SfDoorsFormat, s.DropFilePath, state, kept.lines);
 }
 
 DropFileResult WriteSfDoorsDat(const DropFileState&, const DropFileKept& kept) {

@@ -1,50 +1,66 @@
 // TRIBBS.SYS (kind 10): 18 lines, taken as they stand unless said.
 #include "dropfiles/getsys.h"
+#include "dropfiles/line_table.h"
 #include "dropfiles/putsys.h"
 #include "dropfiles/session.h"
 #include "dropfiles/textdrop.h"
 
 namespace {
 
-constexpr int TriBbsLines = 18;
 constexpr int16_t TriBbsLocation = 73;
 
 std::string BeforeFirstBlank(const std::string& text) { return text.substr(0, text.find(' ')); }
 
-void TakeLine(int n, const std::string& v, DropFileState& state) {
+void TakeFullName(const std::string& v, DropFileState&) {
+    SessionInfo.FullName = v;
+    if (v.find(' ') != std::string::npos) SessionInfo.FirstName = BeforeFirstBlank(v);
+}
+
+void TakeExpertMode(const std::string& v, DropFileState&) {
+    SessionInfo.ExpertMode = TrimmedLine(v);
+}
+
+void TakeAnsi(const std::string& v, DropFileState& state) {
+    state.AnsiEnabled = YesFlag(TrimmedLine(v));
+}
+
+void TakeSpeed(const std::string& v, DropFileState&) {
+    SessionInfo.ConnectSpeed = v == "0" ? "LOCAL" : v;
+}
+
+void TakePortSpeed(const std::string& v, DropFileState&) {
+    SessionInfo.PortSpeed = v == "0" ? SessionInfo.ConnectSpeed : v;
+}
+
+void TakeErrorCorrected(const std::string& v, DropFileState&) {
+    SessionInfo.ErrorCorrected = YesFlag(TrimmedLine(v));
+}
+
+void TakeSysopName(const std::string& v, DropFileState&) {
     SessionInfoRecord& s = SessionInfo;
-    switch (n) {
-    case 1: s.UserRecord = NumberOf16(v); break;
-    case 2:
-        s.FullName = v;
-        if (v.find(' ') != std::string::npos) s.FirstName = BeforeFirstBlank(v);
-        break;
-    case 3: s.Password = v; break;
-    case 4: s.SecurityLevel = NumberOf32(v); break;
-    case 5: s.ExpertMode = TrimmedLine(v); break;
-    case 6: state.AnsiEnabled = YesFlag(TrimmedLine(v)); break;
-    case 7: s.MinutesAtEntry = NumberOf16(v); break;
-    case 8: s.VoicePhone = v; break;
-    case 9: s.City = v; break;
-    case 10: s.BirthDate = v; break;
-    case 11: s.Node = NumberOf16(v); break;
-    case 12: s.ComPort = NumberOf16(v); break;
-    case 13: s.ConnectSpeed = v == "0" ? "LOCAL" : v; break;
-    case 14: s.PortSpeed = v == "0" ? s.ConnectSpeed : v; break;
-    case 15: s.TriBbsLine15 = v; break;
-    case 16: s.ErrorCorrected = YesFlag(TrimmedLine(v)); break;
-    case 17: s.SystemName = v; break;
-    case 18: {
-        s.SysopName = TrimmedLine(v);
-        const size_t blank = s.SysopName.find(' ');
-        if (blank != std::string::npos) {
-            s.SysopFirstName = s.SysopName.substr(0, blank);
-            s.SysopLastName = s.SysopName.substr(blank + 1);
-        }
-        break;
-    }
+    s.SysopName = TrimmedLine(v);
+    const size_t blank = s.SysopName.find(' ');
+    if (blank != std::string::npos) {
+        s.SysopFirstName = s.SysopName.substr(0, blank);
+        s.SysopLastName = s.SysopName.substr(blank + 1);
     }
 }
+
+// The lines are taken untrimmed: only those said are trimmed.
+using S = SessionInfoRecord;
+const DropLine TriBbsTable[] = {
+    Number(1, &S::UserRecord),      Rule(2, TakeFullName),
+    Text(3, &S::Password),          Number(4, &S::SecurityLevel),
+    Rule(5, TakeExpertMode),        Rule(6, TakeAnsi),
+    Number(7, &S::MinutesAtEntry),  Text(8, &S::VoicePhone),
+    Text(9, &S::City),              Text(10, &S::BirthDate),
+    Number(11, &S::Node),           Number(12, &S::ComPort),
+    Rule(13, TakeSpeed),            Rule(14, TakePortSpeed),
+    Text(15, &S::TriBbsLine15),     Rule(16, TakeErrorCorrected),
+    Text(17, &S::SystemName),       Rule(18, TakeSysopName),
+};
+
+constexpr TextDropFormat TriBbsFormat{TriBbsLocation, false, TriBbsTable};
 
 std::string ZeroWhenLocal(const std::string& speed) { return speed == "LOCAL" ? "0" : speed; }
 
@@ -53,10 +69,8 @@ std::string ZeroWhenLocal(const std::string& speed) { return speed == "LOCAL" ? 
 DropFileResult ReadTriBbsSys(DropFileState& state, DropFileKept& kept) {
     SessionInfoRecord& s = SessionInfo;
     s.DropFileKind = TriBbsSysKind;
-    const DropFileResult read =
-        ReadDropFileLines(s.DropFilePath, TriBbsLines, false, TriBbsLocation, kept.lines);
+    const DropFileResult read = ReadTextDropFile(TriBbsFormat, s.DropFilePath, state, kept.lines);
     if (!read.Ok()) return read;
-    for (int n = 1; n <= TriBbsLines; ++n) TakeLine(n, kept.lines[n], state);
     s.LocalDisplay = -1;
     ApplyNoLogonTimeRule();
     s.TimesOn = 1;

@@ -1,39 +1,40 @@
 // USERINFO.DAT (kind 8): 19 lines over the DOOR.SYS in the same directory,
 // which is read first and not written back.
 #include "dropfiles/getsys.h"
+#include "dropfiles/line_table.h"
 #include "dropfiles/putsys.h"
 #include "dropfiles/session.h"
 #include "dropfiles/textdrop.h"
 
 namespace {
 
-constexpr int UserInfoLines = 19;
 constexpr int16_t UserInfoLocation = 75;
 
-void TakeLine(int n, const std::string& v) {
-    SessionInfoRecord& s = SessionInfo;
-    switch (n) {
-    case 1: s.FullName = v; break;
-    case 2: s.ConnectSpeed = v; break;
-    case 3: s.CallInfoLine27 = v; break;
-    case 4: s.DoorSysLine39 = v; break;
-    case 5: s.ErrorCorrected = v == "Y" ? 1 : 0; break;
-    case 6: s.CallInfoLine11 = v; TakeLogonTimeFrom(v); break;
-    case 7: s.CallInfoLine10 = v; break;
-    case 8: s.MinutesAtEntry = NumberOf16(v); break;
-    case 9: s.UserInfoLine9 = v; break;
-    case 10: s.UserInfoValue10 = NumberOf16(v); break;
-    case 11: s.UserInfoValue11 = NumberOf16(v); break;
-    case 12: s.UserInfoLine12 = v; break;
-    case 13: s.UserInfoValue13 = NumberOf16(v); break;
-    case 14: s.CallInfoLine36 = v; break;
-    case 15: s.AliasName = v; break;
-    case 16: s.UserInfoLine16 = v; break;
-    case 17: s.UserInfoValue17 = NumberOf32(v); break;
-    case 18: s.UserInfoValue18 = NumberOf32(v); break;
-    case 19: s.LastScanDate = v; break;
-    }
+// This host's own truth form: 1, not -1.
+void TakeErrorCorrected(const std::string& v, DropFileState&) {
+    SessionInfo.ErrorCorrected = v == "Y" ? 1 : 0;
 }
+
+void TakeLogonLine(const std::string& v, DropFileState&) {
+    SessionInfo.CallInfoLine11 = v;
+    TakeLogonTimeFrom(v);
+}
+
+using S = SessionInfoRecord;
+const DropLine UserInfoTable[] = {
+    Text(1, &S::FullName),           Text(2, &S::ConnectSpeed),
+    Text(3, &S::CallInfoLine27),     Text(4, &S::DoorSysLine39),
+    Rule(5, TakeErrorCorrected),     Rule(6, TakeLogonLine),
+    Text(7, &S::CallInfoLine10),     Number(8, &S::MinutesAtEntry),
+    Text(9, &S::UserInfoLine9),      Number(10, &S::UserInfoValue10),
+    Number(11, &S::UserInfoValue11), Text(12, &S::UserInfoLine12),
+    Number(13, &S::UserInfoValue13), Text(14, &S::CallInfoLine36),
+    Text(15, &S::AliasName),         Text(16, &S::UserInfoLine16),
+    Number(17, &S::UserInfoValue17), Number(18, &S::UserInfoValue18),
+    Text(19, &S::LastScanDate),
+};
+
+constexpr TextDropFormat UserInfoFormat{UserInfoLocation, true, UserInfoTable};
 
 }  // namespace
 
@@ -43,11 +44,7 @@ DropFileResult ReadUserInfoDat(DropFileState& state, DropFileKept& kept) {
         ReadDoorSysAt(DoorSysBesideUserInfo(s.DropFilePath), state, kept);
     if (!doorSys.Ok()) return doorSys;
     s.DropFileKind = UserInfoDatKind;
-    const DropFileResult read =
-        ReadDropFileLines(s.DropFilePath, UserInfoLines, true, UserInfoLocation, kept.lines);
-    if (!read.Ok()) return read;
-    for (int n = 1; n <= UserInfoLines; ++n) TakeLine(n, kept.lines[n]);
-    return read;
+    return ReadTextDropFile(UserInfoFormat, s.DropFilePath, state, kept.lines);
 }
 
 DropFileResult WriteUserInfoDat(const DropFileState&, const DropFileKept& kept) {

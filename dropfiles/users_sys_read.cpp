@@ -12,8 +12,8 @@ namespace {
 DropFileResult ReadUsersSysRecord(PcboardRecords& kept) {
     SessionInfoRecord& s = SessionInfo;
     std::string bytes;
-    if (int err = ReadFileRange(s.DropFilePath, 0, UsersSysLongSize, bytes))
-        return DropFileCannotOpen(err, UsersSysLocation);
+    if (const FileResult read = ReadFileRange(s.DropFilePath, 0, UsersSysLongSize, bytes); !read)
+        return DropFileCannotOpen(read.error, UsersSysLocation);
     const size_t size = bytes.size() < 2 ? 0 : UsersSysRecordSize(FieldInt16(bytes, 0), bytes.size());
     if (size == 0) return DropFileError(RecordPastEnd, UsersSysLocation);
     bytes.resize(size);
@@ -30,8 +30,9 @@ DropFileResult ReadUsersSys(DropFileState&, DropFileKept& kept) {
     kept.pcboard = PcboardRecords{};
     std::string record;
     // A missing PCBOARD.SYS is as short as an empty one.
-    const int err = ReadFileRange(PcboardSysBesideUsersSys(s.DropFilePath), 0, PcboardSysSize, record);
-    if (err || record.size() < PcboardSysSize) return DropFileMessage("Error reading PCBOARD.SYS");
+    const FileResult read =
+        ReadFileRange(PcboardSysBesideUsersSys(s.DropFilePath), 0, PcboardSysSize, record);
+    if (!read || record.size() < PcboardSysSize) return DropFileMessage("Error reading PCBOARD.SYS");
     DecodePcboardSys(record, 2, s);
     HoldLogonMinute(s, MinuteNow());
     if (s.ConnectSpeed.empty()) return DropFileEndQuietly();

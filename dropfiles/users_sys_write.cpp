@@ -3,21 +3,22 @@
 #include "dropfiles/pcboard_file.h"
 #include "dropfiles/putsys.h"
 #include "dropfiles/session.h"
+#include "platform/error_codes.h"
 #include "dropfiles/users_sys.h"
 
 namespace {
 
-constexpr int16_t BadFileNumber = 52;  // a writer with no record read
+constexpr int16_t NoRecordRead = ErrorCode::BadFileNumber;
 
 DropFileResult WriteUsersSysRecord(const DropFileState& state, const PcboardRecords& kept,
                                    const ClockTime& now) {
     std::string record = kept.usersSys;
     if (record.size() != UsersSysShortSize && record.size() != UsersSysLongSize)
-        return DropFileError(BadFileNumber, 0);
+        return DropFileError(NoRecordRead, 0);
     if (int16_t code = PutUsersSys(record, SessionInfo, UsersSysUpdate{now, state.TimeAdjust}))
         return DropFileError(code, 0);
-    const int err = WriteFileRange(SessionInfo.DropFilePath, 0, record);
-    return err == 0 ? DropFileDone() : DropFileErrno(err, 0);
+    const FileResult written = WriteFileRange(SessionInfo.DropFilePath, 0, record);
+    return written ? DropFileDone() : DropFileErrno(written.error, 0);
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ bool ConfigHasLine() { return NextLine < Lines.size(); }
 
 std::string ConfigTakeLine() {
     if (!ConfigHasLine())
-        RaiseErrorAbout(62, "the configuration file ends before the framework's lines "
+        RaiseErrorAbout(ErrorCode::InputPastEnd, "the configuration file ends before the framework's lines "
                             "(drop file, BBS name, sysop's first and last name) are complete");
     return Lines[NextLine++];
 }

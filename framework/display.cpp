@@ -177,10 +177,6 @@ void WriteLocalAt(const std::string& output, size_t shownLength) {
     ScreenSetCursor(row, LastColumn);
 }
 
-// The page is kept while the local display is off too (the sysop's
-// terminal then shows it blank): a chat or shell saves it and shows it to
-// the caller again.
-bool LocalShown() { return true; }
 bool RemoteShown() { return DoorState.LocalMode == 0; }
 
 }  // namespace
@@ -214,9 +210,10 @@ void SendRemote(const std::string& bytes) {
     CheckCarrierEvent();
 }
 
-void WriteLocal(const std::string& bytes) {
-    if (LocalShown()) ScreenConsoleWrite(bytes);
-}
+// The page is kept while the local display is off too (the sysop's
+// terminal then shows it blank): a chat or shell saves it and shows it to
+// the caller again.
+void WriteLocal(const std::string& bytes) { ScreenConsoleWrite(bytes); }
 
 void ShowText(std::string& text, int16_t foreground, int16_t background,
               int16_t blink, int16_t bell, int16_t row, int16_t column,
@@ -256,12 +253,10 @@ void ShowText(std::string& text, int16_t foreground, int16_t background,
         output = plain;
     }
 
-    if (LocalShown()) {
-        // The caller's terminal comes to this text reset by the last one's
-        // "[0m"; a dark blinking pair sets no boldness of its own.
-        if (DoorState.AnsiEnabled != 0 && SessionInfo.ColorWanted != 0) ScreenSetAttr(0x07);
-        WriteLocalAt(output, plain.size());
-    }
+    // The caller's terminal comes to this text reset by the last one's
+    // "[0m"; a dark blinking pair sets no boldness of its own.
+    if (DoorState.AnsiEnabled != 0 && SessionInfo.ColorWanted != 0) ScreenSetAttr(0x07);
+    WriteLocalAt(output, plain.size());
     if (RemoteShown()) {
         if (bell != 0) output += '\a';
         SendRemote(output);
@@ -306,12 +301,10 @@ void ClearScreen(int16_t& background) {
 
     const std::string clearText = ColorPair(15, background, false) + EscChar + "[2J";
     if (RemoteShown()) SendRemote(DoorState.AnsiEnabled != 0 ? clearText : "\f");
-    if (LocalShown()) {
-        ScreenSetCursor(1, 1);
-        if (DoorState.AnsiEnabled != 0) ScreenConsoleWrite(clearText + CrLf);
-        else ScreenClearWindow();
-        DrawStatusLine();
-    }
+    ScreenSetCursor(1, 1);
+    if (DoorState.AnsiEnabled != 0) ScreenConsoleWrite(clearText + CrLf);
+    else ScreenClearWindow();
+    DrawStatusLine();
 }
 
 void ClearScreen(int16_t&& background) {

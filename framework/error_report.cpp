@@ -1,6 +1,7 @@
 // The one error mechanism: a run-time failure anywhere reaches ReportError
 // with a code of the error table, shows the "ERROR!" screen and is appended
 // to VESTRA.ERR.
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -12,12 +13,15 @@
 #include "framework/session_internal.h"
 #include "framework/vestra.h"
 #include "platform/clock.h"
+#include "platform/error_codes.h"
 #include "platform/files.h"
 #include "platform/serial.h"
 #include "platform/text.h"
 #include "terminal/line_output.h"
 
 namespace {
+
+namespace E = ErrorCode;
 
 constexpr uint8_t BlinkingLightRedOnBlack = 0x8C;
 constexpr uint8_t BrightWhiteOnBlack = 0x0F;
@@ -35,22 +39,37 @@ struct ErrorEntry {
 };
 
 constexpr ErrorEntry ErrorTable[] = {
-    {1, "NEXT without FOR"},      {2, "Syntax Error"},
-    {3, "RETURN without GOSUB"},  {4, "Out of DATA"},
-    {5, "Illegal Function Call"}, {6, "Overflow"},
-    {7, "Out of Memory"},         {9, "Subscript out of range"},
-    {10, "Duplicate Definition"}, {11, "Division by Zero"},
-    {13, "Type Mismatch"},        {14, "Out of String Space"},
-    {24, "Device Timeout"},       {26, "FOR without NEXT"},
-    {29, "WHILE without WEND"},   {30, "WEND without WHILE"},
-    {50, "FIELD overflow"},       {52, "Bad File Number"},
-    {53, "File not found"},       {54, "Bad File Mode"},
-    {55, "File already OPEN"},    {57, "Device I/O Error"},
-    {58, "File Already Exists"},  {61, "Disk Full"},
-    {62, "Input Past End"},       {63, "Bad record number"},
-    {64, "Bad file name"},        {68, "Device unavailable"},
-    {70, "Permission denied"},    {75, "Path/File access error"},
-    {76, "Path not found"},
+    {E::NextWithoutFor, "NEXT without FOR"},
+    {E::SyntaxError, "Syntax Error"},
+    {E::ReturnWithoutGosub, "RETURN without GOSUB"},
+    {E::OutOfData, "Out of DATA"},
+    {E::IllegalFunctionCall, "Illegal Function Call"},
+    {E::Overflow, "Overflow"},
+    {E::OutOfMemory, "Out of Memory"},
+    {E::SubscriptOutOfRange, "Subscript out of range"},
+    {E::DuplicateDefinition, "Duplicate Definition"},
+    {E::DivisionByZero, "Division by Zero"},
+    {E::TypeMismatch, "Type Mismatch"},
+    {E::OutOfStringSpace, "Out of String Space"},
+    {E::DeviceTimeout, "Device Timeout"},
+    {E::ForWithoutNext, "FOR without NEXT"},
+    {E::WhileWithoutWend, "WHILE without WEND"},
+    {E::WendWithoutWhile, "WEND without WHILE"},
+    {E::FieldOverflow, "FIELD overflow"},
+    {E::BadFileNumber, "Bad File Number"},
+    {E::FileNotFound, "File not found"},
+    {E::BadFileMode, "Bad File Mode"},
+    {E::FileAlreadyOpen, "File already OPEN"},
+    {E::DeviceIoError, "Device I/O Error"},
+    {E::FileAlreadyExists, "File Already Exists"},
+    {E::DiskFull, "Disk Full"},
+    {E::InputPastEnd, "Input Past End"},
+    {E::BadRecordNumber, "Bad record number"},
+    {E::BadFileName, "Bad file name"},
+    {E::DeviceUnavailable, "Device unavailable"},
+    {E::PermissionDenied, "Permission denied"},
+    {E::PathFileAccessError, "Path/File access error"},
+    {E::PathNotFound, "Path not found"},
 };
 
 void ClockTexts(std::string& date, std::string& time) {
@@ -59,8 +78,12 @@ void ClockTexts(std::string& date, std::string& time) {
     time = TwoDigits(now.hour) + ":" + TwoDigits(now.minute) + ":" + TwoDigits(now.second);
 }
 
+// The readers' locations whose failure is shown on the sysop's screen
+// alone: the caller's line is not theirs yet.
+constexpr int16_t LocalOnlyLocations[] = {10, 20, 30, 40, 50, 60, 70};
+
 bool SwitchesToLocal(int16_t location) {
-    return location >= 10 && location <= 70 && location % 10 == 0;
+    return std::ranges::find(LocalOnlyLocations, location) != std::end(LocalOnlyLocations);
 }
 
 bool SameFile(int a, int b) {
@@ -135,22 +158,22 @@ void ClearTrappedError() { TrappedErrorNoted = false; }
 
 int16_t ErrorCodeFromErrno(int err) {
     switch (err) {
-        case ENOENT: return 53;
-        case EACCES: case EPERM: case EROFS: case EBUSY: case ETXTBSY: return 70;
-        case ENOSPC: case EDQUOT: case EFBIG: return 61;
-        case EIO: case EPIPE: return 57;
-        case ENOTDIR: case ELOOP: return 76;
-        case EEXIST: return 58;
+        case ENOENT: return E::FileNotFound;
+        case EACCES: case EPERM: case EROFS: case EBUSY: case ETXTBSY: return E::PermissionDenied;
+        case ENOSPC: case EDQUOT: case EFBIG: return E::DiskFull;
+        case EIO: case EPIPE: return E::DeviceIoError;
+        case ENOTDIR: case ELOOP: return E::PathNotFound;
+        case EEXIST: return E::FileAlreadyExists;
         // Too many open files has no text of its own in the table.
-        case EISDIR: case EXDEV: case ENOTEMPTY: case EMFILE: case ENFILE: return 75;
-        case ENAMETOOLONG: return 64;
-        case EBADF: return 52;
-        case ENOMEM: return 7;
-        case EBADMSG: return 62;  // a file that ends inside a record
-        case ENXIO: case ENODEV: return 68;
-        case ETIMEDOUT: return 24;
-        case EINVAL: case ERANGE: return 5;
-        default: return 57;
+        case EISDIR: case EXDEV: case ENOTEMPTY: case EMFILE: case ENFILE: return E::PathFileAccessError;
+        case ENAMETOOLONG: return E::BadFileName;
+        case EBADF: return E::BadFileNumber;
+        case ENOMEM: return E::OutOfMemory;
+        case EBADMSG: return E::InputPastEnd;  // a file that ends inside a record
+        case ENXIO: case ENODEV: return E::DeviceUnavailable;
+        case ETIMEDOUT: return E::DeviceTimeout;
+        case EINVAL: case ERANGE: return E::IllegalFunctionCall;
+        default: return E::DeviceIoError;
     }
 }
 

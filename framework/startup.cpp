@@ -124,7 +124,7 @@ void OpenCallersLine() {
     const int answer = SerialOpen(SessionInfo.ComPort, DoorState.IrqNumber, fossil);
     DoorState.FossilStatus = static_cast<int16_t>(answer);
     if (answer != FossilPresent) {
-        if (!fossil) RaiseErrorAbout(68, CallersLineDetail());
+        if (!fossil) RaiseErrorAbout(ErrorCode::DeviceUnavailable, CallersLineDetail());
         ClearScreen(0);
         ShowText("Fossil driver not initialized!", Colour::LightRed, Colour::Black,
                  1, 0, 10, 1, 1, 1, 0, 0);

@@ -11,6 +11,7 @@
 #include "framework/scrsave.h"
 #include "dropfiles/drop_file_path.h"
 #include "dropfiles/session.h"
+#include "platform/error_codes.h"
 
 // --- start-up ---
 void OpenDoor(int argc, char** argv);

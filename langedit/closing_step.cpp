@@ -45,7 +45,8 @@ void SaveAndCompile(const std::string& sourceName, bool modified) {
     DrawParlexBanner();
     if (modified && Ask(SaveQuestionAt, "Save modifications ? (Y/n) ")) {
         std::vector<EntryRecord> entries;
-        if (!ReadWorkFile(entries)) HaltOnFileError("read", WorkFileName, EIO);
+        if (const FileResult read = ReadWorkFile(entries); !read)
+            HaltOnFileError("read", WorkFileName, read.error);
         ShowWorking();
         if (int error = RewriteSource(sourceName, entries, ShowSign))
             HaltOnFileError("save", sourceName, error);

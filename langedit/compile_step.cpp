@@ -8,8 +8,7 @@
 
 int CompileWorkFile(const std::string& sourceName, const RecordProgress& progress) {
     std::vector<EntryRecord> entries;
-    errno = 0;
-    if (!ReadWorkFile(entries)) return errno ? errno : EIO;
+    if (const FileResult read = ReadWorkFile(entries); !read) return read.error;
     if (progress)
         for (size_t i = 0; i < entries.size(); ++i) progress(i);
     return WriteCompiledLanguage(entries, CompiledFileName(sourceName, ".cpl"),

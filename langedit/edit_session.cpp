@@ -56,16 +56,15 @@ bool HaveLine() { return !Page.empty(); }
 
 void ReadPage(int first) {
     PageFirst = first;
-    errno = 0;
-    if (!ReadWorkRecords(first, EditPageSize(Entries), Page))
-        HaltOnFileError("read", WorkFileName, errno ? errno : EIO);
+    if (const FileResult read = ReadWorkRecords(first, EditPageSize(Entries), Page); !read)
+        HaltOnFileError("read", WorkFileName, read.error);
     for (EntryRecord& entry : Page)
         SetEntryText(entry, PaddedText(EntryText(entry), entry.MaxLength));
 }
 
 void WritePageBack() {
-    if (int error = WriteWorkRecords(PageFirst, Page))
-        HaltOnFileError("write", WorkFileName, error);
+    if (const FileResult written = WriteWorkRecords(PageFirst, Page); !written)
+        HaltOnFileError("write", WorkFileName, written.error);
 }
 
 // "L" and the entry's number in columns 1 to 6. A number with no room after

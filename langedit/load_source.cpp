@@ -1,5 +1,7 @@
 #include "langedit/load_source.h"
 
+#include <cstring>
+
 #include <vector>
 
 #include "langedit/banner.h"
@@ -57,13 +59,18 @@ SourceResult LoadSourceToWorkFile(const std::string& sourceName,
     if (result.Status == SourceStatus::CannotOpen) return result;
     // Created before the refusal is known, as the refusal removes it: a
     // left-over work file is gone either way.
-    if (const int error = CreateWorkFile(workPath)) {
-        result.Status = error == WorkFileInUse ? SourceStatus::WorkFileInUse
-                                               : SourceStatus::WriteFailed;
+    if (const FileResult created = CreateWorkFile(workPath); !created) {
+        const bool inUse = created.error == WorkFileInUse;
+        result.Status = inUse ? SourceStatus::WorkFileInUse : SourceStatus::WriteFailed;
+        result.Error = inUse ? 0 : created.error;
         return result;
     }
-    if (result.Status == SourceStatus::Ok && WriteWorkFile(entries) != 0)
-        result.Status = SourceStatus::WriteFailed;
+    if (result.Status == SourceStatus::Ok) {
+        if (const FileResult written = WriteWorkFile(entries); !written) {
+            result.Status = SourceStatus::WriteFailed;
+            result.Error = written.error;
+        }
+    }
     if (result.Status != SourceStatus::Ok) RemoveWorkFile();
     return result;
 }
@@ -79,8 +86,8 @@ void LoadSource(const std::string& sourceName) {
                        NormalAttr);
         EndParlex(2);
     case SourceStatus::WriteFailed:
-        EditorSayLines({std::string("Unable to write the work file ") + WorkFileName +
-                        "... program halted !"},
+        EditorSayLines({std::string("Unable to write the work file ") + WorkFileName + " (" +
+                        std::strerror(result.Error) + ")... program halted !"},
                        NormalAttr);
         EndParlex(2);
     case SourceStatus::WorkFileInUse:

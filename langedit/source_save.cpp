@@ -5,9 +5,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <random>
 
 #include "langedit/leftovers.h"
 #include "platform/files.h"
+#include "platform/unique_fd.h"
 
 namespace {
 
@@ -25,38 +27,54 @@ int WriteAll(int fd, const std::string& bytes) {
 void SyncDirectoryOf(const std::string& path) {
     const size_t slash = path.rfind('/');
     const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-    const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    fsync(fd);
-    close(fd);
+    const UniqueFd fd(open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.Valid()) fsync(fd.Get());
 }
 
-// A fresh file of our own under `temp`, or -1 with errno set.
-int CreateFresh(const std::string& temp, mode_t mode) {
-    struct stat st;
-    if (lstat(temp.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) unlink(temp.c_str());
-    return open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+// Names tried before giving up: each is taken only by a file that
+// already holds it.
+constexpr int FreshNameAttempts = 16;
+
+std::string RandomSuffix() {
+    static std::mt19937 pick{std::random_device{}()};
+    static constexpr char Letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::uniform_int_distribution<size_t> letter(0, sizeof Letters - 2);
+    std::string suffix(6, ' ');
+    for (char& c : suffix) c = Letters[letter(pick)];
+    return suffix;
+}
+
+// A new file of our own beside `target`, under a name no file held: a file
+// of the sysop's is never opened, replaced or removed. -1 with errno set.
+int CreateFresh(const std::string& target, mode_t mode, std::string& temp) {
+    for (int attempt = 0; attempt < FreshNameAttempts; ++attempt) {
+        temp = TempSourcePath(target, RandomSuffix());
+        const int fd =
+            open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
 }
 
 // Writes, flushes and renames the temporary; on failure it is gone.
 int ReplaceThrough(const std::string& target, const std::string& contents) {
     struct stat old;
     const bool haveOld = stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
-    const std::string temp = TempSourcePath(target);
-    const int fd = CreateFresh(temp, haveOld ? old.st_mode & 07777 : 0666);
-    if (fd < 0) return errno;
-    RemoveOnWayOut(temp, fd);
-    int error = WriteAll(fd, contents);
+    std::string temp;
+    UniqueFd fd(CreateFresh(target, haveOld ? old.st_mode & 07777 : 0666, temp));
+    if (!fd.Valid()) return errno;
+    RemoveOnWayOut(temp, fd.Get());
+    int error = WriteAll(fd.Get(), contents);
     // The source keeps its mode (the umask narrowed the new file's) and,
     // where we may give it, its owner.
-    if (haveOld && fchown(fd, old.st_uid, old.st_gid) != 0) {
+    if (haveOld && fchown(fd.Get(), old.st_uid, old.st_gid) != 0) {
     }
-    if (error == 0 && haveOld && fchmod(fd, old.st_mode & 07777) != 0) error = errno;
-    if (error == 0 && fsync(fd) != 0) error = errno;
+    if (error == 0 && haveOld && fchmod(fd.Get(), old.st_mode & 07777) != 0) error = errno;
+    if (error == 0 && fsync(fd.Get()) != 0) error = errno;
     if (error == 0 && rename(temp.c_str(), target.c_str()) != 0) error = errno;
     if (error != 0) unlink(temp.c_str());
-    KeepOnWayOut(fd);
-    if (close(fd) != 0 && error == 0) error = errno;
+    KeepOnWayOut(fd.Get());
+    if (const FileResult closed = fd.Close(); !closed && error == 0) error = closed.error;
     if (error == 0) SyncDirectoryOf(target);
     return error;
 }
@@ -82,7 +100,9 @@ std::string RewrittenSource(const std::vector<std::string>& oldLines,
     return out;
 }
 
-std::string TempSourcePath(const std::string& sourcePath) { return sourcePath + ".new"; }
+std::string TempSourcePath(const std::string& sourcePath, const std::string& suffix) {
+    return sourcePath + ".parlex-" + suffix;
+}
 
 int RewriteSource(const std::string& sourceName, const std::vector<EntryRecord>& entries,
                   const RecordProgress& progress) {

@@ -13,13 +13,14 @@ std::string RewrittenSource(const std::vector<std::string>& oldLines,
                             const std::vector<EntryRecord>& entries,
                             const RecordProgress& progress = nullptr);
 
-// The temporary that takes the source's place: the source's own name with
-// ".new" added, so it is never the source nor a file matched to it.
-std::string TempSourcePath(const std::string& sourcePath);
+// A temporary to take the source's place: the source's own name with
+// ".parlex-" and `suffix` added, so it is never the source nor a file
+// matched to it.
+std::string TempSourcePath(const std::string& sourcePath, const std::string& suffix);
 
-// Replaces the source through its temporary, written afresh in the source's
-// own directory (a left-over one is removed first, a link there is never
-// followed) with the source's mode, and renamed over it, so a failed
+// Replaces the source through its temporary, created under a fresh name in
+// the source's own directory (a name some file holds is passed over, never
+// reused; a link is never followed) with the source's mode, and renamed over it, so a failed
 // rename leaves the old source. Returns 0 or an errno value.
 int RewriteSource(const std::string& sourceName, const std::vector<EntryRecord>& entries,
                   const RecordProgress& progress = nullptr);

@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "langedit/leftovers.h"
+#include "platform/unique_fd.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ constexpr int OpenFlags = O_RDWR | O_NOFOLLOW | O_CLOEXEC;
 // same moment before giving up.
 constexpr int CreateAttempts = 8;
 
-int HeldFd = -1;
+UniqueFd HeldFile;
 std::string HeldPath;
 
 off_t RecordOffset(int index) { return off_t(index) * EntryRecordSize; }
@@ -27,36 +28,42 @@ bool StillNamed(int fd, const std::string& path) {
            held.st_dev == named.st_dev && held.st_ino == named.st_ino;
 }
 
-// The file at `path` locked for this session, or -1 with errno set (EAGAIN:
-// held by another session, or lost to one; ENOENT: no file there).
-int LockExisting(const std::string& path) {
-    const int fd = open(path.c_str(), OpenFlags);
-    if (fd < 0) return -1;
-    struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        close(fd);
-        errno = EISDIR;
-        return -1;
-    }
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0 || !StillNamed(fd, path)) {
-        const int error = errno == EWOULDBLOCK ? EAGAIN : ESTALE;
-        close(fd);
-        errno = error;
-        return -1;
-    }
-    return fd;
+// How one try at locking the file open under `path` went.
+enum class Take { Held, InUse, NameMoved, Failed };
+struct Taken {
+    Take how;
+    int error = 0;  // why, when Failed
+};
+
+// A lock lost to another session is no failure; any other error keeps
+// its cause.
+Taken LockUnderName(const UniqueFd& fd, const std::string& path) {
+    if (flock(fd.Get(), LOCK_EX | LOCK_NB) != 0)
+        return errno == EWOULDBLOCK ? Taken{Take::InUse} : Taken{Take::Failed, errno};
+    struct stat held, named;
+    if (fstat(fd.Get(), &held) != 0) return {Take::Failed, errno};
+    if (lstat(path.c_str(), &named) != 0)
+        return errno == ENOENT ? Taken{Take::NameMoved} : Taken{Take::Failed, errno};
+    const bool same = held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+    return {same ? Take::Held : Take::NameMoved};
 }
 
-int WriteAt(off_t at, const std::string& bytes) {
+FileResult CheckRegular(const UniqueFd& fd) {
+    struct stat st;
+    if (fstat(fd.Get(), &st) != 0) return LastFileError();
+    return S_ISREG(st.st_mode) ? FileDone() : FileFailed(EISDIR);
+}
+
+FileResult WriteAt(off_t at, const std::string& bytes) {
     size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = pwrite(HeldFd, bytes.data() + done, bytes.size() - done,
+        const ssize_t n = pwrite(HeldFile.Get(), bytes.data() + done, bytes.size() - done,
                                  at + off_t(done));
         if (n > 0) done += size_t(n);
-        else if (n == 0) return EIO;
-        else if (errno != EINTR) return errno;
+        else if (n == 0) return FileFailed(EIO);
+        else if (errno != EINTR) return LastFileError();
     }
-    return 0;
+    return FileDone();
 }
 
 std::string Encoded(const std::vector<EntryRecord>& records) {
@@ -68,80 +75,86 @@ std::string Encoded(const std::vector<EntryRecord>& records) {
 
 }  // namespace
 
-int CreateWorkFile(const std::string& path) {
+FileResult CreateWorkFile(const std::string& path) {
     RemoveWorkFile();
     for (int attempt = 0; attempt < CreateAttempts; ++attempt) {
-        int fd = LockExisting(path);
-        if (fd >= 0) {
+        UniqueFd fd(open(path.c_str(), OpenFlags));
+        if (fd.Valid()) {
+            if (const FileResult regular = CheckRegular(fd); !regular) return regular;
+            const Taken left = LockUnderName(fd, path);
+            if (left.how == Take::InUse) return FileFailed(WorkFileInUse);
+            if (left.how == Take::Failed) return FileFailed(left.error);
             // Left by a session that has ended: ours to replace.
-            unlink(path.c_str());
-            close(fd);
+            if (left.how == Take::Held) unlink(path.c_str());
             continue;
         }
-        if (errno == EAGAIN) return WorkFileInUse;
-        if (errno == ESTALE) continue;
-        if (errno != ENOENT) return errno;
-        fd = open(path.c_str(), OpenFlags | O_CREAT | O_EXCL, 0666);
-        if (fd < 0) {
+        if (errno != ENOENT) return LastFileError();
+        fd.Reset(open(path.c_str(), OpenFlags | O_CREAT | O_EXCL, 0666));
+        if (!fd.Valid()) {
             if (errno == EEXIST) continue;
-            return errno;
+            return LastFileError();
         }
-        if (flock(fd, LOCK_EX | LOCK_NB) != 0 || !StillNamed(fd, path)) {
-            close(fd);   // taken for a left-over by a session starting with us
-            continue;
+        const Taken made = LockUnderName(fd, path);
+        if (made.how == Take::Failed) {
+            if (StillNamed(fd.Get(), path)) unlink(path.c_str());
+            return FileFailed(made.error);
         }
-        HeldFd = fd;
+        if (made.how != Take::Held) continue;  // taken for a left-over by a session starting with us
+        RemoveOnWayOut(path, fd.Get());
+        HeldFile = std::move(fd);
         HeldPath = path;
-        RemoveOnWayOut(path, fd);
-        return 0;
+        return FileDone();
     }
-    return WorkFileInUse;
+    return FileFailed(WorkFileInUse);
 }
 
 void RemoveWorkFile() {
-    if (HeldFd < 0) return;
-    KeepOnWayOut(HeldFd);
-    if (StillNamed(HeldFd, HeldPath)) unlink(HeldPath.c_str());
-    close(HeldFd);
-    HeldFd = -1;
+    if (!HeldFile.Valid()) return;
+    KeepOnWayOut(HeldFile.Get());
+    if (StillNamed(HeldFile.Get(), HeldPath)) unlink(HeldPath.c_str());
+    HeldFile.Reset();
 }
 
-int WriteWorkFile(const std::vector<EntryRecord>& entries) {
-    if (HeldFd < 0) return EBADF;
-    if (ftruncate(HeldFd, 0) != 0) return errno;
+FileResult WriteWorkFile(const std::vector<EntryRecord>& entries) {
+    if (!HeldFile.Valid()) return FileFailed(EBADF);
+    if (ftruncate(HeldFile.Get(), 0) != 0) return LastFileError();
     return WriteAt(0, Encoded(entries));
 }
 
-bool ReadWorkFile(std::vector<EntryRecord>& entries) {
+FileResult ReadWorkFile(std::vector<EntryRecord>& entries) {
     entries.clear();
-    const int count = CountWorkRecords();
+    if (!HeldFile.Valid()) return FileFailed(EBADF);
     struct stat st;
-    if (count < 0 || fstat(HeldFd, &st) != 0 || st.st_size % EntryRecordSize != 0) return false;
-    return ReadWorkRecords(0, count, entries) && int(entries.size()) == count;
+    if (fstat(HeldFile.Get(), &st) != 0) return LastFileError();
+    // A torn record: the file ends inside it.
+    if (st.st_size % EntryRecordSize != 0) return FileFailed(EBADMSG);
+    const int count = int(st.st_size / EntryRecordSize);
+    if (const FileResult read = ReadWorkRecords(0, count, entries); !read) return read;
+    return int(entries.size()) == count ? FileDone() : FileFailed(EBADMSG);
 }
 
-int WriteWorkRecords(int first, const std::vector<EntryRecord>& records) {
-    if (HeldFd < 0) return EBADF;
+FileResult WriteWorkRecords(int first, const std::vector<EntryRecord>& records) {
+    if (!HeldFile.Valid()) return FileFailed(EBADF);
     return WriteAt(RecordOffset(first), Encoded(records));
 }
 
-bool ReadWorkRecords(int first, int count, std::vector<EntryRecord>& records) {
+FileResult ReadWorkRecords(int first, int count, std::vector<EntryRecord>& records) {
     records.clear();
-    if (HeldFd < 0) return false;
+    if (!HeldFile.Valid()) return FileFailed(EBADF);
     char bytes[EntryRecordSize];
     for (int i = 0; i < count; ++i) {
         ssize_t n;
-        do n = pread(HeldFd, bytes, EntryRecordSize, RecordOffset(first + i));
+        do n = pread(HeldFile.Get(), bytes, EntryRecordSize, RecordOffset(first + i));
         while (n < 0 && errno == EINTR);
-        if (n < 0) return false;
+        if (n < 0) return LastFileError();
         if (n != EntryRecordSize) break;   // the end, or a torn last record
         records.push_back(DecodeEntryRecord(bytes));
     }
-    return true;
+    return FileDone();
 }
 
 int CountWorkRecords() {
     struct stat st;
-    if (HeldFd < 0 || fstat(HeldFd, &st) != 0) return -1;
+    if (!HeldFile.Valid() || fstat(HeldFile.Get(), &st) != 0) return -1;
     return int(st.st_size / EntryRecordSize);
 }

@@ -1,5 +1,7 @@
 #include "language/lng_source.h"
 
+#include <cstring>
+
 #include "platform/files.h"
 
 namespace {
@@ -45,7 +47,8 @@ std::string DescribeSourceResult(const std::string& sourceName,
         return entry + "maximum length is not a number from 0 to 127";
     case SourceStatus::NoClosingPair:
         return entry + "no closing \", after the text";
-    case SourceStatus::WriteFailed: return sourceName + ": cannot write the work file";
+    case SourceStatus::WriteFailed:
+        return sourceName + ": cannot write the work file: " + std::strerror(result.Error);
     case SourceStatus::WorkFileInUse: return sourceName + ": the work file is in use";
     }
     return entry + "refused";

@@ -19,6 +19,7 @@ enum class SourceStatus {
 struct SourceResult {
     SourceStatus Status = SourceStatus::Ok;
     int EntryNumber = 0;   // the refused entry, comment lines not counted
+    int Error = 0;         // WriteFailed: the errno value that says why
 };
 
 // Entries of `sourceName` in file order. Stops at the first refused entry.

@@ -124,7 +124,7 @@ bool OpenAndLockHeaders(Base& base, int lockWaitSeconds) {
     return true;
 }
 
-bool Fresh(const Base& base) {
+bool BaseIsEmpty(const Base& base) {
     return base.files[kJhr].size == 0 && base.files[kJdt].size == 0 && base.files[kJdx].size == 0;
 }
 
@@ -141,7 +141,7 @@ struct Loaded {
 bool LoadBase(Base& base, Loaded& loaded, uint32_t now) {
     for (FileKind k : {kJdt, kJdx, kJlr})
         if (!OpenExisting(base.files[k], base.error)) return false;
-    if (!Fresh(base)) {
+    if (!BaseIsEmpty(base)) {
         JamAppendImage& image = loaded.image;
         const int jhr = base.files[kJhr].fd, jdx = base.files[kJdx].fd;
         image.jhrSize = base.files[kJhr].size;

@@ -65,13 +65,6 @@ std::vector<std::string> PathDirectories() {
     return found;
 }
 
-std::string OnPath(const std::string& name) {
-    if (name.find('/') != std::string::npos) return Executable(name) ? name : "";
-    for (const std::string& dir : PathDirectories())
-        if (Executable(dir + "/" + name)) return dir + "/" + name;
-    return "";
-}
-
 // An executable of `dir` whose name equals `name` blind to case; the same
 // pick every time when several do.
 std::string MatchBlindToCase(const std::string& dir, const std::string& name) {
@@ -162,12 +155,17 @@ int RunProgram(const std::string& commandLine) {
 
 std::string FindProgram(const std::string& name) {
     if (name.empty()) return "";
-    for (const std::string& form : {name, Lower(name), UpperCase(name)}) {
-        const std::string found = OnPath(form);
-        if (!found.empty()) return found;
+    const std::string forms[] = {name, Lower(name), UpperCase(name)};
+    if (name.find('/') != std::string::npos) {
+        for (const std::string& form : forms)
+            if (Executable(form)) return form;
+        return "";
     }
-    if (name.find('/') != std::string::npos) return "";
+    // PATH's order comes first: an earlier directory's program in any case
+    // wins over a later one's in the case written.
     for (const std::string& dir : PathDirectories()) {
+        for (const std::string& form : forms)
+            if (Executable(dir + "/" + form)) return dir + "/" + form;
         const std::string found = MatchBlindToCase(dir, name);
         if (!found.empty()) return found;
     }

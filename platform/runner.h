@@ -8,13 +8,14 @@
 // waits for it. Returns its exit status, -1 when it could not start.
 int RunSysopShell();
 
-// First word is the program (looked up on PATH as written, then in lower
-// case), the rest are arguments split at blanks. Returns the exit status, or
+// First word is the program (FindProgram), the rest are arguments split at blanks. Returns the exit status, or
 // -1 when the program could not be started.
 int RunProgram(const std::string& commandLine);
 
 // The program named by `name`, found on PATH blind to case (a DOS line may
-// name it in any case), or "" when there is none.
+// name it in any case), or "" when there is none. PATH's order comes first:
+// in each directory the name as written, in lower and in upper case, then
+// in any case.
 std::string FindProgram(const std::string& name);
 
 struct ProgramRun {

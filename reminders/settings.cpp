@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <climits>
 #include "dropfiles/drop_file_path.h"
+#include "platform/error_codes.h"
 #include "platform/text_lines.h"
 #include "platform/files.h"
 #include "platform/text.h"
@@ -13,9 +14,6 @@
 
 namespace {
 
-constexpr int16_t InputPastEnd = 62;
-constexpr int16_t TypeMismatch = 13;
-constexpr int16_t IllegalFunctionCall = 5;
 constexpr size_t ItemCount = 6;
 
 // A whole signed 32-bit number, blanks around it allowed; anything else
@@ -91,9 +89,9 @@ const char* SettingsFaultText(SettingsFault fault) {
 int16_t SettingsFaultCode(SettingsFault fault) {
     switch (fault) {
         case SettingsFault::None: return 0;
-        case SettingsFault::TooFewItems: return InputPastEnd;
-        case SettingsFault::BadSysopLevel: return TypeMismatch;
-        case SettingsFault::BadDateStyle: return IllegalFunctionCall;
+        case SettingsFault::TooFewItems: return ErrorCode::InputPastEnd;
+        case SettingsFault::BadSysopLevel: return ErrorCode::TypeMismatch;
+        case SettingsFault::BadDateStyle: return ErrorCode::IllegalFunctionCall;
     }
     return 0;
 }

@@ -17,7 +17,7 @@ bool Trimming = false;
 bool Provisional = false;
 struct {  // how output was held before the provisional screen
     bool holding = false, trimming = false;
-} Before;
+} HeldBeforeProvisional;
 ScreenDelta Delta;
 std::string Held;
 
@@ -64,7 +64,7 @@ void LineOutputEnd() {
 
 void LineOutputProvisional(const LineOutputOptions& options) {
     SendHeld();
-    Before = {Holding, Trimming};
+    HeldBeforeProvisional = {Holding, Trimming};
     Holding = Provisional = true;
     Trimming = options.trim;
     Delta.Forget();
@@ -76,7 +76,7 @@ void LineOutputDrop() {
     if (!Provisional) return;
     Provisional = false;
     Held.clear();
-    Holding = Before.holding;
-    Trimming = Before.trimming;
+    Holding = HeldBeforeProvisional.holding;
+    Trimming = HeldBeforeProvisional.trimming;
     Delta.Forget();
 }

@@ -12,7 +12,18 @@ sys.path.insert(0, os.path.dirname(__file__))
 from parlex_session import (  # noqa: E402
     BACKSPACE, BLACK, BLUE, COMPILE_QUESTION, CTRL_END, CTRL_HOME, CYAN, Cell, DEL, DOWN,
     END, ENTER, F1, GREEN, HOME, INS, LEFT, LIGHT_BLUE, LIGHT_GREEN, LIGHT_GREY, PGDN, PGUP,
-    RED, RIGHT, SAVE_QUESTION, STATUS, UP, WHITE, YELLOW, ParlexTest, compiled, entry)
+    RED, RIGHT, SAVE_QUESTION, STATUS, UP, WHITE, YELLOW, Door, ParlexTest, compiled, entry,
+    parlex)
+
+# Runs a program with every file it writes limited in size, SIGXFSZ
+# ignored as a host may: a write past the limit fails.
+SIZE_LIMITED = '''
+import os, resource, signal, sys
+signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+limit = int(sys.argv[1])
+resource.setrlimit(resource.RLIMIT_FSIZE, (limit, limit))
+os.execv(sys.argv[2], sys.argv[2:])
+'''
 
 # Ten entries (one sign cycle and two more) with comments at the head,
 # between entries and at the end, and prefixes that are wrong.
@@ -143,20 +154,23 @@ class EditAndSave(ParlexTest):
 
     def test_failed_replace_keeps_the_source_whole(self):
         os.mkdir(self.path('langs'))
-        os.mkdir(self.path('langs/T.lng.new'))   # the temporary cannot be written
-        self.write('langs/T.lng', [entry(1, 'Yes', 10)])
+        # A comment longer than the size limit: the work file (one record)
+        # fits, the temporary cannot be written whole.
+        self.write('langs/T.lng', [entry(1, 'Yes', 10), ';' + 'x' * 1000])
         before = self.read('langs/T.lng')
-        with self.start('langs/T.lng') as d:
+        with Door([sys.executable, '-c', SIZE_LIMITED, '600', parlex(), 'langs/T.lng'],
+                  cwd=self.dir, line='none') as d:
             self.wait_editing(d)
             d.sysop.send('N' + ENTER)
             self.wait_cursor(d, 6, 7)
             self.escape(d)
             d.sysop.wait_for(SAVE_QUESTION.rstrip())
             d.sysop.send(ENTER)
-            d.sysop.wait_for('Unable to save "langs/T.lng"')
+            d.sysop.wait_for('Unable to save "langs/T.lng" (File too large)')
             self.assertIn('program halted !', d.sysop.text(17))
             self.assertEqual(d.wait_exit(), 2)
         self.assertEqual(self.read('langs/T.lng'), before)
+        self.assertEqual(os.listdir(self.path('langs')), ['T.lng'])  # no temporary left
         self.assertFalse(self.exists('lng.ind'))
         self.assertFalse(self.exists('langs/T.cpl'))
 

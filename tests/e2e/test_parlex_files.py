@@ -7,7 +7,9 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from parlex_session import ParlexTest, entry  # noqa: E402
+from faults import strace_argv  # noqa: E402
+from harness import Door  # noqa: E402
+from parlex_session import ParlexTest, entry, parlex  # noqa: E402
 
 IN_USE = 'The work file lng.ind is in use by another PARLEX session... program halted !'
 
@@ -64,9 +66,36 @@ class WorkFile(ParlexTest):
         os.symlink(self.path('victim'), self.path('lng.ind'))
         with self.start('T.lng') as d:
             self.assertEqual(d.wait_exit(), 2)
-            d.sysop.wait_for('Unable to write the work file lng.ind... program halted !', row=5)
+            self.wait_halted(d, 'Too many levels of symbolic links')
         self.assertEqual(self.read('victim'), b'precious\r\n')
         self.assertTrue(os.path.islink(self.path('lng.ind')))
+
+    def test_a_failing_lock_or_status_says_its_own_cause(self):
+        """Neither a lock the file system refuses nor a status call that
+        fails is another session's work file or a directory."""
+        self.write('T.lng', [entry(1, 'Yes', 10)])
+        for inject, cause, left_over in (('flock:error=ENOLCK', 'No locks available', False),
+                                         ('flock:error=ENOLCK', 'No locks available', True),
+                                         ('fstat,newfstatat:error=EIO:when=1',
+                                          'Input/output error', True)):
+            with self.subTest(inject=inject, left_over=left_over):
+                if left_over:
+                    self.write('lng.ind', ['left over by a killed session'])
+                argv = strace_argv([parlex(), 'T.lng'], self.dir, ['lng.ind'], inject,
+                                   follow=False)
+                with Door(argv, cwd=self.dir, line='none') as d:
+                    self.assertEqual(d.wait_exit(), 2)
+                    self.wait_halted(d, cause)
+                    self.assertNotIn(IN_USE, '\n'.join(d.sysop.lines()))
+                # A work file it made but could not lock is not left behind.
+                self.assertEqual(self.exists('lng.ind'), left_over)
+                if left_over:
+                    os.unlink(self.path('lng.ind'))
+
+    def wait_halted(self, d, cause):
+        halted = 'Unable to write the work file lng.ind (%s)... program halted !' % cause
+        d.sysop.wait_until(lambda: halted in ''.join(d.sysop.lines()[4:6]).replace('  ', ''),
+                           what=halted)
 
     def hang_up(self, d):
         """The sysop's terminal goes away, as when his connection drops."""
@@ -84,6 +113,7 @@ class SaveTemporary(ParlexTest):
         self.write('new.lng', other)
         self.write('victim', ['precious'])
         os.symlink(self.path('victim'), self.path('T.lng.new'))
+        self.write('T.lng.NEW', ["the sysop's own"])
         self.write('T.lng', [entry(1, 'Yes', 10), entry(2, 'No', 10)])
         os.chmod(self.path('T.lng'), 0o664)
         with self.start('T.lng') as d:
@@ -93,9 +123,12 @@ class SaveTemporary(ParlexTest):
         for name in ('NEW.LNG', 'new.lng'):
             self.assertEqual(self.read(name), b'1---: "Another language",20\r\n')
         self.assertEqual(self.read('victim'), b'precious\r\n')
+        self.assertEqual(self.read('T.lng.NEW'), b"the sysop's own\r\n")
+        self.assertTrue(os.path.islink(self.path('T.lng.new')))
         self.assertEqual(os.stat(self.path('T.lng')).st_mode & 0o7777, 0o664)
         self.assertEqual(sorted(os.listdir(self.dir)),
-                         ['NEW.LNG', 'T.cpl', 'T.idx', 'T.lng', 'new.lng', 'victim'])
+                         ['NEW.LNG', 'T.cpl', 'T.idx', 'T.lng', 'T.lng.NEW', 'T.lng.new',
+                          'new.lng', 'victim'])
 
 
 if __name__ == '__main__':

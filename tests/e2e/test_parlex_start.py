@@ -71,7 +71,8 @@ class CommandLine(ParlexTest):
         os.mkdir(self.path('lng.ind'))
         with self.start('T.lng') as d:
             self.assertEqual(d.wait_exit(), 2)
-            d.sysop.wait_for('Unable to write the work file lng.ind... program halted !', row=5)
+            d.sysop.wait_for('Unable to write the work file lng.ind (Is a directory)... '
+                             'program halted !', row=5)
 
     def test_name_without_extension_opens_its_lng_file(self):
         self.write('FRENCH.lng', [entry(1, 'Oui', 10)])

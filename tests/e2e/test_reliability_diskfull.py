@@ -280,11 +280,18 @@ class SourceDiskFull(ParlexTest):
     """PARLEX saving a source onto a full disk: the source stays whole."""
 
     def test_a_full_disk_keeps_the_source(self):
-        for inject in ('write:error=ENOSPC', 'fsync:error=EIO', 'rename:error=EIO'):
-            with self.subTest(inject=inject):
-                self.write('T.lng', [entry(1, 'Yes', 10)])
+        # The temporary's name is fresh each time: its writes fail through a
+        # size limit the work file (one record) keeps under and the source
+        # (a long comment) does not; its flush and rename are the session's
+        # only ones.
+        for fault in ('size limit', 'fsync:error=EIO', 'rename:error=EIO'):
+            with self.subTest(fault=fault):
+                self.write('T.lng', [entry(1, 'Yes', 10), ';' + 'x' * 1000])
                 before = self.read('T.lng')
-                argv = strace_argv([parlex(), 'T.lng'], self.dir, ['T.lng.new'], inject)
+                if fault == 'size limit':
+                    argv = [sys.executable, '-c', LIMITED, '600', parlex(), 'T.lng']
+                else:
+                    argv = strace_argv([parlex(), 'T.lng'], self.dir, [], fault)
                 with Door(argv, cwd=self.dir, line='none') as d:
                     self.wait_editing(d)
                     d.sysop.send('N' + ENTER)
@@ -295,8 +302,7 @@ class SourceDiskFull(ParlexTest):
                     d.sysop.wait_for('Unable to save "T.lng"')
                     self.assertEqual(d.wait_exit(), 2)
                 self.assertEqual(self.read('T.lng'), before)
-                self.assertFalse(self.exists('T.lng.new'))
-                self.assertFalse(self.exists('T.cpl'))
+                self.assertEqual(os.listdir(self.dir), ['T.lng'])  # no temporary, no T.cpl
 
 
 if __name__ == '__main__':

@@ -33,14 +33,14 @@ EntryRecord Entry(const std::string& text, int maxLength) {
 }
 
 TEST_F(WorkFile, RecordsRewrittenInPlace) {
-    ASSERT_EQ(CreateWorkFile(Path("lng.ind")), 0);
+    ASSERT_EQ(CreateWorkFile(Path("lng.ind")).error, 0);
     std::vector<EntryRecord> entries;
     for (int i = 0; i < 20; ++i) entries.push_back(Entry("text " + std::to_string(i), 30));
-    ASSERT_EQ(WriteWorkFile(entries), 0);
+    ASSERT_EQ(WriteWorkFile(entries).error, 0);
     EXPECT_EQ(CountWorkRecords(), 20);
     EXPECT_EQ(Read("lng.ind").size(), 20u * EntryRecordSize);
 
-    ASSERT_EQ(WriteWorkRecords(13, {Entry("thirteen", 30), Entry("", 30)}), 0);
+    ASSERT_EQ(WriteWorkRecords(13, {Entry("thirteen", 30), Entry("", 30)}).error, 0);
     std::vector<EntryRecord> page;
     ASSERT_TRUE(ReadWorkRecords(12, 13, page));
     ASSERT_EQ(page.size(), 8u);   // the end of the file comes first
@@ -56,16 +56,16 @@ TEST_F(WorkFile, RecordsRewrittenInPlace) {
 
 TEST_F(WorkFile, NoneHeldOrTorn) {
     std::vector<EntryRecord> page;
-    EXPECT_FALSE(ReadWorkRecords(0, 13, page));
+    EXPECT_EQ(ReadWorkRecords(0, 13, page).error, EBADF);
     EXPECT_EQ(CountWorkRecords(), -1);
-    EXPECT_NE(WriteWorkRecords(0, {Entry("x", 5)}), 0);
+    EXPECT_NE(WriteWorkRecords(0, {Entry("x", 5)}).error, 0);
 
-    ASSERT_EQ(CreateWorkFile(Path("lng.ind")), 0);
+    ASSERT_EQ(CreateWorkFile(Path("lng.ind")).error, 0);
     Write("lng.ind", std::string(258 + 100, 'x'));
     ASSERT_TRUE(ReadWorkRecords(0, 13, page));
     EXPECT_EQ(page.size(), 1u);
     EXPECT_EQ(CountWorkRecords(), 1);
-    EXPECT_FALSE(ReadWorkFile(page));
+    EXPECT_EQ(ReadWorkFile(page).error, EBADMSG);  // the file ends inside a record
 }
 
 TEST_F(WorkFile, AnotherSessionsWorkFileIsRefusedAndLeftAlone) {
@@ -73,14 +73,14 @@ TEST_F(WorkFile, AnotherSessionsWorkFileIsRefusedAndLeftAlone) {
     const int other = open(Path("lng.ind").c_str(), O_RDWR);
     ASSERT_GE(other, 0);
     ASSERT_EQ(flock(other, LOCK_EX), 0);
-    EXPECT_EQ(CreateWorkFile(Path("lng.ind")), WorkFileInUse);
+    EXPECT_EQ(CreateWorkFile(Path("lng.ind")).error, WorkFileInUse);
     RemoveWorkFile();
     EXPECT_EQ(Read("lng.ind"), "the other session's");
     ASSERT_EQ(flock(other, LOCK_UN), 0);
 
     // Once that session has ended its file is a left-over: removed, not
     // reused, and a fresh one made.
-    ASSERT_EQ(CreateWorkFile(Path("lng.ind")), 0);
+    ASSERT_EQ(CreateWorkFile(Path("lng.ind")).error, 0);
     EXPECT_EQ(Read("lng.ind"), "");
     struct stat leftOver {};
     ASSERT_EQ(fstat(other, &leftOver), 0);
@@ -92,14 +92,14 @@ TEST_F(WorkFile, AnotherSessionsWorkFileIsRefusedAndLeftAlone) {
 TEST_F(WorkFile, PlantedLinkIsNeverFollowed) {
     Write("victim", "precious");
     ASSERT_EQ(symlink(Path("victim").c_str(), Path("lng.ind").c_str()), 0);
-    EXPECT_EQ(CreateWorkFile(Path("lng.ind")), ELOOP);
-    EXPECT_EQ(WriteWorkFile({Entry("x", 5)}), EBADF);
+    EXPECT_EQ(CreateWorkFile(Path("lng.ind")).error, ELOOP);
+    EXPECT_EQ(WriteWorkFile({Entry("x", 5)}).error, EBADF);
     EXPECT_EQ(Read("victim"), "precious");
     EXPECT_TRUE(std::filesystem::is_symlink(Path("lng.ind")));
 }
 
 TEST_F(WorkFile, RemovalSparesAFileThatTookItsName) {
-    ASSERT_EQ(CreateWorkFile(Path("lng.ind")), 0);
+    ASSERT_EQ(CreateWorkFile(Path("lng.ind")).error, 0);
     std::filesystem::remove(Path("lng.ind"));
     Write("lng.ind", "someone else's");
     RemoveWorkFile();
@@ -114,7 +114,7 @@ TEST_F(WorkFile, GoneOnEveryWayOut) {
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            if (CreateWorkFile(Path("lng.ind")) != 0) _exit(3);
+            if (!CreateWorkFile(Path("lng.ind"))) _exit(3);
             if (sig) raise(sig);
             std::exit(0);
         }
@@ -135,7 +135,7 @@ TEST_F(WorkFile, KeptThroughASignalThatDoesNotEndTheProgram) {
         struct sigaction goOn {};
         goOn.sa_handler = [](int) {};
         sigaction(SIGHUP, &goOn, nullptr);
-        if (CreateWorkFile(Path("lng.ind")) != 0) _exit(3);
+        if (!CreateWorkFile(Path("lng.ind"))) _exit(3);
         raise(SIGHUP);
         if (access(Path("lng.ind").c_str(), F_OK) != 0) _exit(4);
         std::exit(0);

@@ -88,8 +88,8 @@ TEST_F(CompileFiles, MoreThan63EntriesCompileAllAndLoadTheFirst63) {
 TEST_F(CompileFiles, WorkFileRoundTrip) {
     const std::vector<EntryRecord> entries = {Entry("Yes", 3), Entry("", 0),
                                               Entry("Name:  ", 10)};
-    ASSERT_EQ(CreateWorkFile(Path(WorkFileName)), 0);
-    ASSERT_EQ(WriteWorkFile(entries), 0);
+    ASSERT_TRUE(CreateWorkFile(Path(WorkFileName)));
+    ASSERT_TRUE(WriteWorkFile(entries));
     EXPECT_EQ(Read(WorkFileName).size(), 3u * EntryRecordSize);
 
     std::vector<EntryRecord> back;

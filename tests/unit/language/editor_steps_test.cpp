@@ -34,7 +34,7 @@ TEST_F(EditorSteps, CompileUsesTheEditedWorkFileEvenWhenTheSaveIsDeclined) {
     std::vector<EntryRecord> entries;
     ASSERT_TRUE(ReadWorkFile(entries));
     SetEntryText(entries[0], "Oui       ");   // edited, padded to its maximum
-    ASSERT_EQ(WriteWorkFile(entries), 0);
+    ASSERT_TRUE(WriteWorkFile(entries));
 
     ASSERT_EQ(CompileWorkFile(Path("T.lng")), 0);
     EXPECT_EQ(Read("T.lng"), Source);

@@ -88,16 +88,22 @@ TEST_F(Source, SaveKeepsCommentsInPlaceAndRenumbers) {
               "; middle\r\n\r\n"
               "2---: \"two \",10\r\n"
               "; tail\r\n");
-    EXPECT_FALSE(std::filesystem::exists(TempSourcePath(Path("T.lng"))));
+    // No temporary is left behind.
+    auto entry = std::filesystem::directory_iterator(Dir);
+    ASSERT_NE(entry, std::filesystem::directory_iterator());
+    EXPECT_EQ(entry->path().filename(), "T.lng");
+    EXPECT_EQ(++entry, std::filesystem::directory_iterator());
 }
 
 // The temporary is a fresh file of the save's own: never another language
-// whose name matches it blind to case, never a link's target.
+// whose name matches it blind to case, never a link's target, never a
+// sysop's file named as a temporary might be.
 TEST_F(Source, SaveTouchesNoOtherFile) {
     const std::string other = "1---: \"other language\",20\r\n";
     Write("NEW.LNG", other);
+    Write("T.lng.new", "the sysop's own");
     Write("victim", "precious");
-    std::filesystem::create_symlink(Path("victim"), TempSourcePath(Path("T.lng")));
+    std::filesystem::create_symlink(Path("victim"), Path("T.lng.parlex-link"));
     Write("T.lng", "1---: \"one\",10\r\n");
     std::vector<EntryRecord> entries;
     ASSERT_EQ(ReadSource(Path("T.lng"), entries).Status, SourceStatus::Ok);
@@ -106,11 +112,14 @@ TEST_F(Source, SaveTouchesNoOtherFile) {
     EXPECT_EQ(Read("T.lng"), "1---: \"uno\",10\r\n");
     EXPECT_EQ(Read("NEW.LNG"), other);
     EXPECT_EQ(Read("victim"), "precious");
+    EXPECT_EQ(Read("T.lng.new"), "the sysop's own");
+    EXPECT_TRUE(std::filesystem::is_symlink(Path("T.lng.parlex-link")));
     std::vector<std::string> names;
     for (const auto& file : std::filesystem::directory_iterator(Dir))
         names.push_back(file.path().filename());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"NEW.LNG", "T.lng", "victim"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"NEW.LNG", "T.lng", "T.lng.new",
+                                               "T.lng.parlex-link", "victim"}));
 }
 
 TEST_F(Source, SavedSourceKeepsItsMode) {

@@ -151,6 +151,23 @@ TEST_F(Runner, TheProgramIsFoundWhateverItsCase) {
     EXPECT_EQ(FindProgram("MSGFORM"), dir + "/msgform");
 }
 
+// PATH's order first, then the case: an earlier directory's MSGFORM wins
+// over a later one's msgform, whichever spelling the line stored.
+TEST_F(Runner, AnEarlierDirectoryWinsOverTheSpellingWritten) {
+    const std::string later = dir + "/later";
+    mkdir(later.c_str(), 0755);
+    Script("later/msgform", "exit 0\n");
+    Script("later/Msgform", "exit 0\n");
+    Script("MSGFORM", "exit 0\n");
+    Script("MsgForm", "exit 0\n");
+    setenv("PATH", (dir + ":" + later + ":" + oldPath).c_str(), 1);
+    unlink((dir + "/msgform").c_str());
+    EXPECT_EQ(FindProgram("msgform"), dir + "/MSGFORM");
+    EXPECT_EQ(FindProgram("Msgform"), dir + "/MSGFORM");  // no Msgform here: its other cases
+    unlink((dir + "/MSGFORM").c_str());
+    EXPECT_EQ(FindProgram("msgform"), dir + "/MsgForm");  // blind to case, still here first
+}
+
 // A program that never ends is killed with everything it started; the
 // wait blocks rather than spins.
 TEST_F(Runner, PastItsTimeOutTheWholeGroupIsKilled) {

@@ -1,7 +1,20 @@
 #include <gtest/gtest.h>
 #include "framework/door_state.h"
 
+// The process's state before anything has run (each test runs in a fresh
+// process): every flag and counter 0, no text, the cursor at home.
 TEST(Build, DoorStateStartsZeroed) {
-    EXPECT_EQ(DoorState.LocalMode, 0);
+    using R = DoorStateRecord;
+    for (int16_t R::*flag : {&R::LocalMode, &R::FossilMode, &R::IrqNumber, &R::FossilStatus,
+                             &R::AnsiEnabled, &R::DoorStartMinute, &R::TimeAdjust,
+                             &R::KeyboardTimeout, &R::HighAsciiAllowed, &R::InChat,
+                             &R::NoNewlineOnce, &R::MarkupOff, &R::HelpShown,
+                             &R::CommandLineLocal})
+        EXPECT_EQ(DoorState.*flag, 0);
+    EXPECT_EQ(DoorState.LastActivity, 0);
+    EXPECT_EQ(DoorState.BbsName, "");
+    EXPECT_EQ(DoorState.CommandLine, "");
+    EXPECT_EQ(KeyBuffer, "");
     EXPECT_EQ(DoorState.CursorRow, 1);
+    EXPECT_EQ(DoorState.CursorCol, 1);
 }

@@ -111,11 +111,12 @@ TEST_F(LineOutput, AProvisionalScreenLeavesOnlyWhenKept) {
             EXPECT_EQ(writes[0], E + "[11;11f" + E + "[1;37;44ma" + E + "[0m");  // literal again
         }
     }
+    writes.clear();
     LineOutputBegin({.trim = false});
     LineOutputProvisional({.trim = true});
     LineOutputSend(Echo);
     LineOutputEnd();
-    EXPECT_EQ(writes.size(), 1u);
+    EXPECT_TRUE(writes.empty());  // a provisional screen at the end never leaves
 }
 
 TEST(LiteralOutput, TheSettingTakesTheUsualYes) {
