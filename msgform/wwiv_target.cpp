@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <strings.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -49,10 +50,16 @@ std::string Field(const std::string& record, size_t at, size_t size) {
 
 // Calls `each` with every whole record of the file, in order, holding one
 // at a time: user.lst and email.dat grow with the board.
+// A FIFO or a device under the name is refused, never waited on.
 template <typename Each>
 bool ForEachRecord(const std::string& path, size_t size, Each each) {
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return false;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return false;
+    }
     std::string record(size, '\0');
     size_t have = 0;
     ssize_t n;
@@ -115,7 +122,6 @@ bool WriteLetterFile(const std::string& text, std::string& path, std::string& er
     }
     return written;
 }
-
 
 }  // namespace
 
