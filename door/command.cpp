@@ -12,7 +12,7 @@ constexpr int UsageError = 2;
 constexpr int SetupFaulty = 1;
 
 const char* const HelpText =
-    "usage: norvx CONFIG [LOCAL] [/FD] [/DROP:path] [/NODE:n]\n"
+    "usage: norvx CONFIG [LOCAL] [/FD] [/DROP:path] [/NODE:n] [/NOTICE[:days]]\n"
     "       norvx --check CONFIG [DROPFILE] [LOCAL] [/FD] [/DROP:path] [/NODE:n]\n"
     "       norvx --help | /? | --version\n"
     "\n"
@@ -24,6 +24,9 @@ const char* const HelpText =
     "  /DROP:path   the drop file, in place of the configuration's line 1\n"
     "  /NODE:n      the node number that %PCBNODE% and %WCNODEID% stand for\n"
     "  /n           the interrupt line of a DOS serial port: ignored\n"
+    "  /NOTICE[:days]  the log-on notice: the caller's reminders and those to\n"
+    "               all due today and in the days after (7 days in all unless\n"
+    "               given), then back to the host; nothing due shows nothing\n"
     "  --check      read the set-up as the door would, without a caller, and\n"
     "               say what is wrong; exit 0 when the door would run\n"
     "  --help, /?   this text\n"
@@ -105,7 +108,10 @@ int DoorCommand(int argc, char** argv) {
     }
     if (!words.empty() && words[0] == "--check")
         return RunCheck(std::vector<std::string>(words.begin() + 1, words.end()));
-    if (const std::string problem = CommandLineProblem(words); !problem.empty())
+    std::vector<std::string> sessionWords = words;
+    const NoticeRequest notice = TakeNoticeOption(sessionWords);
+    if (!notice.Problem.empty()) return Usage(notice.Problem);
+    if (const std::string problem = CommandLineProblem(sessionWords); !problem.empty())
         return Usage(problem);
     return -1;
 }

@@ -86,6 +86,20 @@ void ReviewAllReminders();
 void ChooseLanguage();
 [[noreturn]] void ExitDoor();
 [[noreturn]] void RunDoor(int argc, char** argv);
+// The door's identity, OpenDoor and its items: the start of every session.
+void StartDoorSession(int argc, char** argv);
+
+// --- the log-on notice: norvx CONFIG /NOTICE[:days] ---
+inline constexpr int DefaultNoticeDays = 7;
+inline constexpr int MostNoticeDays = 366;
+struct NoticeRequest {
+    bool Wanted = false;
+    int Days = DefaultNoticeDays;  // today and the days after it
+    std::string Problem;           // a days value it cannot take
+};
+// Takes /NOTICE or /NOTICE:n out of `words`, whatever their case.
+NoticeRequest TakeNoticeOption(std::vector<std::string>& words);
+[[noreturn]] void RunNotice(int argc, char** argv, int days);
 
 // Main-menu keys for a caller at `securityLevel`.
 struct MenuKeys {

@@ -79,13 +79,17 @@ void LoadStartupLanguage() {
     LogTexts = std::move(StartupLanguage.logTexts);
 }
 
-void RunDoor(int argc, char** argv) {
+void StartDoorSession(int argc, char** argv) {
     DoorTitle = "Norvex";
     DoorVersion = std::string(" v") + NorvexVersion;
     ConfigurationName = ReadCommandWords(std::vector<std::string>(argv + 1, argv + argc)).FirstWord;
     SetErrorLogHook(LogErrorDetail);
     OpenDoor(argc, argv);
     ReadDoorSettings();
+}
+
+void RunDoor(int argc, char** argv) {
+    StartDoorSession(argc, argv);
     const bool titleDrawn =
         DetectTerminal({.meanwhile = ReadStartupLanguage, .drawAhead = DrawTitleAhead});
     DoorState.HighAsciiAllowed = 1;

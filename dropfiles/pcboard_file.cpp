@@ -34,8 +34,13 @@ FileResult ReadFileRange(const std::string& dosName, int64_t offset, size_t coun
 FileResult WriteFileRange(const std::string& dosName, int64_t offset, const std::string& bytes,
                           bool create) {
     errno = 0;
-    UniqueFd fd(open(ResolvePath(dosName).c_str(), O_WRONLY | O_CLOEXEC | (create ? O_CREAT : 0),
-                     0666));
+    const std::string path = ResolvePath(dosName);
+    UniqueFd fd(open(path.c_str(), O_WRONLY | O_CLOEXEC));
+    if (!fd.Valid() && create && errno == ENOENT) {
+        fd.Reset(open(path.c_str(), O_WRONLY | O_CLOEXEC | O_CREAT | O_EXCL, 0666));
+        if (fd.Valid()) ShareCreatedFile(fd.Get(), path, 0666);
+        else if (errno == EEXIST) fd.Reset(open(path.c_str(), O_WRONLY | O_CLOEXEC));
+    }
     if (!fd.Valid()) return LastFileError();
     size_t done = 0;
     while (done < bytes.size()) {

@@ -23,7 +23,9 @@ DropFileKept KeptAtRead;
     LocalPrintLine("USERS.SYS, PCBOARD.SYS, DOOR.SYS, CALLINFO.BBS, USERINFO.DAT,");
     LocalPrintLine("DORINFOx.DEF, SFDOORS.DAT, GTUSER.BBS or TRIBBS.SYS");
     WaitSeconds(3);
-    EndProgram(0);
+    TellSysop("the drop file " + SessionInfo.DropFilePath +
+              " is of no kind the door reads (configuration line 1 or /DROP:)");
+    EndFailedSession();
 }
 
 void ReadGtUserLines() {
@@ -78,7 +80,8 @@ void EndOnDropFileFailure(const DropFileResult& result, bool writing) {
             LocalBell();
             LocalPrintLine(result.message);
             WaitForLocalKey(4);
-            EndProgram(0);
+            TellSysop(result.message);
+            EndFailedSession();
         case DropFileEnd::Quietly:
             EndProgram(0);
     }

@@ -101,13 +101,48 @@ bool StandardErrorIsCallersLine() {
     return SessionInfo.DropFileKind == Door32SysKind && handle >= 0 && SameFile(2, handle);
 }
 
+// No caller: command-line local mode, or a local log-on by the drop file.
+bool CallerExpected() {
+    return DoorState.CommandLineLocal != 1 && SessionInfo.ConnectSpeed != "LOCAL";
+}
+
+// Before the drop file names the caller's line, only standard input and
+// output (/FD) are known to be his.
+bool CallersLineReady() {
+    if (SerialPortOpened) return true;
+    if (DoorState.FossilMode != 1 || SessionInfo.DropFileKind == Door32SysKind) return false;
+    if (SerialOpen(SessionInfo.ComPort, DoorState.IrqNumber, true) != FossilPresent) return false;
+    SerialPortOpened = true;
+    return true;
+}
+
 void PassOnDetail(int16_t code, int16_t location) {
-    const std::string line = ErrorDetailLine(code, location, ErrorDetail);
+    TellSysop(ErrorDetailLine(code, location, ErrorDetail));
+}
+
+}  // namespace
+
+void TellSysop(const std::string& line) {
     if (LogHook) LogHook(line);
     if (!StandardErrorIsCallersLine()) SetEndMessage("norvx: " + line);
 }
 
-}  // namespace
+void TellCallerDoorCannotRun() {
+    if (!CallerExpected() || !CallersLineReady()) return;
+    LineOutputEnd();
+    const std::string plain = DoorState.AnsiEnabled == -1 ? std::string(1, EscChar) + "[0m" : "";
+    SerialSendText(CrLf + plain + DoorCannotRunText + CrLf);
+}
+
+[[noreturn]] void EndFailedSession() {
+    TellCallerDoorCannotRun();
+    if (SerialPortOpened) {
+        LineOutputEnd();
+        SerialClose();
+        SerialPortOpened = false;
+    }
+    EndProgram(FailedSessionExitCode);
+}
 
 const char* ErrorText(int16_t code) {
     for (const ErrorEntry& entry : ErrorTable)
@@ -205,7 +240,7 @@ void RaiseErrnoAbout(int err, const std::string& what) {
 
 void ReportError(int16_t code, int16_t location) {
     // An error inside the report itself ends at once rather than looping.
-    if (Reporting) EndProgram(0);
+    if (Reporting) EndProgram(FailedSessionExitCode);
     Reporting = true;
     // A hang-up now must not cut the report short before VESTRA.ERR is written.
     SerialCarrierWatch(false);
@@ -223,10 +258,5 @@ void ReportError(int16_t code, int16_t location) {
     WaitForLocalKey(2);
     AppendErrorFileLine(code, location, false);
     PassOnDetail(code, location);
-    if (SerialPortOpened) {
-        LineOutputEnd();
-        SerialClose();
-        SerialPortOpened = false;
-    }
-    EndProgram(0);
+    EndFailedSession();
 }

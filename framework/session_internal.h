@@ -26,6 +26,20 @@ void WaitForLocalKey(int seconds);
 // True from a successful open of the caller's line until it is closed.
 extern bool SerialPortOpened;
 
+// A start-up failure's words for the sysop: NORVX.LOG through the error
+// log hook, and standard error unless that is the caller's line.
+void TellSysop(const std::string& line);
+// A session that cannot go on ends with this exit code: 1 and 62 tell the
+// host the caller logged off, 2 is a usage error.
+constexpr int FailedSessionExitCode = 3;
+inline constexpr char DoorCannotRunText[] = "This door cannot run now; the sysop has been told.";
+// The caller, when he is on a line the door knows (the one it opened, or
+// standard input and output with /FD), gets DoorCannotRunText.
+void TellCallerDoorCannotRun();
+// That line to the caller, the line closed, the program ended with
+// FailedSessionExitCode.
+[[noreturn]] void EndFailedSession();
+
 // VESTRA.ERR, appended with CR LF; `closeDoorForm` picks " AT LINE ".
 void AppendErrorFileLine(int16_t code, int16_t location, bool closeDoorForm);
 // One line for standard error, written by EndProgram once the sysop's

@@ -56,16 +56,16 @@ void FillLocalDefaults() {
     DoorState.AnsiEnabled = -1;
 }
 
-// The start-up failures before the caller's line is open end on the
-// sysop's screen alone, with the host told nothing went wrong with the
-// caller (exit code 0, as a normal return).
+// The start-up failures before the caller's line is open are told on the
+// sysop's screen; a caller on standard input and output gets one line.
 [[noreturn]] void FailNoConfiguration() {
     LocalClearAll();
     LocalBell();
     LocalErrorBanner();
     LocalPrintAt(20, 20, "No Configuration file has been specified!", 0x07);
     WaitSeconds(3);
-    EndProgram(0);
+    TellSysop("no configuration file named on the command line");
+    EndFailedSession();
 }
 
 // The host's node number stands in for the environment's, so line 1 (or

@@ -63,6 +63,7 @@ int ReplaceThrough(const std::string& target, const std::string& contents) {
     std::string temp;
     UniqueFd fd(CreateFresh(target, haveOld ? old.st_mode & 07777 : 0666, temp));
     if (!fd.Valid()) return errno;
+    if (!haveOld) ShareCreatedFile(fd.Get(), temp, 0666);
     RemoveOnWayOut(temp, fd.Get());
     int error = WriteAll(fd.Get(), contents);
     // The source keeps its mode (the umask narrowed the new file's) and,

@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "langedit/leftovers.h"
+#include "platform/files.h"
 #include "platform/unique_fd.h"
 
 namespace {
@@ -94,6 +95,7 @@ FileResult CreateWorkFile(const std::string& path) {
             if (errno == EEXIST) continue;
             return LastFileError();
         }
+        ShareCreatedFile(fd.Get(), path, 0666);
         const Taken made = LockUnderName(fd, path);
         if (made.how == Take::Failed) {
             if (StillNamed(fd.Get(), path)) unlink(path.c_str());

@@ -3,6 +3,7 @@
 #pragma once
 #include <array>
 #include <string>
+#include <vector>
 
 constexpr int LanguageTextCount = 63;
 
@@ -20,3 +21,10 @@ using LanguageTable = std::array<std::string, LanguageTextCount + 1>;
 // files are missing). Texts above `count` are left as they were; `count`
 // is clamped to 0..LanguageTextCount.
 int LoadLanguage(const std::string& name, LanguageTable& table, int count);
+
+// Texts `first` to `first` + `count` - 1 of any numbers, those above
+// LanguageTextCount too (a language may hold more texts than a table),
+// into `texts`, each empty when it cannot be read as above. Returns how
+// many were read: fewer when the language has no such texts.
+int LoadLanguageTexts(const std::string& name, int first, int count,
+                      std::vector<std::string>& texts);

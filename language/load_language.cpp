@@ -62,6 +62,28 @@ TextsFile OpenTexts(std::FILE* file) {
 
 }  // namespace
 
+int LoadLanguageTexts(const std::string& name, int first, int count,
+                      std::vector<std::string>& texts) {
+    texts.assign(static_cast<size_t>(std::max(count, 0)), std::string());
+    if (first < 1 || count <= 0) return 0;
+    LanguageFiles files;
+    files.Index = std::fopen(ResolvePath(name + ".idx").c_str(), "rbe");
+    files.Texts = std::fopen(ResolvePath(name + ".cpl").c_str(), "rbe");
+    if (!files.Index || !files.Texts) return 0;
+    if (std::fseek(files.Index, static_cast<long>(first - 1) * IndexRecordSize, SEEK_SET) != 0)
+        return 0;
+    std::vector<char> records(static_cast<size_t>(count) * IndexRecordSize);
+    const size_t recordCount =
+        std::fread(records.data(), 1, records.size(), files.Index) / IndexRecordSize;
+    const TextsFile textsFile = OpenTexts(files.Texts);
+    int loaded = 0;
+    for (size_t i = 0; i < recordCount; ++i) {
+        const IndexRecord record = DecodeIndexRecord(records.data() + i * IndexRecordSize);
+        if (ReadText(textsFile, record, texts[i])) ++loaded;
+    }
+    return loaded;
+}
+
 int LoadLanguage(const std::string& name, LanguageTable& table, int count) {
     count = std::clamp(count, 0, LanguageTextCount);
     for (int n = 1; n <= count; ++n) table[n].clear();

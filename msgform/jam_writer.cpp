@@ -66,6 +66,7 @@ bool Create(BaseFile& f, std::string& error) {
         error = Errno("cannot create", f.path);
         return false;
     }
+    ShareCreatedFile(f.fd, f.path, 0666);
     f.created = true;
     return true;
 }

@@ -113,12 +113,16 @@ std::string ResolvePath(const std::string& dosName) {
 }
 
 int WriteWholeFile(const std::string& dosName, const std::string& bytes) {
-    std::FILE* file = std::fopen(ResolvePath(dosName).c_str(), "wbe");
-    if (!file) return errno ? errno : EIO;
-    int error = 0;
-    if (std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size())
-        error = errno ? errno : EIO;
-    if (std::fclose(file) != 0 && !error) error = errno ? errno : EIO;
+    const std::string path = ResolvePath(dosName);
+    constexpr int Flags = O_WRONLY | O_TRUNC | O_CLOEXEC;
+    int fd = open(path.c_str(), Flags);
+    if (fd < 0 && errno == ENOENT) {
+        fd = open(path.c_str(), Flags | O_CREAT | O_EXCL, 0666);
+        if (fd >= 0) ShareCreatedFile(fd, path, 0666);
+    }
+    if (fd < 0) return errno ? errno : EIO;
+    int error = WriteAll(fd, bytes) ? 0 : (errno ? errno : EIO);
+    if (close(fd) != 0 && !error) error = errno ? errno : EIO;
     return error;
 }
 
@@ -162,16 +166,57 @@ bool ReadTextLines(const std::string& dosName, std::vector<std::string>& lines) 
 
 namespace {
 
-// Root's new file in somebody else's directory goes to that somebody.
-void GiveToDirectoryOwner(int fd, const std::string& path) {
-    if (geteuid() != 0) return;
-    struct stat dir;
+struct stat DirectoryStat(const std::string& path, bool& ok) {
+    struct stat dir{};
     const std::string name = DirectoryOf(path);
-    if (stat(name.empty() ? "." : name.c_str(), &dir) != 0 || dir.st_uid == 0) return;
-    if (fchown(fd, dir.st_uid, dir.st_gid) != 0) {
-        // Nothing lost: the file stays root's, as before.
+    ok = stat(name.empty() ? "." : name.c_str(), &dir) == 0;
+    return dir;
+}
+
+// A directory its group shares: the group may write, the world may not
+// (a world-writable /tmp shares nothing with its group).
+bool SharedByGroup(const struct stat& dir) {
+    return (dir.st_mode & S_IWGRP) && !(dir.st_mode & S_IWOTH);
+}
+
+// The umask may have taken the group's write away; a file the group may
+// not read at all (`mode` asked for none) stays private.
+void ShareWithGroup(int fd, const struct stat& dir, mode_t mode) {
+    if (!SharedByGroup(dir) || !(mode & S_IRWXG)) return;
+    struct stat now;
+    if (fstat(fd, &now) != 0) return;
+    // Only one of the group may give it; the directory's set-group-ID bit
+    // gives it to anyone. Without it the file keeps its own group, unshared.
+    if (now.st_gid != dir.st_gid && fchown(fd, uid_t(-1), dir.st_gid) != 0) return;
+    const mode_t permissions = now.st_mode & 07777;
+    const mode_t shared = permissions | S_IRGRP | S_IWGRP;
+    if (shared != permissions && fchmod(fd, shared) != 0) {
+        // The umask's mode stays.
     }
 }
+
+void ShareReplacement(int fd, const std::string& path, mode_t mode) {
+    bool ok = false;
+    const struct stat dir = DirectoryStat(path, ok);
+    if (ok) ShareWithGroup(fd, dir, mode);
+}
+
+}  // namespace
+
+// Root's new file in somebody else's directory goes to that somebody; in a
+// directory shared by a group the file is the group's to write too, or a
+// root-run poster would lock the door's users out of it.
+void ShareCreatedFile(int fd, const std::string& path, mode_t mode) {
+    bool ok = false;
+    const struct stat dir = DirectoryStat(path, ok);
+    if (!ok) return;
+    if (geteuid() == 0 && dir.st_uid != 0 && fchown(fd, dir.st_uid, dir.st_gid) != 0) {
+        // Nothing lost: the file stays root's, as before.
+    }
+    ShareWithGroup(fd, dir, mode);
+}
+
+namespace {
 
 int CheckedRegular(int fd, int flags) {
     struct stat st;
@@ -204,7 +249,7 @@ int OpenNoFollow(const std::string& path, int flags, mode_t mode) {
             if (fd < 0 && errno == EEXIST && !exclusive) continue;  // made meanwhile
         }
         if (fd < 0) return -1;
-        if (created) GiveToDirectoryOwner(fd, path);
+        if (created) ShareCreatedFile(fd, path, mode);
         return CheckedRegular(fd, flags);
     }
     errno = EAGAIN;
@@ -285,9 +330,13 @@ int BeginReplace(const std::string& dosName, const std::string& tempName, Stream
     r.Temp = ResolvePath(Join(r.Dir, BaseName(TranslateName(tempName))));
     struct stat old;
     const bool hadOld = lstat(r.Target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
-    r.Fd = CreateFreshFile(r.Temp, hadOld ? old.st_mode & PermissionBits : 0666);
+    const mode_t mode = hadOld ? old.st_mode & PermissionBits : 0666;
+    r.Fd = CreateFreshFile(r.Temp, mode);
     if (r.Fd < 0) return r.Error = errno ? errno : EIO;
-    if (hadOld) KeepModeAndOwner(r.Fd, old);
+    if (hadOld) {
+        KeepModeAndOwner(r.Fd, old);
+        ShareReplacement(r.Fd, r.Temp, mode);
+    }
     return 0;
 }
 

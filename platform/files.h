@@ -27,10 +27,16 @@ int OpenNoFollow(const std::string& path, int flags, mode_t mode = 0666);
 // A fresh temporary of our own under `path`, open for writing: a stale entry
 // (a crash's leftover, or a planted link) is removed first, then the file is
 // created with O_EXCL. Returns a descriptor, or -1 with errno set.
-// A file that either of these creates while running as root in a directory
-// of another user is given to that directory's owner and group, so a run as
-// root leaves nothing the other programs cannot open.
+// A file that either of these creates is shared as ShareCreatedFile says, so
+// a run as root leaves nothing the other programs cannot open.
 int CreateFreshFile(const std::string& path, mode_t mode = 0666);
+
+// What OpenNoFollow does to a file it created, for files created otherwise
+// (`mode` as given to open(2)): in a directory shared by a group (group-
+// writable, not world-writable) the file gets the directory's group and the
+// group's read and write, unless `mode` gives the group nothing; root's new
+// file in another user's directory goes to that user.
+void ShareCreatedFile(int fd, const std::string& path, mode_t mode);
 
 // Appends `bytes` to `dosName` (created when absent) in one write, through
 // OpenNoFollow; 0 or an errno value.
@@ -43,7 +49,8 @@ int RemoveFile(const std::string& dosName);
 // `tempName`, with one checked rename(2). Returns 0 or an errno value; on
 // failure the old file stays. The temporary is a fresh file (CreateFreshFile)
 // and the new file keeps the old one's mode (but never write for others) and,
-// where the process may, its owner and group.
+// where the process may, its owner and group; in a directory shared by a
+// group it is the directory's group's to write.
 int ReplaceFile(const std::string& dosName, const std::string& tempName,
                 const std::string& contents);
 

@@ -39,6 +39,7 @@ int WriteLastPass(long day) {
     if (unlink(LastPassTempName) != 0 && errno != ENOENT) return errno;
     const int fd = open(LastPassTempName, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (fd < 0) return errno;
+    ShareCreatedFile(fd, LastPassTempName, mode);
     int error = WriteFresh(fd, DateOfDay(day) + "\r\n");
     if (close(fd) != 0 && error == 0) error = errno;
     if (error == 0 && rename(LastPassTempName, LastPassFileName) != 0) error = errno;

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/files.h"
 #include "poster/norvxmsg.h"
 
 std::vector<std::string> LetterLines(const LanguageTable& texts, const std::string& message) {
@@ -53,6 +54,7 @@ constexpr char LetterOption[] = "/LTR:";
 int WriteNewFile(const char* name, const std::string& bytes) {
     const int fd = open(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) return errno;
+    ShareCreatedFile(fd, LetterFileName, 0666);
     size_t done = 0;
     int error = 0;
     while (done < bytes.size() && error == 0) {

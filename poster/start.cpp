@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include "platform/files.h"
 #include "platform/plain_screen.h"
 #include "platform/runner.h"
 #include "poster/norvxmsg.h"
@@ -63,11 +64,10 @@ bool RootInSomeoneElsesDirectory() {
 
 // The lock lives as long as the process; the file itself stays.
 bool TakePassLock() {
-    const int fd = open(PassLockName, O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0666);
-    struct stat st;
-    if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const int fd = OpenNoFollow(PassLockName, O_RDWR | O_CREAT | O_NONBLOCK);
+    if (fd < 0) {
         Complain(std::string(PassLockName) + " could not be opened: " +
-                 (fd < 0 ? std::strerror(errno) : "not a plain file"));
+                 (errno == EINVAL ? "not a plain file" : std::strerror(errno)));
         return false;
     }
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {

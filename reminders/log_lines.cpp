@@ -36,8 +36,14 @@ std::string LogTimeNow() {
     return TwoDigits(now.hour) + ":" + TwoDigits(now.minute) + ":" + TwoDigits(now.second);
 }
 
+std::string DatedLogLine(const std::string& line, const std::string& date) {
+    if (line.size() < date.size() || line.find_first_not_of(' ') < date.size()) return line;
+    return date + line.substr(date.size());
+}
+
 int AppendLogLines(const std::vector<std::string>& lines) {
+    const std::string date = LogDateNow();
     std::string bytes;
-    for (const std::string& line : lines) bytes += line + "\r\n";
+    for (const std::string& line : lines) bytes += DatedLogLine(line, date) + "\r\n";
     return AppendToFile("NORVX.LOG", bytes);
 }

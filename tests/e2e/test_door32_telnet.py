@@ -219,6 +219,14 @@ class TelnetCaller(unittest.TestCase):
             self.assertIn(b'back at the BBS', d.caller.raw)
         self.assert_door32_untouched()
 
+    def test_a_door_that_cannot_start_tells_the_caller_on_the_socket(self):
+        self.s.configure(drop='DOOR32.SYS', language='KLINGON')
+        with self.start([norvx(), 'NORVX.CFG'], faketime=FAST) as d:
+            d.caller.wait_for('This door cannot run now; the sysop has been told.')
+            self.assertEqual(d.wait_exit(), 3)
+        self.assertIn('KLINGON', self.s.read('NORVX.LOG'))
+        self.assert_door32_untouched()
+
     def test_handle_not_inherited_is_device_unavailable(self):
         for drop in (door32(2, 57), door32(2, 'x'), door32(1, 58)):
             with self.subTest(drop=drop[:2]):
@@ -228,7 +236,7 @@ class TelnetCaller(unittest.TestCase):
                                 attach=False) as d:
                     d.sysop.wait_for('Device unavailable  Aborting.......', row=20)
                     d.sysop.send(' ')
-                    self.assertEqual(d.wait_exit(), 0)
+                    self.assertEqual(d.wait_exit(), 3)  # the door could not go on
                 with open(self.s.path('VESTRA.ERR'), 'rb') as f:
                     self.assertIn(b'ERROR #  68  in Line 0 ', f.read())
 

@@ -111,7 +111,7 @@ class ErrorsNameTheirCause(unittest.TestCase):
     def test_on_the_sysops_terminal(self):
         d = Door([norvx(), 'NORVX.CFG'], cwd=self.s.dir, line='direct', faketime=FAST)
         self.addCleanup(d.close)
-        self.assertEqual(d.wait_exit(), 0)
+        self.assertEqual(d.wait_exit(), 3)  # the door could not go on
         self.check_files()
         # Standard error is the sysop's terminal here: the line follows the screen.
         self.assertIn(b'norvx: error 53 (File not found) at location 30', d.sysop.raw)
@@ -120,7 +120,7 @@ class ErrorsNameTheirCause(unittest.TestCase):
     def test_never_on_the_callers_line(self):
         d = Door([norvx(), 'NORVX.CFG', '/FD'], cwd=self.s.dir, line='fossil', faketime=FAST)
         self.addCleanup(d.close)
-        self.assertEqual(d.wait_exit(), 0)
+        self.assertEqual(d.wait_exit(), 3)  # the door could not go on
         self.check_files()
         self.assertNotIn(b'error 53', d.caller.raw)
 
@@ -130,7 +130,7 @@ class ErrorsNameTheirCause(unittest.TestCase):
                                     '20', '45', '1', '2'])
         d = Door([norvx(), 'NORVX.CFG'], cwd=self.s.dir, line='direct', faketime=FAST)
         self.addCleanup(d.close)
-        self.assertEqual(d.wait_exit(), 0)
+        self.assertEqual(d.wait_exit(), 3)  # the door could not go on
         self.assertIn("error 68 (Device unavailable): the caller's line: DOOR32.SYS gives the "
                       "handle -1, which is no line the door inherited (add /FD",
                       self.s.read('NORVX.LOG'))
@@ -139,7 +139,7 @@ class ErrorsNameTheirCause(unittest.TestCase):
         self.s.configure(drop='node9/DOOR.SYS', log='N')
         d = Door([norvx(), 'NORVX.CFG'], cwd=self.s.dir, line='direct', faketime=FAST)
         self.addCleanup(d.close)
-        self.assertEqual(d.wait_exit(), 0)
+        self.assertEqual(d.wait_exit(), 3)  # the door could not go on
         self.assertRegex(self.s.read('VESTRA.ERR'), ERR_LINE)
         self.assertFalse(self.s.exists('NORVX.LOG'))
         self.assertTrue(re.search(rb'norvx: error 53 .*NODE9/DOOR\.SYS', d.sysop.raw))

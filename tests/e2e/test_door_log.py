@@ -11,6 +11,7 @@ from door_session import Scratch, command, enter_reminder, leave, record, to_men
 
 FAKE = '@2026-03-05 14:30:00'
 TIME = r'\d\d:\d\d:\d\d'
+DATE = r'\d\d-\d\d-\d{4}'  # every line's own date
 
 
 class ActivityLog(unittest.TestCase):
@@ -53,15 +54,15 @@ class ActivityLog(unittest.TestCase):
         shapes = [
             r'={70}',
             r'03-05-2026  14:30:0\d  Door entered by Pat Caller',
-            r' {12}%s  Viewed the information screen' % TIME,
-            r' {12}%s  Added reminder dated 07\.03\.1996' % TIME,
-            r' {20}\+ Dentist',
-            r' {12}%s  Reviewed own reminders' % TIME,
-            r' {12}%s  Deleted reminder dated 15\.ALL\.1996' % TIME,
-            r' {20}- monthly one',
+            DATE + r'  %s  Viewed the information screen' % TIME,
+            DATE + r'  %s  Added reminder dated 07\.03\.1996' % TIME,
+            DATE + r' {10}\+ Dentist',
+            DATE + r'  %s  Reviewed own reminders' % TIME,
+            DATE + r'  %s  Deleted reminder dated 15\.ALL\.1996' % TIME,
+            DATE + r' {10}- monthly one',
             # The labels stay in the start-up language after the change.
-            r' {12}%s  Change language: RUSSIAN' % TIME,
-            r' {12}%s  Returned to Test BBS' % TIME,
+            DATE + r'  %s  Change language: RUSSIAN' % TIME,
+            DATE + r'  %s  Returned to Test BBS' % TIME,
         ]
         self.assertEqual(len(lines) - 1, len(shapes), lines)
         for line, shape in zip(lines, shapes):
@@ -79,7 +80,7 @@ class ActivityLog(unittest.TestCase):
         self.s.caller()
         d = self.s.start()
         self.addCleanup(d.close)
-        self.assertEqual(d.wait_exit(), 0)
+        self.assertEqual(d.wait_exit(), 3)  # the door could not go on
         self.assertTrue(re.match(r'Vestra: ERROR # ', self.s.read('VESTRA.ERR')))
 
 

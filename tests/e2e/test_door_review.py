@@ -78,7 +78,7 @@ class Review(unittest.TestCase):
             f.write(cut)
         d = self.session()
         enter_reminder(d, '1', '5', '6', '2030', 'refused')
-        self.assertEqual(d.wait_exit(), 0)
+        self.assertEqual(d.wait_exit(), 3)  # the door could not go on
         self.assertRegex(self.s.read('VESTRA.ERR'), r'^Vestra: ERROR #  62 ')
         self.assertEqual(self.s.read('REMIND.DAT'), cut)
 
@@ -186,7 +186,7 @@ class Review(unittest.TestCase):
         d = self.session()
         d.caller.send('3')
         self.answer(d, 'pat one', '1')
-        self.assertEqual(d.wait_exit(), 0)
+        self.assertEqual(d.wait_exit(), 3)  # the door could not go on
         self.assertRegex(self.s.read('VESTRA.ERR'), r'^Vestra: ERROR #  75  in Line 0  ON ')
         self.assertEqual(self.s.read('REMIND.DAT'), PAT + OTHER)
 

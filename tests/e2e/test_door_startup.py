@@ -10,6 +10,8 @@ sys.path.insert(0, os.path.dirname(__file__))
 from door_session import Door, Scratch, command, damage_language, enter_reminder, leave, norvx, record, to_menu  # noqa: E402,E501
 
 ERR_LINE = r'^Vestra: ERROR #  %d  in Line 0  ON \d\d-\d\d-\d{4} AT \d\d:\d\d:\d\d\r\n$'
+CANNOT_RUN = 'This door cannot run now; the sysop has been told.'
+FAILED = 3  # the exit code of a session that could not go on
 
 
 class Start(unittest.TestCase):
@@ -84,7 +86,8 @@ class Start(unittest.TestCase):
 
         os.remove(self.s.path('GOODUSER.TXT'))
         d = self.start()
-        self.assertEqual(d.wait_exit(), 0)
+        self.assertEqual(d.wait_exit(), FAILED)
+        d.caller.wait_for(CANNOT_RUN)
         self.assertRegex(self.s.read('VESTRA.ERR'), ERR_LINE % 53)
         os.remove(self.s.path('VESTRA.ERR'))
         d.close()
@@ -115,16 +118,42 @@ class Start(unittest.TestCase):
             with self.subTest(what):
                 self.s.configure(**config)
                 d = self.start()
-                self.assertEqual(d.wait_exit(), 0)
+                self.assertEqual(d.wait_exit(), FAILED)
                 self.assertRegex(self.s.read('VESTRA.ERR'), ERR_LINE % code)
                 self.assertNotIn('NORVEX', re.sub(r'\s+', ' ', ' '.join(d.caller.lines())))
+                d.caller.wait_for(CANNOT_RUN)
                 log = self.s.read('NORVX.LOG').splitlines()
                 self.assertEqual(len(log), 1, log)
-                self.assertIn('error %d (' % code, log[0])
+                self.assertRegex(log[0], r'^\d\d-\d\d-\d{4}  \d\d:\d\d:\d\d  error %d \(' % code)
                 self.assertIn(cause, log[0])
                 os.remove(self.s.path('VESTRA.ERR'))
                 os.remove(self.s.path('NORVX.LOG'))
                 d.close()
+
+    def test_a_caller_on_the_hosts_line_is_told_when_the_door_cannot_start(self):
+        # Standard input and output are the caller's before any drop file is
+        # read: a missing configuration, a missing drop file, the wrong kind.
+        cases = [
+            ('configuration missing', 'NOSUCH.CFG', {}, 'NOSUCH.CFG'),
+            ('drop file missing', 'NORVX.CFG', dict(drop='GONE/DOOR.SYS'), 'GONE/DOOR.SYS'),
+            ('no drop-file kind', 'NORVX.CFG', dict(drop='CALLER.TXT'), 'CALLER.TXT'),
+        ]
+        for what, cfg, config, named in cases:
+            with self.subTest(what):
+                self.s.configure(**config)
+                d = Door([norvx(), cfg, '/FD'], cwd=self.s.dir, line='fossil', faketime='+0 x20')
+                self.addCleanup(d.close)
+                d.sysop.send(' ')  # the error screen's wait, on the sysop's keyboard
+                self.assertEqual(d.wait_exit(), FAILED)
+                d.caller.wait_for(CANNOT_RUN)
+                self.assertEqual(d.caller.cursor()[1], 1)  # a whole line, ended
+                # The sysop is told in NORVX.LOG (logging is on) and on his screen.
+                log = self.s.read('NORVX.LOG').splitlines() if cfg == 'NORVX.CFG' else []
+                self.assertTrue(all(named in line for line in log), log)
+                d.close()
+                for name in ('NORVX.LOG', 'VESTRA.ERR'):
+                    if self.s.exists(name):
+                        os.remove(self.s.path(name))
 
     def test_a_long_name_leaves_the_status_lines_right_hand_fields(self):
         self.s.configure()

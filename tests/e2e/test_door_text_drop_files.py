@@ -67,7 +67,7 @@ class DorinfoSession(unittest.TestCase):
         d.sysop.send(' ')
         d.sysop.wait_for('File not found  Aborting.......', row=20)
         d.sysop.send(' ')
-        self.assertEqual(d.wait_exit(), 0)
+        self.assertEqual(d.wait_exit(), 3)  # the door could not go on
         self.assertRegex(self.s.read('VESTRA.ERR'),
                          r'^Vestra: ERROR #  53  in Line 40  ON 03-05-2026 AT 21:1\d:\d\d\r\n$')
 

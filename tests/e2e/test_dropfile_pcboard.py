@@ -166,7 +166,7 @@ class PcboardHost(unittest.TestCase):
         self.s.configure(drop='USERS.SYS')
         d = self.start([prog('session_demo'), 'NORVX.CFG'], faketime=START + ' x10')
         d.sysop.wait_for('Error reading PCBOARD.SYS')
-        self.assertEqual(d.wait_exit(timeout=10), 0)
+        self.assertEqual(d.wait_exit(timeout=10), 3)  # the door could not go on
         self.assertEqual(d.caller.raw, b'')
         self.assertFalse(self.s.exists('VESTRA.ERR'))
         self.assertEqual(self.get('USERS.SYS'), users_sys())
@@ -176,7 +176,7 @@ class PcboardHost(unittest.TestCase):
         d = self.start([prog('session_demo'), 'NORVX.CFG'], faketime=START + ' x10')
         row, col = d.sysop.wait_for('Error reading System File!!')
         self.assertEqual((row, col), (19, 20))
-        self.assertEqual(d.wait_exit(timeout=10), 0)
+        self.assertEqual(d.wait_exit(timeout=10), 3)  # the door could not go on
         self.assertRegex(self.s.read('VESTRA.ERR'), r'^Vestra: ERROR #  53  in Line 50  ON ')
 
     def test_empty_connect_speed_ends_at_once(self):

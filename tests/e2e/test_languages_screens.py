@@ -162,8 +162,8 @@ def expected_log(texts, name):
     """The session's log, each line a pattern: the shapes of the activity log
     with this language's labels."""
     time = r'\d\d:\d\d:\d\d'
-    event = lambda text: ' ' * 12 + time + '  ' + re.escape(text)  # noqa: E731
-    detail = lambda text: ' ' * 20 + re.escape(text)  # noqa: E731
+    event = lambda text: r'\d\d-\d\d-\d{4}  ' + time + '  ' + re.escape(text)  # noqa: E731
+    detail = lambda text: r'\d\d-\d\d-\d{4}' + ' ' * 10 + re.escape(text)  # noqa: E731
     return [
         re.escape('=' * 70),
         r'\d\d-\d\d-\d{4}  ' + time + '  ' + re.escape(texts[47] + ' Pat Caller'),

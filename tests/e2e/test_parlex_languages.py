@@ -31,7 +31,7 @@ class ShippedLanguages(ParlexTest):
                     s = d.sysop
                     self.wait_editing(d)
                     s.send(CTRL_END)
-                    s.wait_for('L63 ', row=18)
+                    s.wait_for('L69 ', row=18)
                     s.send(CTRL_HOME)
                     s.wait_for('L1 ', row=6)
                     # changed, back to itself

@@ -17,6 +17,7 @@ from harness import Door, _faketime_library, build_dir  # noqa: E402
 
 TODAY = '@2026-03-05 02:00:00'
 TIME = r'\d\d:\d\d:\d\d'
+DATE = r'\d\d-\d\d-\d{4}'  # every line's own date
 REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 # Records argv and the letter as it is while it runs; with SAVE_DURING set,
@@ -158,11 +159,11 @@ class Poster(PosterRun):
             self.assertFalse(self.s.exists(gone), gone)
         self.assertLog([
             r'={70}', r'03-05-2026  02:00:0\d  Reminder posting run',
-            r' {12}%s  Pat Caller ' % TIME, r' {22}Dentist at 10',
-            r' {12}%s  ALL ' % TIME, r' {22}monthly today',
-            r' {12}%s  JOHN SMITH ' % TIME, r' {22}dotted today',
-            r' {12}%s  ALL ' % TIME, r' {22}dotted monthly',
-            r' {12}%s  Posting done: 4 reminder\(s\) posted' % TIME,
+            DATE + r'  %s  Pat Caller ' % TIME, DATE + r' {12}Dentist at 10',
+            DATE + r'  %s  ALL ' % TIME, DATE + r' {12}monthly today',
+            DATE + r'  %s  JOHN SMITH ' % TIME, DATE + r' {12}dotted today',
+            DATE + r'  %s  ALL ' % TIME, DATE + r' {12}dotted monthly',
+            DATE + r'  %s  Posting done: 4 reminder\(s\) posted' % TIME,
         ])
 
         # Later the same night only the monthly ones are due again.
@@ -175,7 +176,7 @@ class Poster(PosterRun):
         self.run_poster()
         self.assertFalse(self.s.exists('REMIND.DAT'))
         self.assertFalse(self.s.exists('REMIND.TMP'))
-        self.assertRegex(self.log_lines()[-1], r'^ {12}%s  Posting done: 0 reminder\(s\) posted$' % TIME)
+        self.assertRegex(self.log_lines()[-1], '^' + DATE + r'  %s  Posting done: 0 reminder\(s\) posted$' % TIME)
 
         self.reminders()
         self.run_poster()
@@ -201,7 +202,7 @@ class Poster(PosterRun):
         self.assertEqual(self.s.read('REMIND.DAT'), before)
         self.assertIn('REMIND.DAT ends inside a record', '\n'.join(screen))
         lines = self.log_lines()
-        self.assertRegex(lines[-2], r'^ {12}%s  REMIND.DAT ends inside a record' % TIME)
+        self.assertRegex(lines[-2], '^' + DATE + r'  %s  REMIND.DAT ends inside a record' % TIME)
         self.assertRegex(lines[-1], 'Posting done: 1 reminder')
 
     def test_names_a_caller_typed_are_never_interpreted(self):
@@ -218,7 +219,7 @@ class Poster(PosterRun):
         self.assertEqual(self.s.read('REMIND.DAT'),
                          ''.join(record('03-05-2026', command(n), 'm') for n in refused))
         log = self.log_lines()
-        self.assertEqual(log.count(' ' * 22 + 'not posted: the command holds a redirection or '
+        self.assertEqual(log.count('03-05-2026' + ' ' * 12 + 'not posted: the command holds a redirection or '
                                    'pipe character'), 2)
         self.assertRegex(log[-1], r'Posting done: 5 reminder\(s\) posted, 2 not posted$')
         self.assertIn('A | touch pwned5 was not posted', '\n'.join(screen))
@@ -237,7 +238,7 @@ class Poster(PosterRun):
                 self.assertEqual(self.s.read('REMIND.DAT'), due)
                 self.assertFalse(self.s.exists('REMINDER.OUT'))
                 log = self.log_lines()
-                self.assertEqual(log[-2], ' ' * 22 + 'not posted: MSGFORM could not be started '
+                self.assertEqual(log[-2], '03-05-2026' + ' ' * 12 + 'not posted: MSGFORM could not be started '
                                  '(not found on PATH, or not executable)')
                 self.assertRegex(log[-1], 'Posting done: 0 reminder')
 
@@ -254,7 +255,7 @@ class Poster(PosterRun):
         self.assertEqual(self.s.read('REMIND.DAT'), due)
         self.assertIn('Pat Caller was not posted: MSGFORM ended with exit status 1', ''.join(screen))
         log = self.log_lines()
-        self.assertEqual(log[-4], ' ' * 22 + 'not posted: MSGFORM ended with exit status 1')
+        self.assertEqual(log[-4], '03-05-2026' + ' ' * 12 + 'not posted: MSGFORM ended with exit status 1')
         self.assertRegex(log[-1], r'Posting done: 1 reminder\(s\) posted, 1 not posted$')
         self.assertFalse(self.s.exists('REMINDER.OUT'))
 
@@ -327,7 +328,7 @@ class PosterUnattended(PosterRun):
         self.assertEqual(self.s.read('REMIND.DAT'), due)
         self.assertFalse(self.s.exists('REMINDER.OUT'))
         log = self.log_lines()
-        self.assertIn(' ' * 22 + 'not posted: MSGFORM did not end within 120 seconds and was killed', log)
+        self.assertIn('03-05-2026' + ' ' * 12 + 'not posted: MSGFORM did not end within 120 seconds and was killed', log)
         self.assertRegex(log[-1], r'1 reminder\(s\) posted, 1 not posted$')
 
     def test_missed_nights_are_caught_up(self):

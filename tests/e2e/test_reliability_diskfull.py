@@ -83,7 +83,7 @@ class DiskFull(unittest.TestCase):
         except AssertionError:
             if d.running():
                 raise  # stuck, not ended by the error
-        self.assertEqual(d.wait_exit(), 0)
+        self.assertEqual(d.wait_exit(), 3)  # the error report ends it
 
     def errors_after_the_earlier_one(self):
         text = self.s.read('VESTRA.ERR')
@@ -166,7 +166,7 @@ class DiskFull(unittest.TestCase):
     def test_a_drop_file_that_cannot_be_read(self):
         d = traced_door(self.s, ['DOOR.SYS'], 'read:error=EIO', faketime=FAST, timeout=20)
         self.addCleanup(d.close)
-        self.assertEqual(d.wait_exit(), 0)
+        self.assertEqual(d.wait_exit(), 3)  # the door could not go on
         self.assertRegex(self.errors_after_the_earlier_one(), r'^Vestra: ERROR #  57  in Line 30 ')
         self.assertEqual(self.drop_file(), self.door_sys)
         self.assert_nothing_lost()

@@ -29,9 +29,9 @@ ROUNDS = 10         # each: two saves, then a review
 SYSOP_NODE = 0      # reviews all instead of his own
 LOG_LINE = re.compile(r'^(={70}'
                       r'|\d\d-\d\d-\d{4}  \d\d:\d\d:\d\d  [A-Z][^\r\n]*'
-                      r'| {12}\d\d:\d\d:\d\d  [A-Z][^\r\n]*'
-                      r'| {20}[+-] n\d r\d+ s\d'
-                      r'| {22}n\d r\d+ s\d)$')
+                      r'|\d\d-\d\d-\d{4}  \d\d:\d\d:\d\d  [A-Z][^\r\n]*'
+                      r'|\d\d-\d\d-\d{4} {10}[+-] n\d r\d+ s\d'
+                      r'|\d\d-\d\d-\d{4} {12}n\d r\d+ s\d)$')
 # The poster's day; the nodes save for it, monthly for its day, and for
 # another day. Each kind by the save's number.
 POSTER_TODAY = '@2030-05-06 02:00:00'
@@ -304,7 +304,7 @@ class ManyNodes(unittest.TestCase):
         self.assertEqual(sorted(added), sorted(saved))
         self.assertEqual(sorted(removed), sorted(self.ledger.logged))
         # The poster's: a recipient line and the message for every posting.
-        self.assertEqual(sum(1 for line in lines if re.match(r' {22}n\d', line)), posts)
+        self.assertEqual(sum(1 for line in lines if re.match(r'\d\d-\d\d-\d{4} {12}n\d', line)), posts)
 
 
 if __name__ == '__main__':

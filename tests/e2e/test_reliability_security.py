@@ -11,6 +11,7 @@ import stat
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
@@ -71,7 +72,7 @@ class Umask(unittest.TestCase):
         s.configure(good_user='Y')
         d = s.start(faketime=FAST, timeout=20)
         self.addCleanup(d.close)
-        self.assertEqual(d.wait_exit(), 0)
+        self.assertEqual(d.wait_exit(), 3)  # the error report ends it
 
         names = ('REMIND.DAT', 'REMIND.TMP', 'REMIND.LCK', 'NORVX.LOG', 'VESTRA.ERR', 'DOOR.SYS')
         return {n: stat.S_IMODE(os.stat(s.path(n)).st_mode) for n in names}
@@ -111,6 +112,45 @@ class Umask(unittest.TestCase):
             self.assertEqual(stat.S_IMODE(st.st_mode), 0o660, name)
             if owner:
                 self.assertEqual((st.st_uid, st.st_gid), owner, name)
+
+
+class SharedDirectory(unittest.TestCase):
+    """The usual shared layout, root:bbs 2775, with the poster run by root's
+    cron: every file it leaves is the group's to write, or the door's users
+    (of group bbs) are locked out of REMIND.LCK and NORVX.LOG."""
+
+    BBS = 4322
+
+    @unittest.skipUnless(os.geteuid() == 0, 'needs root to run the poster as root')
+    def test_a_root_run_poster_leaves_files_the_group_can_write(self):
+        old = os.umask(0o022)
+        self.addCleanup(os.umask, old)
+        s = Scratch()
+        self.addCleanup(s.remove)
+        bin_dir = tempfile.mkdtemp(prefix='norvx-bin-')
+        self.addCleanup(shutil.rmtree, bin_dir, True)
+        with open(os.path.join(bin_dir, 'MSGFORM'), 'w') as f:
+            f.write(STAND_IN)
+        os.chmod(os.path.join(bin_dir, 'MSGFORM'), 0o755)
+        s.configure()
+        with open(s.path('REMIND.DAT'), 'w', newline='') as f:
+            f.write(record(time.strftime('%m-%d-%Y'), command('ALL'), 'due today') +
+                    record('01-01-2040', command('ALL'), 'kept'))
+        before = set(os.listdir(s.dir))
+        os.chown(s.dir, 0, self.BBS)
+        os.chmod(s.dir, 0o2775)
+        done = subprocess.run([os.path.join(build_dir(), 'poster', 'norvxmsg')], cwd=s.dir,
+                              capture_output=True,
+                              env={'PATH': bin_dir + ':/usr/bin:/bin',
+                                   'POSTED': os.path.join(bin_dir, 'posted')})
+        self.assertEqual(done.returncode, 0, done.stderr)
+        made = (set(os.listdir(s.dir)) - before) | {'REMIND.DAT'}
+        self.assertTrue({'REMIND.LCK', 'NORVX.LOG'} <= made, made)
+        for name in sorted(made):
+            st = os.stat(s.path(name))
+            self.assertEqual(st.st_gid, self.BBS, name)
+            self.assertEqual(stat.S_IMODE(st.st_mode) & 0o060, 0o060,
+                             '%s is %o' % (name, stat.S_IMODE(st.st_mode)))
 
 
 class PlantedLinks(unittest.TestCase):
@@ -171,7 +211,7 @@ class PlantedLinks(unittest.TestCase):
                     d.caller.send('2')
                     d.caller.wait_for('Enter a reminder for:')
                     d.caller.send('1')
-                self.assertEqual(d.wait_exit(), 0)
+                self.assertEqual(d.wait_exit(), 3)  # the door could not go on
                 self.untouched()
                 self.assertRegex(self.s.read('VESTRA.ERR'), r'^Vestra: ERROR # ')
 

@@ -91,7 +91,7 @@ class LocalSession(unittest.TestCase):
             self.assertEqual(d.sysop.cell(20, 20)[1:], (12, 0, True))
             self.assert_error_banner(d)
             d.sysop.send(' ')
-            self.assertEqual(d.wait_exit(), 0)
+            self.assertEqual(d.wait_exit(), 3)  # the door could not go on
         self.assertRegex(self.vestra_err(),
                          r'^Vestra: ERROR #  53  in Line 0  ON \d\d-\d\d-\d{4} AT '
                          r'\d\d:\d\d:\d\d\r\n$')
@@ -102,7 +102,7 @@ class LocalSession(unittest.TestCase):
             d.sysop.wait_for('No Configuration file has been specified!', row=20)
             self.assertEqual(d.sysop.cursor()[0], 20)
             self.assert_error_banner(d)
-            self.assertEqual(d.wait_exit(), 0)
+            self.assertEqual(d.wait_exit(), 3)  # the door could not go on
         self.assertFalse(os.path.exists(os.path.join(self.dir, 'VESTRA.ERR')))
 
     def test_unknown_drop_file_name(self):
@@ -110,7 +110,7 @@ class LocalSession(unittest.TestCase):
         with self.start('norvx.cfg', faketime=FAST) as d:
             for text in CONFIG_ERROR:
                 d.sysop.wait_for(text)
-            self.assertEqual(d.wait_exit(), 0)
+            self.assertEqual(d.wait_exit(), 3)  # the door could not go on
             self.assertGreaterEqual(d.sysop.bells, 1)
 
     def test_path_tokens_and_drive_letter_reach_the_drop_file(self):

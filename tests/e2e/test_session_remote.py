@@ -188,7 +188,7 @@ class RemoteSession(unittest.TestCase):
             d.caller.send('e')
             d.sysop.wait_for('Disk Full  Aborting.......', row=20)
             d.sysop.send(' ')
-            self.assertEqual(d.wait_exit(), 0)
+            self.assertEqual(d.wait_exit(), 3)  # the door could not go on
             self.assert_no_password(d)
         with open(os.path.join(self.dir, 'VESTRA.ERR'), 'rb') as f:
             text = f.read().decode('cp437')
@@ -200,7 +200,7 @@ class RemoteSession(unittest.TestCase):
         with self.start('direct', env={'NORVX_COM1': os.path.join(self.dir, 'no-such-tty')}) as d:
             d.sysop.wait_for('Device unavailable  Aborting.......', row=20)
             d.sysop.send(' ')
-            self.assertEqual(d.wait_exit(), 0)
+            self.assertEqual(d.wait_exit(), 3)  # the door could not go on
         with open(os.path.join(self.dir, 'VESTRA.ERR'), 'rb') as f:
             self.assertIn(b'ERROR #  68  in Line 0 ', f.read())
 

@@ -101,6 +101,15 @@ TEST(LogLines, Columns) {
     EXPECT_EQ(event.substr(12, 8), "09:08:07");
     EXPECT_EQ(event.substr(20), "  Added");
     EXPECT_EQ(LogDetailLine("+ msg"), std::string(20, ' ') + "+ msg");
+
+    // Every written line carries its date; the time and text keep their
+    // columns, and lines that start with something of their own stay.
+    const std::string date = "03-05-2026";
+    EXPECT_EQ(DatedLogLine(event, date), date + "  09:08:07  Added");
+    EXPECT_EQ(DatedLogLine(LogDetailLine("+ msg"), date), date + std::string(10, ' ') + "+ msg");
+    for (const std::string& line : {LogSeparatorLine(), LogHeaderLine(date, "23:59:50", "In"),
+                                    std::string("   short"), std::string()})
+        EXPECT_EQ(DatedLogLine(line, date), line);
 }
 
 TEST(MenuKeys, SignedLevelComparison) {

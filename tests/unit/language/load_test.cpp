@@ -64,6 +64,20 @@ TEST_F(Load, ShortIndexLoadsWhatItHolds) {
     EXPECT_EQ(table[63], "");
 }
 
+// Texts past a table's 63, read by number; a language made before them
+// holds none, which its reader must be able to tell.
+TEST_F(Load, TextsPastTheTableAreReadByNumber) {
+    Write("L.cpl", YesEmptyNo);
+    Write("L.idx", Records({{0, 3}, {4, 0}, {5, 2}}));
+    std::vector<std::string> texts{"stale"};
+    EXPECT_EQ(LoadLanguageTexts(Path("L"), 2, 3, texts), 2);
+    EXPECT_EQ(texts, (std::vector<std::string>{"", "No", ""}));
+    EXPECT_EQ(LoadLanguageTexts(Path("L"), 64, 6, texts), 0);
+    EXPECT_EQ(texts, std::vector<std::string>(6));
+    EXPECT_EQ(LoadLanguageTexts(Path("NOWHERE"), 1, 2, texts), 0);
+    EXPECT_EQ(LoadLanguageTexts(Path("L"), 0, 2, texts), 0);
+}
+
 TEST_F(Load, HostileRecordsGiveEmptyTexts) {
     Write("L.cpl", YesEmptyNo);
     Write("L.idx", Records({

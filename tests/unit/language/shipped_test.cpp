@@ -78,21 +78,29 @@ const Place Places[] = {
     {41, 42, 27, "letter, inside the mailbox drawing"},
     {43, 43, 79, "poster screen"},
     {55, 62, 24, "language box, label from column 29 to 52"},
+    {64, 64, 80, "log-on notice, centred"},
+    {65, 65, 11, "log-on notice, in place of the date from column 2 to 12"},
+    {66, 67, 5, "log-on notice, from column 14 to 18"},
+    {68, 68, 50, "log-on notice, after the count from column 20"},
+    {69, 69, 80, "log-on notice, centred"},
 };
 // Shown with markup on: a marker left over would show as a stray character.
 const int MarkupTexts[] = {1,  2,  3,  4,  5,  6,  12, 13, 14, 16, 17, 18, 22, 23, 24, 25,
                            28, 29, 30, 31, 32, 33, 34, 36, 54, 55, 56, 57, 58, 59, 60, 62};
 // Shown or written without markup (screens, box titles, the log): a marker
 // would appear as it stands. The letter's 41 and 42 draw with bars.
-const int PlainTexts[] = {7,  8,  9,  10, 11, 15, 19, 20, 21, 35, 39, 40,
-                          43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54};
+const int PlainTexts[] = {7,  8,  9,  10, 11, 15, 19, 20, 21, 35, 39, 40, 43, 44, 45,
+                          46, 47, 48, 49, 50, 51, 52, 53, 54, 64, 65, 66, 67, 68, 69};
+
+// The 63 texts of a table and the log-on notice's six after them.
+constexpr size_t ShippedTextCount = 69;
 
 class ShippedLanguage : public ::testing::TestWithParam<const char*> {};
 
-TEST_P(ShippedLanguage, HasAll63TextsAndASaveChangesNothing) {
+TEST_P(ShippedLanguage, HasAllItsTextsAndASaveChangesNothing) {
     const std::string name = GetParam();
     const std::vector<EntryRecord> entries = Entries(name);
-    ASSERT_EQ(entries.size(), 63u);
+    ASSERT_EQ(entries.size(), ShippedTextCount);
     for (size_t i = 0; i < entries.size(); ++i)
         EXPECT_GT(entries[i].TextLength, 0) << "text " << i + 1;
 
@@ -119,11 +127,15 @@ TEST_P(ShippedLanguage, BuiltPairLoadsTheSourceTexts) {
     ASSERT_EQ(LoadLanguage(BuiltBase(name), table, 63), 63);
     for (int n = 1; n <= 63; ++n)
         EXPECT_EQ(table[n], WithoutTrailingSpaces(EntryText(entries[n - 1]))) << n;
+    std::vector<std::string> more;
+    ASSERT_EQ(LoadLanguageTexts(BuiltBase(name), 64, 6, more), 6);
+    for (int n = 64; n <= 69; ++n)
+        EXPECT_EQ(more[n - 64], WithoutTrailingSpaces(EntryText(entries[n - 1]))) << n;
 }
 
 TEST_P(ShippedLanguage, EveryTextFitsWhereItIsShown) {
     const std::vector<EntryRecord> entries = Entries(GetParam());
-    ASSERT_EQ(entries.size(), 63u);
+    ASSERT_EQ(entries.size(), ShippedTextCount);
     auto text = [&](int n) { return EntryText(entries[n - 1]); };
     auto maxLength = [&](int n) { return int{entries[n - 1].MaxLength}; };
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -17,6 +18,27 @@ TEST(JamCrc, IsZmodemCrc32WithoutTheFinalInversionOverLoweredAToZ) {
     EXPECT_EQ(JamCrc32(""), 0xFFFFFFFFu);
     EXPECT_EQ(JamCrc32("Pat CALLER"), JamCrc32("pat caller"));
     EXPECT_NE(JamCrc32("\x8E"), JamCrc32("\x84"));  // only A-Z are lowered, not code page 437's Ä
+}
+
+// A base in the BBS's directory shared by its group (root:bbs 2775): a
+// base made by a root-run poster must stay writable by the other nodes.
+TEST_F(JamBase, ANewBaseInAGroupsDirectoryIsTheGroupsToWrite) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "needs root to give the directory another group";
+    }
+    constexpr gid_t Bbs = 4322;
+    ASSERT_EQ(chown(dir.c_str(), 0, Bbs), 0);
+    ASSERT_EQ(chmod(dir.c_str(), 02775), 0);
+    const mode_t oldMask = umask(022);
+    const JamWriteResult r = Post("Pat Caller");
+    umask(oldMask);
+    ASSERT_TRUE(r.ok) << r.error;
+    for (const char* ext : {".jhr", ".jdt", ".jdx", ".jlr"}) {
+        struct stat st;
+        ASSERT_EQ(stat((base + ext).c_str(), &st), 0) << ext;
+        EXPECT_EQ(st.st_gid, Bbs) << ext;
+        EXPECT_EQ(st.st_mode & 0777, 0664u) << ext;
+    }
 }
 
 TEST_F(JamBase, ANewBaseGetsItsFourFilesAndEveryFieldInPlace) {

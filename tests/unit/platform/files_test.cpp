@@ -233,4 +233,59 @@ TEST_F(Files, RootsNewFilesGoToTheDirectorysOwner) {
     EXPECT_EQ(existing.st_uid, 0u) << "only files it made itself";
 }
 
+// The usual shared layout, root:bbs 2775: a root-run poster made its files
+// root:bbs 0644 and locked the door's users (of group bbs) out of them.
+TEST_F(Files, FilesMadeInADirectorySharedByAGroupAreTheGroupsToWrite) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "needs root to give a directory another group";
+    }
+    constexpr gid_t Bbs = 4322;
+    struct Case {
+        const char* layout;
+        mode_t dirMode;
+        bool shared;
+    };
+    const Case cases[] = {
+        {"setgid and group-writable", 02775, true},
+        {"group-writable, no setgid bit", 0775, true},
+        {"not group-writable", 0755, false},
+        {"world-writable as /tmp", 01777, false},
+    };
+    const mode_t oldMask = umask(022);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.layout);
+        const std::string dir = root + "/" + std::to_string(c.dirMode);
+        ASSERT_EQ(mkdir(dir.c_str(), 0700), 0);
+        ASSERT_EQ(chown(dir.c_str(), 0, Bbs), 0);
+        ASSERT_EQ(chmod(dir.c_str(), c.dirMode), 0);
+        std::ofstream(dir + "/OLD.DAT") << "root's, made before";
+        ASSERT_EQ(chmod((dir + "/OLD.DAT").c_str(), 0644), 0);
+
+        EXPECT_EQ(AppendToFile(dir + "/NORVX.LOG", "x"), 0);
+        UnlockFile(LockFile(dir + "/REMIND.LCK"));
+        EXPECT_EQ(WriteWholeFile(dir + "/WHOLE.TXT", "x"), 0);
+        EXPECT_EQ(ReplaceFile(dir + "/REMIND.DAT", "REMIND.TMP", "x"), 0);
+        EXPECT_EQ(ReplaceFile(dir + "/OLD.DAT", "OLD.TMP", "x"), 0);
+        const int fd = CreateFreshFile(dir + "/OUT", 0666);
+        ASSERT_GE(fd, 0);
+        ShareCreatedFile(fd, dir + "/OUT", 0666);
+        close(fd);
+        const int privateFd = CreateFreshFile(dir + "/PRIVATE", 0600);
+        ASSERT_GE(privateFd, 0);
+        close(privateFd);
+
+        for (const char* name : {"NORVX.LOG", "REMIND.LCK", "WHOLE.TXT", "REMIND.DAT", "OLD.DAT",
+                                 "OUT"}) {
+            struct stat st;
+            ASSERT_EQ(stat((dir + "/" + name).c_str(), &st), 0) << name;
+            EXPECT_EQ(st.st_mode & 0777, c.shared ? 0664u : 0644u) << name;
+            EXPECT_EQ(st.st_gid == Bbs, c.shared) << name;
+        }
+        struct stat st;
+        ASSERT_EQ(stat((dir + "/PRIVATE").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u) << "a private file stays private";
+    }
+    umask(oldMask);
+}
+
 }  // namespace

@@ -144,8 +144,8 @@ TEST_F(PassTest, ACommandNotRunStaysUncountedAndIsLogged) {
     EXPECT_EQ(postings[0].Command, all[2].Command);
     EXPECT_EQ(Read("REMIND.DAT"), FormatReminders(all));
     const std::string log = Read("NORVX.LOG");
-    EXPECT_NE(log.find("  A | touch pwned \r\n" + std::string(22, ' ') + "piped\r\n" +
-                       std::string(22, ' ') + "not posted: the command holds a redirection or pipe"),
+    EXPECT_NE(log.find("  A | touch pwned \r\n" + (LogDateNow() + std::string(12, ' ')) + "piped\r\n" +
+                       (LogDateNow() + std::string(12, ' ')) + "not posted: the command holds a redirection or pipe"),
               std::string::npos)
         << log;
     EXPECT_NE(log.find("not posted: the command is not a MSGFORM posting command"), std::string::npos);
@@ -175,7 +175,7 @@ TEST_F(PassTest, AProgramThatFailsHangsOrIsStoppedLeavesItsReminder) {
         EXPECT_EQ(result.Posted, 0);
         EXPECT_EQ(result.NotPosted, 1);
         EXPECT_EQ(Read("REMIND.DAT"), bytes);
-        EXPECT_NE(Read("NORVX.LOG").find(std::string(22, ' ') + c.logged), std::string::npos)
+        EXPECT_NE(Read("NORVX.LOG").find((LogDateNow() + std::string(12, ' ')) + c.logged), std::string::npos)
             << Read("NORVX.LOG");
         EXPECT_FALSE(Exists(LetterFileName));
     }

@@ -126,12 +126,13 @@ TEST_F(StartupTest, ConfigurationLinesAreWholeAndOfAnyLineEnd) {
     EXPECT_FALSE(ConfigReadLine(line));
 }
 
-// The error ends the program: run in a child, which reads VESTRA.ERR back.
+// The error ends the program, telling the host it failed: run in a child,
+// which reads VESTRA.ERR back.
 TEST_F(StartupTest, MissingConfigurationFileEndsWithError53InVestraErr) {
     EXPECT_EXIT({
         ConsoleInjectKeys(" ");  // ends the error screen's wait
         Open({"NOSUCH.CFG"});
-    }, ::testing::ExitedWithCode(0), "");
+    }, ::testing::ExitedWithCode(FailedSessionExitCode), "");
     const std::string text = Read("VESTRA.ERR");
     EXPECT_EQ(text.rfind("Vestra: ERROR #  53  in Line 0  ON ", 0), 0u) << text;
     EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
@@ -145,7 +146,7 @@ TEST_F(StartupTest, ShortConfigurationFileIsInputPastEnd) {
         EXPECT_EXIT({
             ConsoleInjectKeys(" ");
             Open({"norvx.cfg"});
-        }, ::testing::ExitedWithCode(0), "");
+        }, ::testing::ExitedWithCode(FailedSessionExitCode), "");
         EXPECT_NE(Read("VESTRA.ERR").find("ERROR #  62  in Line 0 "), std::string::npos) << text;
     }
 }
@@ -156,7 +157,7 @@ TEST_F(StartupTest, ErrorFileIsAppendedAndMissingDropFileSwitchesToLocal) {
     EXPECT_EXIT({
         ConsoleInjectKeys("  ");  // the reader's wait, then the report's
         Open({"norvx.cfg"});
-    }, ::testing::ExitedWithCode(0), "");
+    }, ::testing::ExitedWithCode(FailedSessionExitCode), "");
     const std::string text = Read("VESTRA.ERR");
     EXPECT_EQ(text.rfind("earlier line\r\nVestra: ERROR #  53  in Line 30  ON ", 0), 0u) << text;
 }
@@ -168,7 +169,7 @@ TEST_F(StartupTest, PasswordNeverReachesTheErrorFile) {
         Open({"norvx.cfg"});
         ConsoleInjectKeys(" ");
         RaiseErrno(ENOSPC);
-    }, ::testing::ExitedWithCode(0), "");
+    }, ::testing::ExitedWithCode(FailedSessionExitCode), "");
     const std::string text = Read("VESTRA.ERR");
     EXPECT_NE(text.find("ERROR #  61 "), std::string::npos);
     EXPECT_EQ(text.find("SECRET"), std::string::npos);
