@@ -12,6 +12,7 @@
 #include "platform/serial.h"
 #include "terminal/console_keys.h"
 #include "terminal/input_wait.h"
+#include "terminal/line_output.h"
 #include "terminal/local_screen.h"
 
 namespace {
@@ -96,7 +97,8 @@ void Backspace(Field& f) {
             ScreenPutCell(row, col, ' ', ScreenGetCell(row, col).attr);
             ScreenSetCursor(row, col);
         }
-        SendRemote("\b \b");
+        // The blank in the field's colours: the echo before ended in "[0m".
+        SendRemoteInColours("\b \b", f.echoFg, f.echoBg);
         return;
     }
     if (f.wrapped.empty()) return;
@@ -215,6 +217,9 @@ void InputField(int16_t maxLength, int32_t timeout, int16_t echoFg, int16_t echo
             DoorState.NoNewlineOnce = 0;
             return;
         }
+        // The echo leaves at once, not after the next pass's checks; keys
+        // that came together still leave together.
+        if (remote != 0 && SerialLine().Buffered() == 0) LineOutputFlush();
         if (remote == 0 && local.empty()) WaitForNextSecond();
     }
 
