@@ -185,7 +185,7 @@ class NightlyRunOnWwiv(unittest.TestCase):
     """NORVXMSG from a cron job's bare environment: MSGFORM on PATH, the
     door's MSGFORM.CFG sending its base to WWIV."""
 
-    def test_due_reminders_reach_wwiv(self):
+    def test_due_reminders_reach_wwiv_and_a_refused_one_is_not_tried_again(self):
         s = Scratch()
         self.addCleanup(s.remove)
         root = tempfile.mkdtemp(prefix='norvx-wwiv-')
@@ -198,15 +198,20 @@ class NightlyRunOnWwiv(unittest.TestCase):
         today = '03-05-2026'
         records = [record(today, command('Pat Caller', 'WWIV'), 'Dentist at 10'),
                    record(today, command('ALL', 'WWIV'), 'Board meeting'),
+                   record(today, command('NOBODY HERE', 'WWIV'), 'lost'),
                    record('03-06-2026', command('ALL', 'WWIV'), 'tomorrow')]
         with open(s.path('REMIND.DAT'), 'wb') as f:
             f.write(''.join(records).encode('cp437'))
         env = {'PATH': bin_dir + ':/usr/bin:/bin', 'HOME': s.dir, 'LOGNAME': 'bbs', 'SHELL': '/bin/sh',
                'TZ': 'UTC'}
-        r = subprocess.run(['faketime', '-f', '@2026-03-05 02:00:00', norvxmsg()], cwd=s.dir,
-                           env=env, stdin=subprocess.DEVNULL, capture_output=True, timeout=120)
-        self.assertEqual(r.returncode, 0, r.stderr)
-        self.assertEqual(r.stderr, b'')
+
+        def night(at):
+            return subprocess.run(['faketime', '-f', '@2026-03-05 ' + at, norvxmsg()], cwd=s.dir,
+                                  env=env, stdin=subprocess.DEVNULL, capture_output=True, timeout=120)
+
+        r = night('02:00:00')
+        self.assertEqual(r.returncode, 1, r.stderr)  # one refused in this pass
+        self.assertIn(b'no WWIV user named "NOBODY HERE"', r.stderr)
         [mail] = w.posted('email')
         self.assertEqual(mail['to'], 3)
         self.assertTrue(mail['text'].encode('latin-1').endswith(
@@ -214,7 +219,11 @@ class NightlyRunOnWwiv(unittest.TestCase):
         [post] = w.posted('GENERAL')
         self.assertEqual(post['text'].encode('latin-1'), letter('ENGLISH', 'Board meeting').encode('cp437'))
         self.assertEqual(w.waiting(3), 2)
-        self.assertEqual(s.read('REMIND.DAT'), records[2])
+        # The refused one stays for the sysop to see; the next pass leaves it be.
+        self.assertEqual(s.read('REMIND.DAT'), records[2] + records[3])
+        r = night('03:00:00')
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertEqual((len(w.posted('email')), len(w.posted('GENERAL'))), (1, 1))
 
 
 if __name__ == '__main__':

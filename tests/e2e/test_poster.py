@@ -589,7 +589,7 @@ with open(name, 'rb') as f:
 with open(os.environ['POSTED'], 'a') as f:
     f.write(json.dumps({'name': name, 'links': os.stat(name).st_nlink,
                         'entries': sorted(n for n in os.listdir('.') if n.lower() == 'reminder.out'),
-                        'letter': text.decode('latin-1')}) + '\n')
+                        'id': os.environ.get('NORVX_POSTING_ID'), 'letter': text.decode('latin-1')}) + '\n')
 '''
 
 
@@ -608,6 +608,10 @@ class PostingProgramOfTheSysops(PosterRun):
                          letter('ENGLISH', 'Dentist at 10').encode('cp437'))
         self.assertEqual((second['name'], second['links'], second['entries']),
                          ('Reminder.Out', 2, ['REMINDER.OUT', 'Reminder.Out']))
+        # And the occurrence's identity, to tell a repeat by.
+        for p in (first, second):
+            self.assertRegex(p['id'], r'^20260305-[0-9a-f]{16}$')
+        self.assertNotEqual(first['id'], second['id'])
         self.assertEqual([n for n in os.listdir(self.s.dir) if n.lower() == 'reminder.out'], [])
 
 
