@@ -86,13 +86,14 @@ PostOutcome PostReminder(const ReminderRecord& record, const std::string& identi
         reason = ReasonRefused(fault);
         return Refuse(record, options, error, reason);
     }
-    if (const int e = WriteLetterFile(DosText(LetterLines(LetterTexts, record.Message)))) {
-        RemoveFile(LetterFileName);
+    if (const int e = WriteLetterFile(DosText(LetterLines(LetterTexts, record.Message)),
+                                      LetterNameOf(record.Command))) {
+        RemoveLetterFiles();
         error = Failure("REMINDER.OUT could not be written", e);
         return PostOutcome::NotPosted;
     }
     const LimitedRun run = options.Run(record.Command, identity);
-    const int removed = RemoveFile(LetterFileName);
+    const int removed = RemoveLetterFiles();
     if (removed != 0 && removed != ENOENT) error = Failure("REMINDER.OUT could not be deleted", removed);
     if (Succeeded(run.Run)) return PostOutcome::Posted;
     if (RefusedForGood(run.Run)) {

@@ -273,3 +273,20 @@ TEST(PosterArguments, OptionsHelpAndUsageFaults) {
         EXPECT_NE(message.find("usage:"), std::string::npos);
     }
 }
+
+TEST(LetterNameOf, TheLettersNameInAnotherCaseNeverAPathNorAnotherFile) {
+    struct Case {
+        const char* command;
+        const char* name;
+    } cases[] = {
+        {"MSGFORM /LTR:reminder.out /MSG:MAIN /NET /TO:ALL", "reminder.out"},
+        {"msgform /ltr:Reminder.Out /msg:MAIN /PRI /NET /TO:Pat", "Reminder.Out"},
+        {"MSGFORM /LTR:REMINDER.OUT /MSG:MAIN /NET /TO:ALL", "REMINDER.OUT"},
+        {"MSGFORM /LTR:../reminder.out /MSG:MAIN /NET /TO:ALL", ""},
+        {"MSGFORM /LTR:/tmp/reminder.out /MSG:MAIN /NET /TO:ALL", ""},
+        {"MSGFORM /LTR:REMIND.DAT /MSG:MAIN /NET /TO:ALL", ""},
+        {"MSGFORM /LTR: /MSG:MAIN /NET /TO:ALL", ""},
+        {"MSGFORM /MSG:MAIN /NET /TO:ALL", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(LetterNameOf(c.command), c.name) << c.command;
+}
