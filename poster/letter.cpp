@@ -1,11 +1,14 @@
 // REMINDER.OUT, the letter MSGFORM posts: a mailbox drawing around texts
-// 40-42 of the reminder's own language, then the message.
+// 40-42 of the reminder's own language, then the message. It lies also
+// under the name the stored command gives after /LTR: (reminder.out), so a
+// posting program of the sysop's own that opens that name finds it.
 #include <dirent.h>
 #include <fcntl.h>
 #include <strings.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "platform/files.h"
 #include "poster/norvxmsg.h"
@@ -58,14 +61,35 @@ FileResult WriteAllTo(int fd, const std::string& bytes) {
     return FileDone();
 }
 
-}  // namespace
+constexpr char LetterOption[] = "/LTR:";
 
-FileResult WriteLetterFile(const std::string& bytes) {
-    if (const FileResult removed = RemoveEveryLetter(); !removed) return removed;
-    UniqueFd fd(open(LetterFileName, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+FileResult WriteNewFile(const char* name, const std::string& bytes) {
+    UniqueFd fd(open(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
     if (!fd.Valid()) return LastFileError();
-    ShareCreatedFile(fd.Get(), LetterFileName, 0666);
+    ShareCreatedFile(fd.Get(), name, 0666);
     const FileResult written = WriteAllTo(fd.Get(), bytes);
     const FileResult closed = fd.Close();
     return written ? closed : written;
 }
+
+}  // namespace
+
+std::string LetterNameOf(const std::string& command) {
+    const char* found = strcasestr(command.c_str(), LetterOption);
+    if (!found) return "";
+    const std::string rest = found + std::strlen(LetterOption);
+    const std::string name = rest.substr(0, rest.find(' '));
+    // Never a path nor another file: only our letter's name in another case.
+    return strcasecmp(name.c_str(), LetterFileName) == 0 ? name : "";
+}
+
+FileResult WriteLetterFile(const std::string& bytes, const std::string& alsoAs) {
+    if (const FileResult removed = RemoveEveryLetter(); !removed) return removed;
+    if (const FileResult written = WriteNewFile(LetterFileName, bytes); !written) return written;
+    if (alsoAs.empty() || alsoAs == LetterFileName) return FileDone();
+    // One file under both names; a file system without hard links gets a copy.
+    if (link(LetterFileName, alsoAs.c_str()) == 0) return FileDone();
+    return WriteNewFile(alsoAs.c_str(), bytes);
+}
+
+FileResult RemoveLetterFiles() { return RemoveEveryLetter(); }

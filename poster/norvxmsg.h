@@ -129,9 +129,15 @@ std::vector<std::string> PostingArguments(const std::string& command);
 // --- the letter ---
 // REMINDER.OUT's fifteen lines, texts 40-42 from `texts`.
 std::vector<std::string> LetterLines(const LanguageTable& texts, const std::string& message);
+// The name after the command's /LTR: when it is REMINDER.OUT in another
+// case (the door's "reminder.out"); "" for anything else, never a path.
+std::string LetterNameOf(const std::string& command);
 // Writes REMINDER.OUT as a fresh file of our own: every older entry of that
-// name (in any case) removed first, never a link followed.
-FileResult WriteLetterFile(const std::string& bytes);
+// name (in any case) removed first, never a link followed. Linked as
+// `alsoAs` too (LetterNameOf): one file, two names.
+FileResult WriteLetterFile(const std::string& bytes, const std::string& alsoAs = "");
+// Removes the letter under every name of it.
+FileResult RemoveLetterFiles();
 
 // --- log lines ---
 std::vector<std::string> PosterHeaderLines(const std::string& date, const std::string& time);
@@ -193,7 +199,6 @@ constexpr int ExitNotAllPosted = 1;
 constexpr int ExitUsage = 2;
 int RunPoster(const std::vector<std::string>& args);
 
-inline const char* const PosterVersion = "1.1";
 struct PosterArguments {
     int TimeoutSeconds = DefaultPostingTimeout;
     bool List = false;

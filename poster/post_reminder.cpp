@@ -86,14 +86,15 @@ PostOutcome PostReminder(const ReminderRecord& record, const std::string& identi
         reason = ReasonRefused(fault);
         return Refuse(record, options, error, reason);
     }
-    if (const FileResult written = WriteLetterFile(DosText(LetterLines(LetterTexts, record.Message)));
+    if (const FileResult written = WriteLetterFile(DosText(LetterLines(LetterTexts, record.Message)),
+                                                   LetterNameOf(record.Command));
         !written) {
-        RemoveFile(LetterFileName);
+        RemoveLetterFiles();
         error = Failure("REMINDER.OUT could not be written", written.error);
         return PostOutcome::NotPosted;
     }
     const LimitedRun run = options.Run(record.Command, identity);
-    const FileResult removed = RemoveFile(LetterFileName);
+    const FileResult removed = RemoveLetterFiles();
     if (!removed && removed.error != ENOENT)
         error = Failure("REMINDER.OUT could not be deleted", removed.error);
     if (Succeeded(run.Run)) return PostOutcome::Posted;

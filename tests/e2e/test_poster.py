@@ -514,7 +514,7 @@ class PosterUnattended(PosterRun):
         done = run('--help')
         self.assertEqual((done.returncode, done.stderr), (0, b''))
         self.assertIn(b'usage: norvxmsg', done.stdout)
-        self.assertEqual(run('--version').stdout, b'norvxmsg (Norvex) 1.1\n')
+        self.assertRegex(run('--version').stdout, rb'^norvxmsg \(Norvex\) \d+\.\d+\.\d+\n$')
         for bad in (['--frobnicate'], ['NORVX.CFG'], ['--timeout', 'soon'], ['--list', '--since', '01-01-2026']):
             done = run(*bad)
             self.assertEqual(done.returncode, 2, bad)
@@ -577,6 +577,42 @@ class PosterUnattended(PosterRun):
         self.run_poster(expect='NORVXMSG.LCK could not be opened', status=1)
         self.assertEqual(open(victim).read(), 'precious')
         self.assertEqual(len(self.posted()), 1)
+
+
+# A posting program of the sysop's own: it opens the letter by the name
+# after /LTR:, as it is given, and knows nothing of our REMINDER.OUT.
+WRAPPER = r'''#!/usr/bin/python3
+import json, os, sys
+name = [a[5:] for a in sys.argv[1:] if a.upper().startswith('/LTR:')][0]
+with open(name, 'rb') as f:
+    text = f.read()
+with open(os.environ['POSTED'], 'a') as f:
+    f.write(json.dumps({'name': name, 'links': os.stat(name).st_nlink,
+                        'entries': sorted(n for n in os.listdir('.') if n.lower() == 'reminder.out'),
+                        'id': os.environ.get('NORVX_POSTING_ID'), 'letter': text.decode('latin-1')}) + '\n')
+'''
+
+
+class PostingProgramOfTheSysops(PosterRun):
+    def test_it_finds_the_letter_under_the_name_the_command_gives(self):
+        with open(self.stand_in, 'w') as f:
+            f.write(WRAPPER)
+        self.reminders(record('03-05-2026', command('Pat Caller'), 'Dentist at 10'),
+                       record('03-05-2026', 'msgform /ltr:Reminder.Out /msg:MAIN /NET /TO:ALL', 'mixed'))
+        self.run_poster()
+        first, second = self.posted()
+        # One file under both names, our letter byte for byte.
+        self.assertEqual((first['name'], first['links'], first['entries']),
+                         ('reminder.out', 2, ['REMINDER.OUT', 'reminder.out']))
+        self.assertEqual(first['letter'].encode('latin-1'),
+                         letter('ENGLISH', 'Dentist at 10').encode('cp437'))
+        self.assertEqual((second['name'], second['links'], second['entries']),
+                         ('Reminder.Out', 2, ['REMINDER.OUT', 'Reminder.Out']))
+        # And the occurrence's identity, to tell a repeat by.
+        for p in (first, second):
+            self.assertRegex(p['id'], r'^20260305-[0-9a-f]{16}$')
+        self.assertNotEqual(first['id'], second['id'])
+        self.assertEqual([n for n in os.listdir(self.s.dir) if n.lower() == 'reminder.out'], [])
 
 
 if __name__ == '__main__':

@@ -2,6 +2,7 @@
 // test of a stored command, the letter's bytes and the log-line shapes.
 #include <gtest/gtest.h>
 
+#include "platform/version.h"
 #include "poster/norvxmsg.h"
 
 // A window of today alone: what falls due on it.
@@ -264,11 +265,28 @@ TEST(PosterArguments, OptionsHelpAndUsageFaults) {
     EXPECT_EQ(ParsePosterArguments(V{"--help"}, a, message), ArgumentsOutcome::Help);
     EXPECT_NE(message.find("usage: norvxmsg"), std::string::npos);
     EXPECT_EQ(ParsePosterArguments(V{"--version"}, a, message), ArgumentsOutcome::Help);
-    EXPECT_EQ(message, "norvxmsg (Norvex) 1.1\n");
+    EXPECT_EQ(message, std::string("norvxmsg (Norvex) ") + NorvexPackageVersion + "\n");
     for (const V& bad : {V{"--timeout"}, V{"--timeout", "0"}, V{"--timeout", "-5"}, V{"--timeout=9x"},
                          V{"--timeout", "99999999999"}, V{"--since", "2026-02-01"}, V{"--since"},
                          V{"NORVX.CFG"}, V{"--timeouts=5"}, V{"-x"}}) {
         EXPECT_EQ(ParsePosterArguments(bad, a, message), ArgumentsOutcome::Bad) << bad[0];
         EXPECT_NE(message.find("usage:"), std::string::npos);
     }
+}
+
+TEST(LetterNameOf, TheLettersNameInAnotherCaseNeverAPathNorAnotherFile) {
+    struct Case {
+        const char* command;
+        const char* name;
+    } cases[] = {
+        {"MSGFORM /LTR:reminder.out /MSG:MAIN /NET /TO:ALL", "reminder.out"},
+        {"msgform /ltr:Reminder.Out /msg:MAIN /PRI /NET /TO:Pat", "Reminder.Out"},
+        {"MSGFORM /LTR:REMINDER.OUT /MSG:MAIN /NET /TO:ALL", "REMINDER.OUT"},
+        {"MSGFORM /LTR:../reminder.out /MSG:MAIN /NET /TO:ALL", ""},
+        {"MSGFORM /LTR:/tmp/reminder.out /MSG:MAIN /NET /TO:ALL", ""},
+        {"MSGFORM /LTR:REMIND.DAT /MSG:MAIN /NET /TO:ALL", ""},
+        {"MSGFORM /LTR: /MSG:MAIN /NET /TO:ALL", ""},
+        {"MSGFORM /MSG:MAIN /NET /TO:ALL", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(LetterNameOf(c.command), c.name) << c.command;
 }
