@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -281,6 +282,10 @@ FileResult OpenNoFollow(const std::string& path, int flags, UniqueFd& fd, mode_t
         return checked;
     }
     return FileFailed(EAGAIN);
+}
+
+std::string FileErrorText(const FileResult& result) {
+    return result.error == EINVAL ? "not a plain file" : std::strerror(result.error);
 }
 
 FileResult CreateFreshFile(const std::string& path, UniqueFd& fd, mode_t mode) {

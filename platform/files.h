@@ -28,6 +28,9 @@ FileResult WriteWholeFile(const std::string& dosName, const std::string& bytes);
 // hang the program. `flags` are open(2)'s; O_NOFOLLOW and O_CLOEXEC are added.
 // On success `fd` holds the file; on failure it holds nothing.
 FileResult OpenNoFollow(const std::string& path, int flags, UniqueFd& fd, mode_t mode = 0666);
+// The cause in the sysop's words: "not a plain file" for OpenNoFollow's
+// refusal, strerror's text for any other.
+std::string FileErrorText(const FileResult& result);
 
 // A fresh temporary of our own under `path`, open for writing: a stale entry
 // (a crash's leftover, or a planted link) is removed first, then the file is

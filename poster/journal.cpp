@@ -113,7 +113,7 @@ FileResult ReadAll(int fd, std::string& bytes) {
 
 std::string CouldNotRead(const FileResult& cause) {
     return std::string(JournalFileName) + " could not be read: " +
-           (cause.error == EFBIG ? "too large for a journal" : std::strerror(cause.error));
+           (cause.error == EFBIG ? "too large for a journal" : FileErrorText(cause));
 }
 
 }  // namespace

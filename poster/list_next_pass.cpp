@@ -3,8 +3,8 @@
 // are. It takes no lock and writes nothing.
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 
+#include "platform/files.h"
 #include "platform/plain_screen.h"
 #include "poster/norvxmsg.h"
 
@@ -13,7 +13,7 @@ namespace {
 constexpr size_t FirstWordsLength = 30;
 
 std::string CouldNotRead(const FileResult& cause) {
-    return std::string("NORVXMSG: REMIND.DAT could not be read: ") + std::strerror(cause.error);
+    return "NORVXMSG: REMIND.DAT could not be read: " + FileErrorText(cause);
 }
 
 std::string BaseOf(const std::string& command) {

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <new>
+#include "platform/files.h"
 #include "poster/norvxmsg.h"
 
 namespace {
@@ -14,7 +15,7 @@ namespace {
 std::string ReadFailure(const ReminderFileResult& read) {
     if (read.Status == ReminderFileStatus::CutShort)
         return "REMIND.DAT ends inside a record; it is left as it was";
-    return std::string("REMIND.DAT could not be read: ") + std::strerror(read.File.error) +
+    return "REMIND.DAT could not be read: " + FileErrorText(read.File) +
            "; it is left as it was";
 }
 
@@ -26,7 +27,7 @@ void AddError(PassResult& result, const std::string& what) {
 bool Record(Journal& journal, const JournalEntry& entry, PassResult& result) {
     if (const FileResult appended = AppendJournal(journal, entry); !appended) {
         AddError(result, std::string(JournalFileName) + " could not be written: " +
-                             std::strerror(appended.error));
+                             FileErrorText(appended));
         return false;
     }
     return true;
@@ -72,7 +73,7 @@ void DropPosted(const Journal& journal, PassResult& result) {
     if (replaced.Status == ReminderFileStatus::CutShort) AddError(result, ReadFailure(replaced));
     if (replaced.Status == ReminderFileStatus::Failed)
         AddError(result, std::string("REMIND.DAT could not be replaced: ") +
-                             std::strerror(replaced.File.error) + "; it is left as it was");
+                             FileErrorText(replaced.File) + "; it is left as it was");
 }
 
 PassResult Pass(const PassOptions& options) {

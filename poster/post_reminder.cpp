@@ -16,7 +16,7 @@ std::string DosText(const std::vector<std::string>& lines) {
 }
 
 std::string Failure(const std::string& what, int error) {
-    return what + ": " + std::strerror(error);
+    return what + ": " + FileErrorText(FileFailed(error));
 }
 
 const char* ReasonRefused(CommandFault fault) {

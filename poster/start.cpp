@@ -53,7 +53,7 @@ bool ReadConfiguration(ReminderSettingsRecord& settings) {
 void LogOrComplain(bool logging, const std::vector<std::string>& lines) {
     if (!logging) return;
     if (const FileResult logged = AppendToLog(lines); !logged)
-        Complain(std::string("NORVX.LOG could not be written: ") + std::strerror(logged.error));
+        Complain("NORVX.LOG could not be written: " + FileErrorText(logged));
 }
 
 // Files root made here would shut the door's users out of them, so root
@@ -77,7 +77,7 @@ bool TakePassLock() {
     if (const FileResult opened = OpenNoFollow(PassLockName, O_RDWR | O_CREAT | O_NONBLOCK, fd);
         !opened) {
         Complain(std::string(PassLockName) + " could not be opened: " +
-                 (opened.error == EINVAL ? "not a plain file" : std::strerror(opened.error)));
+                 FileErrorText(opened));
         return false;
     }
     if (flock(fd.Get(), LOCK_EX | LOCK_NB) != 0) {
@@ -107,7 +107,7 @@ bool CloseJournal(Journal& journal, const DueWindow& window, const PassResult& r
     }
     if (const FileResult compacted = CompactJournal(journal, window.LastDay); !compacted) {
         Complain(std::string(JournalFileName) + " could not be rewritten: " +
-                 std::strerror(compacted.error) + "; what it holds stays");
+                 FileErrorText(compacted) + "; what it holds stays");
         return false;
     }
     if (journal.HasDone) RemoveFile(LastPassFileName);
@@ -163,7 +163,7 @@ int RunPoster(const std::vector<std::string>& argv) {
     if (logging) {
         if (const FileResult logged = AppendToLog(PosterHeaderLines(LogDateNow(), LogTimeNow()));
             !logged) {
-            Complain(std::string("NORVX.LOG could not be written: ") + std::strerror(logged.error));
+            Complain("NORVX.LOG could not be written: " + FileErrorText(logged));
             return ExitNotAllPosted;
         }
     }

@@ -218,6 +218,21 @@ class Poster(PosterRun):
         self.assertRegex(lines[-2], '^' + DATE + r'  %s  REMIND.DAT ends inside a record' % TIME)
         self.assertRegex(lines[-1], 'Posting done: 1 reminder')
 
+    def test_what_stands_where_a_file_belongs_is_named(self):
+        """A FIFO or a directory in a file's place is said to be no plain
+        file, by the pass and by --list, and nothing waits on it."""
+        os.mkfifo(self.s.path('REMIND.DAT'))
+        screen = self.run_poster(expect='left as it was', status=1)
+        self.assertIn('REMIND.DAT could not be read: not a plain file', ''.join(screen))
+        listed = subprocess.run([norvxmsg(), '--list'], cwd=self.s.dir, capture_output=True,
+                                timeout=10)
+        self.assertEqual(listed.returncode, 1)
+        self.assertIn(b'REMIND.DAT could not be read: not a plain file', listed.stderr)
+        for name in ('REMIND.DAT', 'NORVXMSG.JNL'):
+            os.remove(self.s.path(name))
+        os.mkdir(self.s.path('NORVXMSG.JNL'))
+        self.run_poster(expect='NORVXMSG.JNL could not be read: Is a directory', status=1)
+
     def test_names_a_caller_typed_are_never_interpreted(self):
         plain = ['X; touch pwned1', '$(touch pwned2)', '`touch pwned3`', 'A && touch pwned4',
                  "'; touch pwned7 #"]

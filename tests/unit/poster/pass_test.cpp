@@ -440,6 +440,6 @@ TEST_F(PassTest, ReadingCompactingAndMendingTheJournal) {
     std::filesystem::remove(JournalFileName);
     std::filesystem::create_directory(JournalFileName);
     EXPECT_EQ(ReadJournal(journal, problem, false), JournalRead::Failed);
-    EXPECT_EQ(problem, "NORVXMSG.JNL could not be read: Invalid argument");
+    EXPECT_EQ(problem, "NORVXMSG.JNL could not be read: not a plain file");
     EXPECT_EQ(AppendJournal(journal, {"x", JournalMark::Posted, today, ""}).error, EISDIR);
 }
