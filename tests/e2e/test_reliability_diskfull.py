@@ -15,7 +15,7 @@ import unittest
 sys.path.insert(0, os.path.dirname(__file__))
 from door_session import (Scratch, command, enter_reminder, leave, norvx, record,  # noqa: E402
                           to_menu)
-from faults import strace_argv, traced_door  # noqa: E402
+from faults import calls, strace_argv, traced_door  # noqa: E402
 from harness import Door, build_dir  # noqa: E402
 from parlex_session import ENTER, SAVE_QUESTION, ParlexTest, entry, parlex  # noqa: E402
 
@@ -235,6 +235,37 @@ class PosterDiskFull(unittest.TestCase):
                 self.assertEqual(done.returncode, 0, done.stderr)
                 self.assertEqual(postings(), after)
                 self.assertEqual(s.read('REMIND.DAT'), OTHER)
+
+
+    def test_a_journal_whose_size_cannot_be_had_keeps_its_lines_and_says_why(self):
+        # Its name is looked up and its status taken twice as it is read,
+        # then again for the first line appended: the last of these fails.
+        s = Scratch()
+        self.addCleanup(s.remove)
+        s.configure()
+        bin_dir = tempfile.mkdtemp(prefix='norvx-bin-')
+        self.addCleanup(shutil.rmtree, bin_dir, True)
+        with open(os.path.join(bin_dir, 'MSGFORM'), 'w') as f:
+            f.write('#!/bin/sh\nexit 0\n')
+        os.chmod(os.path.join(bin_dir, 'MSGFORM'), 0o755)
+        with open(s.path('REMIND.DAT'), 'w', newline='') as f:
+            f.write(OTHER + DUE)
+        journal = 'NORVXMSG JOURNAL 1\r\n20300505-0123456789abcdef POSTED 05-05-2030\r\n'
+        with open(s.path('NORVXMSG.JNL'), 'w', newline='') as f:
+            f.write(journal)
+        env = dict(faketime_env(POSTER_TODAY), PATH=bin_dir + ':/usr/bin:/bin')
+        trace = os.path.join(bin_dir, 'trace')
+        argv = strace_argv([os.path.join(build_dir(), 'poster', 'norvxmsg')], s.dir,
+                           ['NORVXMSG.JNL'], 'fstat,newfstatat:error=EIO:when=6', out=trace,
+                           follow=False)
+        done = subprocess.run(argv, cwd=s.dir, env=dict(os.environ, **env),
+                              stdin=subprocess.DEVNULL, capture_output=True, timeout=60)
+        self.assertEqual(done.returncode, 1, done.stderr)
+        self.assertIn(b'NORVXMSG.JNL could not be written: Input/output error', done.stderr)
+        self.assertEqual(s.read('NORVXMSG.JNL'), journal)
+        # Nothing is cut back to a size it never learnt.
+        self.assertNotIn('ftruncate', [name for name, _, _ in calls(trace)])
+        self.assertEqual(s.read('REMIND.DAT'), OTHER + DUE)
 
 
 class JamBaseDiskFull(unittest.TestCase):
