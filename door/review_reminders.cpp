@@ -34,13 +34,14 @@ bool AskKeepOrDelete(const ReminderRecord& record) {
     ShowAt(record.Date + "  " + record.Message, {Colour::LightCyan, Colour::Black}, {SameRow, 1},
            {.newline = true});
     for (;;) {
-        Ask({.length = 1,
-             .typed = {Colour::White, Colour::Blue},
-             .at = {SameRow, SameColumn},
-             .echo = false,
-             .prompt = ScreenTexts[6],
-             .promptColours = {Colour::LightCyan, Colour::Red}});
-        const double value = KeyBuffer.empty() ? 2 : NumericValue(KeyBuffer);
+        const FieldAnswer answer = Ask({.length = 1,
+                                        .typed = {Colour::White, Colour::Blue},
+                                        .at = {SameRow, SameColumn},
+                                        .echo = false,
+                                        .prompt = ScreenTexts[6],
+                                        .promptColours = {Colour::LightCyan, Colour::Red}});
+        if (answer.timedOut) continue;
+        const double value = answer.text.empty() ? 2 : NumericValue(answer.text);
         if (value == 1) return true;
         if (value == 2) return false;
     }

@@ -24,6 +24,7 @@ void SysopChat() {
     SaveScreen(saved, 0, 1);
     const int16_t row = DoorState.CursorRow, col = DoorState.CursorCol;
     const std::string keys = KeyBuffer;
+    const bool enterTaken = DoorState.LastKeyWasEnter;
 
     ClearScreen(0);
     ShowText("Sysop CHAT active at " + ClockHoursMinutes(), Colour::White, Colour::Black,
@@ -32,10 +33,11 @@ void SysopChat() {
     DoorState.InChat = 1;
     DoorState.CursorRow = 3;
     DoorState.CursorCol = 1;
+    FieldAnswer line;
     do {
-        InputField(0, 0, 10, 0, 1, "", 10, 0, 0, 0, 1);
+        line = InputField(0, 0, 10, 0, 1, "", 10, 0, 0, 0, 1);
         ScreenSetCursor(DoorState.CursorRow, DoorState.CursorCol);
-    } while (KeyBuffer != std::string(1, EscChar));
+    } while (line.text != std::string(1, EscChar));
 
     KeyBuffer.clear();
     NewLines(2);
@@ -52,4 +54,5 @@ void SysopChat() {
     RedrawScreen(saved);
     ShowText("", 0, 0, 0, 0, row, col, 0, 0, 0, 0);
     KeyBuffer = keys;
+    DoorState.LastKeyWasEnter = enterTaken;
 }

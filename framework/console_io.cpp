@@ -81,6 +81,7 @@ void PollKey() {
     SetErrorLocation(0);
     KeyBuffer.clear();
     KeyBuffer = DoorState.LocalMode == 0 ? ReadCallerKey() : ConsoleReadKey();
+    DoorState.LastKeyWasEnter = KeyBuffer == "\r";
 }
 
 void WaitSeconds(int16_t seconds) {

@@ -328,7 +328,7 @@ void NewLines(int16_t count) {
             ++DoorState.CursorRow;
         } else {
             DoorState.CursorRow = LastSessionRow;
-            if (KeyBuffer != "\r") SendRemote(ScrollCallerLine());
+            if (!DoorState.LastKeyWasEnter) SendRemote(ScrollCallerLine());
         }
     }
     if (count >= 1) DoorState.CursorCol = 1;

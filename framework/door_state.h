@@ -20,14 +20,16 @@ struct DoorStateRecord {
     int16_t MarkupOff = 0;
     int16_t HelpShown = 0;
     int16_t CommandLineLocal = 0; // "LOCAL" on the command line
+    // The key PollKey took last was Enter alone, and no field has begun
+    // since: a line end on the last row then sends the caller no extra one.
+    bool LastKeyWasEnter = false;
     std::string BbsName;
     std::string CommandLine;      // upper-cased, as OpenDoor read it
 };
 
 extern DoorStateRecord DoorState;
-extern std::string KeyBuffer;     // keys and field results; TimedOutAnswer = time-out
-// What a field leaves in KeyBuffer when it timed out.
-inline const char* const TimedOutAnswer = "-1";
+// The keys taken: PollKey's key, the line a field is editing, then its text.
+extern std::string KeyBuffer;
 extern std::string DoorTitle;
 extern std::string DoorVersion;   // carries its own leading blank
 

@@ -169,11 +169,12 @@ void JoinWrappedLines(const Field& f) {
 
 }  // namespace
 
-void InputField(int16_t maxLength, int32_t timeout, int16_t echoFg, int16_t echoBg,
-                int16_t autoEnter, const std::string& prompt, int16_t promptFg,
-                int16_t promptBg, int16_t row, int16_t column, int16_t echo) {
+FieldAnswer InputField(int16_t maxLength, int32_t timeout, int16_t echoFg, int16_t echoBg,
+                       int16_t autoEnter, const std::string& prompt, int16_t promptFg,
+                       int16_t promptBg, int16_t row, int16_t column, int16_t echo) {
     SetErrorLocation(0);
     KeyBuffer.clear();
+    DoorState.LastKeyWasEnter = false;
     DoorState.LastActivity = SecondsOfDay();
     Field f{maxLength, std::llabs(int64_t{timeout}), echoFg, echoBg, autoEnter == 1,
             echo == 1, DoorState.LastActivity, 1, {}, 0};
@@ -206,14 +207,14 @@ void InputField(int16_t maxLength, int32_t timeout, int16_t echoFg, int16_t echo
             if (DoorState.InChat == 1 && local == std::string(1, EscChar)) {
                 KeyBuffer = local;
                 DoorState.NoNewlineOnce = 0;
-                return;
+                return {KeyBuffer};
             }
             ServeSysopKey(f, local);
         }
         if (FieldTimedOut(f)) {
-            KeyBuffer = TimedOutAnswer;
+            KeyBuffer.clear();
             DoorState.NoNewlineOnce = 0;
-            return;
+            return {.timedOut = true};
         }
         if (remote == 0 && local.empty()) WaitForNextSecond();
     }
@@ -221,6 +222,7 @@ void InputField(int16_t maxLength, int32_t timeout, int16_t echoFg, int16_t echo
     if (DoorState.NoNewlineOnce == 1) DoorState.NoNewlineOnce = 0;
     else NewLines(1);
     JoinWrappedLines(f);
+    return {KeyBuffer};
 }
 
 void PressEnter() {

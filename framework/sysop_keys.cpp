@@ -106,6 +106,7 @@ void SysopShell() {
     SaveScreen(saved, 0, 1);
     const int16_t row = DoorState.CursorRow, col = DoorState.CursorCol;
     const std::string keys = KeyBuffer;
+    const bool enterTaken = DoorState.LastKeyWasEnter;
 
     NewLines(1);
     ShowText("Sysop has exited to DOS ...", Colour::LightRed, Colour::Black,
@@ -132,4 +133,5 @@ void SysopShell() {
     RedrawScreen(saved);
     ShowText("", 0, 0, 0, 0, row, col, 0, 0, 0, 0);
     KeyBuffer = keys;
+    DoorState.LastKeyWasEnter = enterTaken;
 }

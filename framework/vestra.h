@@ -74,7 +74,15 @@ int16_t FileExists(const std::string& name);
 int32_t SecondsOfDay();
 
 // --- field input ---
-void InputField(int16_t maxLength, int32_t timeout, int16_t echoFg,
+// What a field gives back: the text typed (also left in KeyBuffer), or that
+// its time ran out with nothing taken. A typed "-1" is text like any other.
+// The sysop's Escape in a chat comes back as the text "\x1b", which no
+// caller can type into a field.
+struct FieldAnswer {
+    std::string text;
+    bool timedOut = false;
+};
+FieldAnswer InputField(int16_t maxLength, int32_t timeout, int16_t echoFg,
                 int16_t echoBg, int16_t autoEnter, const std::string& prompt,
                 int16_t promptFg, int16_t promptBg, int16_t row, int16_t column,
                 int16_t echo);

@@ -84,10 +84,11 @@ int main(int argc, char** argv) {
     ClearScreen(0);
 
     for (int n = 1;; ++n) {
-        InputField(static_cast<int16_t>(o.maxLength), o.timeout, 14, 1,
-                   o.autoEnter ? 1 : 0, "Field " + std::to_string(n) + ": ", 11, 0, 0, 0,
-                   o.echo ? 1 : 0);
-        const std::string got = KeyBuffer;
+        const FieldAnswer answer =
+            InputField(static_cast<int16_t>(o.maxLength), o.timeout, 14, 1, o.autoEnter ? 1 : 0,
+                       "Field " + std::to_string(n) + ": ", 11, 0, 0, 0, o.echo ? 1 : 0);
+        // A time-out has no text; the demo names it where a test can see it.
+        const std::string got = answer.timedOut ? "<timed out>" : answer.text;
         // Whole, for results longer than a row.
         if (std::FILE* results = std::fopen("RESULTS.TXT", "ab")) {
             std::fprintf(results, "%s\n", got.c_str());

@@ -59,14 +59,19 @@ TEST_F(DisplayTest, NewLinesAtRow23ScrollsTheSessionOnly) {
     EXPECT_EQ(PageText(1, 1, 5), "     ");
     EXPECT_EQ(ScreenGetCell(24, 1).ch, 'S');
 
-    KeyBuffer = "\r";
+    // Right after the caller's Enter, no extra line end; after any other
+    // key (or none) it is back.
+    line->input = "\rx";
+    PollKey();
     NewLines(1);
     EXPECT_EQ(Sent(), "\r\n");
-    KeyBuffer = "\r\r";
+    PollKey();
+    NewLines(1);
+    EXPECT_EQ(Sent(), "\r\n" + E + "[25;1H\r\n");
+    PollKey();
     NewLines(1);
     EXPECT_EQ(Sent(), "\r\n" + E + "[25;1H\r\n");
 
-    KeyBuffer.clear();
     DoorState.AnsiEnabled = 0;  // a plain terminal gets no positioning
     NewLines(1);
     EXPECT_EQ(Sent(), "\r\n\r\n");

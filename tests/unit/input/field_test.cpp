@@ -4,8 +4,8 @@
 
 namespace {
 
-void Field(int16_t maxLength, int16_t autoEnter, int32_t timeout = 0, int16_t echo = 1) {
-    InputField(maxLength, timeout, 14, 1, autoEnter, "", 11, 0, 0, 0, echo);
+FieldAnswer Field(int16_t maxLength, int16_t autoEnter, int32_t timeout = 0, int16_t echo = 1) {
+    return InputField(maxLength, timeout, 14, 1, autoEnter, "", 11, 0, 0, 0, echo);
 }
 
 size_t Count(const std::string& text, char c) {
@@ -183,13 +183,20 @@ TEST_F(InputTest, CallersFunctionKeysAreNoSysopKeys) {
     EXPECT_EQ(sent.find("CHAT"), std::string::npos);
 }
 
-TEST_F(InputTest, FieldTimeoutGivesMinusOneWithoutALineEnd) {
+TEST_F(InputTest, FieldTimeoutIsToldApartFromTextWithoutALineEnd) {
     DoorState.NoNewlineOnce = 1;
     line->input = "ab";
-    Field(0, 0, -1);
-    EXPECT_EQ(KeyBuffer, "-1");
+    const FieldAnswer silent = Field(0, 0, -1);
+    EXPECT_TRUE(silent.timedOut);
+    EXPECT_EQ(silent.text, "") << "what was typed before the time-out is dropped";
     EXPECT_EQ(Sent().find("\r\n"), std::string::npos);
     EXPECT_EQ(DoorState.NoNewlineOnce, 0) << "meant for this field only";
+
+    line->input = "-1\r";
+    const FieldAnswer typed = Field(0, 0, 30);
+    EXPECT_FALSE(typed.timedOut);
+    EXPECT_EQ(typed.text, "-1");
+    EXPECT_EQ(KeyBuffer, "-1");
 }
 
 TEST_F(InputTest, NoNewlineOnceSkipsTheLineEndOnce) {
