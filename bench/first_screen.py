@@ -264,18 +264,20 @@ def fewest_bytes(cells):
     at = None
     for r, row in enumerate(cells, 1):
         for c, (ch, fg, bold, blink, bg) in enumerate(row, 1):
-            if ch == ' ' and bg == 0:
+            if ch == ' ' and bg == 0 and not blink:
                 continue
             if at != (r, c):
                 moves = [b'%s[%d;%dH' % (ESC, r, c)]
                 if at and at[0] == r and at[1] < c:
                     gap = c - at[1]
                     moves.append(b'%s[%dC' % (ESC, gap) if gap > 1 else ESC + b'[C')
-                    if gap <= 3 and attrs[3] == 0 and all(
-                            row[k - 1][0] == ' ' and row[k - 1][4] == 0 for k in range(at[1], c)):
+                    if gap <= 3 and attrs[3] == 0 and not attrs[2] and all(
+                            row[k - 1][0] == ' ' and row[k - 1][4] == 0 and not row[k - 1][3]
+                            for k in range(at[1], c)):
                         moves.append(b' ' * gap)
                 out += min(moves, key=len)
-            want = (fg, bold, blink, bg) if ch != ' ' else (attrs[0], attrs[1], attrs[2], bg)
+            # A blank shows its background and its blink (iCE colours).
+            want = (fg, bold, blink, bg) if ch != ' ' else (attrs[0], attrs[1], blink, bg)
             out += sgr(attrs, want)
             attrs = want
             out += ch.encode('cp437')

@@ -1,107 +1,170 @@
 #!/usr/bin/python3
-"""Round trip of a key over a pseudo-terminal: typed on the caller's line,
-read by PollKey in key_echo, shown back with ShowText, until the echo has
-arrived complete. Limit: median under 0.5 ms.
+"""Round trip of a key typed into a field of the door itself: NORVX at the
+message field of a new reminder, the key typed on the caller's line until
+its echo is back, checked byte for byte (a key echoed in a field is that
+one byte). Each key is taken back with a backspace, untimed.
 
-The same round trip through a bare echo (a few lines of Python reading the
-line and writing the same bytes back) is timed too: the floor that the
-pseudo-terminal and this measuring loop set on any program."""
+Two kinds of line: the pseudo-terminal a DOOR.SYS host gives (COM1), and
+the telnet socket of a DOOR32.SYS host (a TCP connection on 127.0.0.1 that
+the door inherits, with Nagle on, as a host leaves it). On each, in the
+same run and a key of each in turn, a bare C program that reads a byte
+and writes it back on the same kind of line: the floor any program has.
+
+Limits: over telnet the door within 1.1x the floor (the median of the
+ratios key by key); over the pseudo-terminal a median under 0.5 ms. A door
+that echoes any other bytes fails the benchmark. NORVX_BENCH_DOOR names the
+door to run (the build's norvx by default); NORVX_BENCH_QUICK=1 times 20
+keys in two rounds."""
 
 import argparse
 import os
+import random
 import select
+import shutil
 import socket
 import statistics
+import subprocess
 import sys
+import tempfile
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'tests', 'e2e'))
-from harness import Door, prog  # noqa: E402
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, '..', 'tests', 'e2e'))
+from door_session import Scratch, norvx, to_menu  # noqa: E402
+from harness import Door  # noqa: E402
 
-LIMIT_MS = 0.5
-KEYS = b'abcdefghijklmnop'   # never "q", which ends the program
-ECHO_END = b'\x1b[0m'
+RATIO_LIMIT = 1.1
+PTY_LIMIT_MS = 0.5
+QUICK = os.environ.get('NORVX_BENCH_QUICK') == '1'
+ROUNDS = 2 if QUICK else 10
+KEYS_TIMED = 20 if QUICK else 1000
+WARM_UP = 5 if QUICK else 20
+KEYS = b'abcdefghijklmnopqrstuvwxyz'
+IAC = 255
 
-BARE_ECHO = r'''
-import os, sys, tty
-if sys.argv[1] == 'direct':
-    fd, con = os.open(os.environ['NORVX_COM1'], os.O_RDWR | os.O_NOCTTY), 1
-else:
-    fd, con = 0, os.open(os.environ['NORVX_CONSOLE'], os.O_WRONLY | os.O_NOCTTY)
-tty.setraw(fd)
-os.write(fd, b'Key echo ready')
-os.write(con, b'Key echo ready')
-while True:
-    key = os.read(fd, 1)
-    if key in (b'', b'q'):
-        break
-    os.write(fd, b'\x1b[12;40f\x1b[1;33;44m' + key + b'\x1b[0m')
+BARE_C = r'''
+#include <fcntl.h>
+#include <stdlib.h>
+#include <string.h>
+#include <termios.h>
+#include <unistd.h>
+/* bare com: the pty NORVX_COM1 names; bare fd N: an inherited socket */
+int main(int argc, char** argv) {
+    int fd = strcmp(argv[1], "com") == 0 ? open(getenv("NORVX_COM1"), O_RDWR | O_NOCTTY)
+                                          : atoi(argv[2]);
+    struct termios t;
+    if (tcgetattr(fd, &t) == 0) {
+        cfmakeraw(&t);
+        tcsetattr(fd, TCSANOW, &t);
+    }
+    write(fd, "Bare echo ready", 15);
+    char c;
+    while (read(fd, &c, 1) == 1) {
+        if (c == 8) write(fd, "\b \b", 3);
+        else write(fd, &c, 1);
+    }
+    return 0;
+}
 '''
 
 
-def read_until(fd, pattern, timeout=2.0):
+class TelnetFilter:
+    """The client's half of telnet: the screen's bytes, commands dropped."""
+
+    def __init__(self):
+        self.pending = b''
+
+    def __call__(self, data):
+        data, self.pending = self.pending + data, b''
+        out = bytearray()
+        i = 0
+        while i < len(data):
+            if data[i] != IAC:
+                out.append(data[i])
+                i += 1
+            elif i + 1 < len(data) and data[i + 1] == IAC:
+                out.append(IAC)
+                i += 2
+            elif i + 2 < len(data):
+                i += 3
+            else:
+                self.pending = data[i:]
+                break
+        return bytes(out)
+
+
+def read_exactly(fd, expected, what, timeout=2.0):
     got = b''
     deadline = time.monotonic() + timeout
-    while pattern not in got:
+    while len(got) < len(expected):
         left = deadline - time.monotonic()
         if left <= 0 or not select.select([fd], [], [], left)[0]:
-            raise SystemExit('no echo of %r; got %r' % (pattern, got))
+            break
         got += os.read(fd, 4096)
-    return got
+    if got != expected:
+        raise SystemExit('key_echo_latency: %s echoed %r, not %r' % (what, got, expected))
 
 
-def drain(fd, seconds):
-    """Reads the sysop's screen output for a while: the pause between keys."""
-    deadline = time.monotonic() + seconds
-    while True:
+def read_until_quiet(fd, ending, timeout=2.0):
+    """The backspace's bytes: the door's may be trimmed, but end the same."""
+    got = b''
+    deadline = time.monotonic() + timeout
+    while not got.endswith(ending):
         left = deadline - time.monotonic()
-        if left <= 0:
+        if left <= 0 or not select.select([fd], [], [], left)[0]:
+            raise SystemExit('key_echo_latency: no backspace echo; got %r' % got)
+        got += os.read(fd, 4096)
+
+
+def drain(fd):
+    while fd is not None and select.select([fd], [], [], 0)[0]:
+        if not os.read(fd, 65536):
             return
-        if select.select([fd], [], [], left)[0]:
-            os.read(fd, 65536)
 
 
-def round_trips(caller, sysop, count):
+def round_trips(prog, count, start):
+    """`count` keys into `prog` (caller fd, sysop fd or None, name)."""
+    caller, sysop, what = prog
     times = []
-    for i in range(count):
+    for i in range(start, start + count):
         key = KEYS[i % len(KEYS):][:1]
-        start = time.perf_counter_ns()
+        begin = time.perf_counter_ns()
         os.write(caller, key)
-        read_until(caller, key + ECHO_END)
-        times.append((time.perf_counter_ns() - start) / 1e6)
-        drain(sysop, 0.005)
+        read_exactly(caller, key, what)
+        times.append((time.perf_counter_ns() - begin) / 1e6)
+        os.write(caller, b'\b')
+        read_until_quiet(caller, b' \b')
+        drain(sysop)
     return times
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument('-n', type=int, default=200)
-    parser.add_argument('--line', choices=['direct', 'fossil', 'telnet'],
-                        help='one line only (default: all)')
-    args = parser.parse_args()
-    lines = [args.line] if args.line else ['direct', 'fossil', 'telnet']
-    over = [line for line in lines if not (bench_telnet(args.n) if line == 'telnet'
-                                           else bench_line(line, args.n))]
-    return 1 if over else 0
+def door_program():
+    return os.environ.get('NORVX_BENCH_DOOR') or norvx()
 
 
-def bench_line(line, count):
-    door = [prog('key_echo')] + (['fossil'] if line == 'fossil' else [])
-    times = measure(door, line, count)
-    floor = measure(['/usr/bin/python3', '-c', BARE_ECHO, line], line, count)
-    median = statistics.median(times)
-    verdict = 'ok' if median < LIMIT_MS else 'OVER THE LIMIT'
-    print('key_echo_latency %-6s n=%d median %.3f ms, p95 %.3f ms, max %.3f ms '
-          '(limit: median %.1f ms): %s' % (line, len(times), median, p95(times),
-                                             times[-1], LIMIT_MS, verdict))
-    print('key_echo_latency %-6s bare echo on the same pty: median %.3f ms, p95 %.3f ms' % (
-        line, statistics.median(floor), p95(floor)))
-    return median < LIMIT_MS
+def at_the_message_field(d):
+    """From the title to the message field of a reminder for himself."""
+    c = d.caller
+    to_menu(d)
+    c.send('2')
+    c.wait_for('Enter a reminder for:', row=6)
+    c.send('1')
+    for text, row in (('03', 3), ('05', 4), ('2026', 5)):
+        c.wait_until(lambda r=row: c.text(r)[64:66] == '--')
+        c.send(text)
+    c.wait_until(lambda: c.text(11)[8:69] == '-' * 61)
+    c.send('x')  # the field's first key moves there; later ones are one byte
+    c.wait_until(lambda: c.text(11)[8] == 'x')
+    time.sleep(0.05)
 
 
-def bench_telnet(count):
-    """The same round trip over a TCP connection on 127.0.0.1 that the
-    program inherits, as a DOOR32.SYS host hands it down."""
+def door32(handle):
+    return ['2', str(handle), '38400', 'Bench BBS', '17', 'Ann Other', 'Annie', '20', '45',
+            '1', '2']
+
+
+def socket_pair():
+    """The host's end (inherited by the program) and the caller's end."""
     listener = socket.socket()
     listener.bind(('127.0.0.1', 0))
     listener.listen(1)
@@ -109,35 +172,120 @@ def bench_telnet(count):
     client.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
     host, _ = listener.accept()
     listener.close()
-    argv = [prog('key_echo'), 'telnet', str(host.fileno())]
-    with Door(argv, line='none', pass_fds=(host.fileno(),)) as d:
-        host.close()
-        caller = client.detach()
-        read_until(caller, b'Key echo ready')
-        d.sysop.wait_for('Key echo ready')
-        sysop = d.sysop.detach()
-        round_trips(caller, sysop, 20)
-        times = sorted(round_trips(caller, sysop, count))
-        os.close(caller)
-    median = statistics.median(times)
-    verdict = 'ok' if median < LIMIT_MS else 'OVER THE LIMIT'
-    print('key_echo_latency telnet n=%d median %.3f ms, p95 %.3f ms, max %.3f ms '
-          '(limit: median %.1f ms): %s' % (len(times), median, p95(times), times[-1],
-                                             LIMIT_MS, verdict))
-    return median < LIMIT_MS
+    return host, client
 
 
-def measure(argv, line, count):
-    with Door(argv, line=line) as d:
-        d.caller.wait_for('Key echo ready')
-        d.sysop.wait_for('Key echo ready')
-        caller, sysop = d.caller.detach(), d.sysop.detach()
-        round_trips(caller, sysop, 20)  # warm-up
-        return sorted(round_trips(caller, sysop, count))
+def start_door(s, line):
+    if line == 'pty':
+        s.configure(log='N')
+        s.caller()
+        d = Door([door_program(), 'NORVX.CFG'], cwd=s.dir, line='direct', timeout=600)
+        at_the_message_field(d)
+        return d, (d.caller.detach(), d.sysop.detach(), 'norvx over the pty')
+    host, client = socket_pair()
+    s.configure(drop='DOOR32.SYS', log='N')
+    s.write('DOOR32.SYS', door32(host.fileno()))
+    d = Door([door_program(), 'NORVX.CFG'], cwd=s.dir, line='none', pass_fds=(host.fileno(),),
+             timeout=600)
+    host.close()  # the host's copy: kept by the door's inheritance
+    d.caller = d.attach('caller', client.detach(), incoming=TelnetFilter())
+    at_the_message_field(d)
+    return d, (d.caller.detach(), d.sysop.detach(), 'norvx over telnet')
+
+
+def start_bare(program, line):
+    if line == 'pty':
+        d = Door([program, 'com'], line='direct', timeout=600)
+        d.caller.wait_for('Bare echo ready')
+        return d, (d.caller.detach(), None, 'bare echo over the pty')
+    host, client = socket_pair()
+    d = Door([program, 'fd', str(host.fileno())], line='none', pass_fds=(host.fileno(),),
+             timeout=600)
+    host.close()
+    d.caller = d.attach('caller', client.detach())
+    d.caller.wait_for('Bare echo ready')
+    return d, (d.caller.detach(), None, 'bare echo over telnet')
+
+
+def compile_bare(workdir):
+    program = os.path.join(workdir, 'bare_echo')
+    with open(program + '.c', 'w') as f:
+        f.write(BARE_C)
+    subprocess.run(['cc', '-O2', '-o', program, program + '.c'], check=True)
+    return program
+
+
+def one_round(line, count, program):
+    """(door's times, bare echo's times), a key of each in turn."""
+    s = Scratch()
+    door = bare = None
+    try:
+        door, door_fds = start_door(s, line)
+        bare, bare_fds = start_bare(program, line)
+        # Both on one processor, the same for the round: the pairs then
+        # differ by the programs alone, not by where each was put.
+        cpu = {random.choice(sorted(os.sched_getaffinity(0)))}
+        for d in (door, bare):
+            os.sched_setaffinity(d.pid, cpu)
+        round_trips(door_fds, WARM_UP, 0)
+        round_trips(bare_fds, WARM_UP, 0)
+        door_times, bare_times = [], []
+        for i in range(count):
+            door_times += round_trips(door_fds, 1, i)
+            bare_times += round_trips(bare_fds, 1, i)
+        if not door.running():
+            raise SystemExit('key_echo_latency: the door ended during the measurement')
+        return door_times, bare_times
+    finally:
+        for d in (door, bare):
+            if d:
+                d.close()
+        s.remove()
+
+
+def bench(line, count, program):
+    # Fresh processes each round, on a processor of its own choosing: what
+    # else runs there weighs on every key of the round.
+    door_times, bare_times = [], []
+    rounds = []
+    for _ in range(ROUNDS):
+        d, b = one_round(line, count // ROUNDS, program)
+        door_times += d
+        bare_times += b
+        rounds.append(statistics.median(x / y for x, y in zip(d, b)))
+    door_median = statistics.median(door_times)
+    # Pair by pair: a key of each, one right after the other, saw the same load.
+    ratio = statistics.median(a / b for a, b in zip(door_times, bare_times))
+    if line == 'pty':
+        ok, limit = door_median < PTY_LIMIT_MS, 'median %.1f ms' % PTY_LIMIT_MS
+    else:
+        ok, limit = ratio <= RATIO_LIMIT, '%.1fx' % RATIO_LIMIT
+    for what, times in (('norvx', door_times), ('bare echo', bare_times)):
+        t = sorted(times)
+        print('key_echo_latency %-6s %-9s n=%d median %.3f ms, p95 %.3f ms, max %.3f ms' % (
+            line, what, len(t), statistics.median(t), p95(t), t[-1]))
+    print('key_echo_latency %-6s norvx %.2fx the bare echo (rounds %s; limit %s): %s' % (
+        line, ratio, ' '.join('%.2f' % r for r in rounds), limit, 'ok' if ok else 'OVER THE LIMIT'))
+    return ok
 
 
 def p95(ordered):
     return ordered[min(len(ordered) - 1, int(round(0.95 * len(ordered))) - 1)]
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument('-n', type=int, default=KEYS_TIMED, help='keys per program')
+    parser.add_argument('--line', choices=['pty', 'telnet'], help='one line only (default: both)')
+    args = parser.parse_args()
+    workdir = tempfile.mkdtemp(prefix='norvx-bench-')
+    try:
+        program = compile_bare(workdir)
+        lines = [args.line] if args.line else ['pty', 'telnet']
+        results = [bench(line, args.n, program) for line in lines]
+    finally:
+        shutil.rmtree(workdir, ignore_errors=True)
+    return 0 if all(results) else 1
 
 
 if __name__ == '__main__':

@@ -2,7 +2,10 @@
 """Posting 1,000 due reminders into one JAM base, program start included:
 msgform run 1,000 times as a real process, and a NORVXMSG pass over a
 REMIND.DAT of 1,000 reminders due today that runs msgform for each.
-Limit: under 5 ms per reminder, both ways."""
+Limit: under 5 ms per reminder, both ways. Then msgform beside /bin/true,
+the floor of any program start: 1,000 pairs started the same way
+(posix_spawn), one after the other, each post a new message with an id
+of its own. Limit: the median post within 1.2 times the median /bin/true."""
 
 import datetime
 import glob
@@ -69,8 +72,51 @@ def through_poster(directory):
     return elapsed * 1000 / COUNT
 
 
+FLOOR_RATIO = 1.2
+
+
+def spawned_ms(argv, env):
+    started = time.perf_counter()
+    pid = os.posix_spawn(argv[0], argv, env)
+    _, status = os.waitpid(pid, 0)
+    elapsed = (time.perf_counter() - started) * 1000
+    if os.waitstatus_to_exitcode(status) != 0:
+        raise SystemExit('%s failed (status %d)' % (argv[0], status))
+    return elapsed
+
+
+def median(values):
+    return sorted(values)[len(values) // 2]
+
+
+def beside_true(directory):
+    with open(os.path.join(directory, 'REMINDER.OUT'), 'w', newline='') as f:
+        f.write(LETTER)
+    os.chdir(directory)
+    floor, posts = [], []
+    for i in range(COUNT):
+        floor.append(spawned_ms(['/bin/true'], dict(os.environ)))
+        env = dict(os.environ, NORVX_POSTING_ID='20260306-%016x' % i)
+        posts.append(spawned_ms([msgform(), '/LTR:reminder.out', '/MSG:PAIRS', '/PRI', '/NET',
+                                 '/TO:Pat Caller'], env))
+    if jam_messages(os.path.join(directory, 'PAIRS')) != COUNT:
+        raise SystemExit('the paired posts did not all reach the base')
+    return median(floor), median(posts)
+
+
 def main():
     status = 0
+    directory = tempfile.mkdtemp(prefix='norvx-bench-')
+    here = os.getcwd()
+    try:
+        floor, post = beside_true(directory)
+    finally:
+        os.chdir(here)
+        shutil.rmtree(directory, ignore_errors=True)
+    print('msgform beside /bin/true: post %.3f ms, /bin/true %.3f ms, %.2fx (limit %.1fx)'
+          % (post, floor, post / floor, FLOOR_RATIO))
+    if post / floor > FLOOR_RATIO:
+        status = 1
     for name, run in (('msgform run 1,000 times', direct),
                       ('norvxmsg pass posting 1,000 reminders through msgform', through_poster)):
         directory = tempfile.mkdtemp(prefix='norvx-bench-')

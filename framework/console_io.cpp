@@ -45,6 +45,19 @@ int NextSequenceByte() {
 
 bool FinalByte(int code) { return code >= 0x40 && code <= 0x7E; }
 
+// ESC [ row ; column R: a terminal's answer to the ANSI query, late (after
+// the query's wait) or a second one (the query is asked twice). No key
+// looks like it, and taken as one it would pass the title unpressed.
+bool IsCursorReport(const std::string& key) {
+    if (key.size() < 6 || key[1] != Csi || key.back() != 'R') return false;
+    const std::string numbers = key.substr(2, key.size() - 3);
+    const size_t separator = numbers.find(';');
+    if (separator == 0 || separator == std::string::npos || separator + 1 == numbers.size())
+        return false;
+    return numbers.find_first_not_of("0123456789;") == std::string::npos &&
+           numbers.find(';', separator + 1) == std::string::npos;
+}
+
 void TakeSequenceRest(std::string& key) {
     const int introducer = NextSequenceByte();
     if (introducer != Csi && introducer != Ss3) {
@@ -70,7 +83,7 @@ std::string ReadCallerKey() {
     if (DoorState.FossilMode != 0 && code == '*') return "";
     std::string key(1, static_cast<char>(code));
     if (code == EscChar) TakeSequenceRest(key);
-    return key;
+    return IsCursorReport(key) ? "" : key;
 }
 
 std::string ReadLocalKey() { return ConsoleReadKey(); }

@@ -17,6 +17,21 @@ namespace {
 
 constexpr int16_t LastColumn = 80;
 constexpr uint8_t BrightWhiteOnBlack = 0x0F;
+constexpr uint8_t PlainColours = 0x07;  // what "[0m" leaves
+
+// The colours the caller's terminal draws in when the next text begins: a
+// text ends in "[0m", a clear leaves its own pair set. The sysop's page
+// begins each text there too, so a text without colours of its own
+// (colour off) or a dark blinking pair, which sets no boldness, looks the
+// same on both sides.
+uint8_t CallerColours = PlainColours;
+
+uint8_t PairColours(int foreground, int background) {
+    if (SessionInfo.ColorWanted == 0) return BrightWhiteOnBlack;
+    const int fg = (foreground >= 0 && foreground <= 15) ? foreground : 15;
+    const int bg = (background >= 0 && background <= 7) ? background : 0;
+    return static_cast<uint8_t>(bg << 4 | fg);
+}
 
 const char* const ForegroundCodes[16] = {
     "[0;30;", "[0;34;", "[0;32;", "[0;36;", "[0;31;", "[0;35;", "[0;33;", "[0;37;",
@@ -210,6 +225,15 @@ void SendRemote(const std::string& bytes) {
     CheckCarrierEvent();
 }
 
+void SendRemoteInColours(const std::string& bytes, int16_t foreground, int16_t background) {
+    if (DoorState.AnsiEnabled == 0 || SessionInfo.ColorWanted == 0) {
+        SendRemote(bytes);
+        return;
+    }
+    CallerColours = PairColours(foreground, background);
+    SendRemote(ColorPair(foreground, background, false) + bytes);
+}
+
 // The page is kept while the local display is off too (the sysop's
 // terminal then shows it blank): a chat or shell saves it and shows it to
 // the caller again.
@@ -253,10 +277,9 @@ void ShowText(std::string& text, int16_t foreground, int16_t background,
         output = plain;
     }
 
-    // The caller's terminal comes to this text reset by the last one's
-    // "[0m"; a dark blinking pair sets no boldness of its own.
-    if (DoorState.AnsiEnabled != 0 && SessionInfo.ColorWanted != 0) ScreenSetAttr(0x07);
+    if (DoorState.AnsiEnabled != 0) ScreenSetAttr(CallerColours);
     WriteLocalAt(output, plain.size());
+    if (DoorState.AnsiEnabled != 0) CallerColours = PlainColours;
     if (RemoteShown()) {
         if (bell != 0) output += '\a';
         SendRemote(output);
@@ -299,7 +322,10 @@ void ClearScreen(int16_t& background) {
     if (background >= 8 && background <= 31) background = static_cast<int16_t>(background % 8);
     else if (background < 0 || background > 31) background = 0;
 
-    const std::string clearText = ColorPair(15, background, false) + EscChar + "[2J";
+    // From plain colours: a pair does not reset blink, and what the host or
+    // a text before left is not known.
+    const std::string clearText = ResetSequence + ColorPair(15, background, false) + EscChar + "[2J";
+    if (DoorState.AnsiEnabled != 0) CallerColours = PairColours(15, background);
     if (RemoteShown()) SendRemote(DoorState.AnsiEnabled != 0 ? clearText : "\f");
     ScreenSetCursor(1, 1);
     if (DoorState.AnsiEnabled != 0) ScreenConsoleWrite(clearText + CrLf);
@@ -314,10 +340,13 @@ void ClearScreen(int16_t&& background) {
 
 // The extra line end past row 23 scrolls a 24-row caller. An ANSI caller
 // may have 25 rows or more, so go to the bottom row first: one line end
-// there scrolls every height by one, and row 23 is free again.
+// there scrolls every height by one, and row 23 is free again. Then back
+// to row 23, where the sysop's cursor is: a further line end from the
+// bottom row would scroll the caller twice and the sysop once.
 static std::string ScrollCallerLine() {
     if (DoorState.AnsiEnabled == 0) return CrLf;
-    return std::string(1, EscChar) + "[25;1H" + CrLf;
+    const std::string esc(1, EscChar);
+    return esc + "[25;1H" + CrLf + esc + "[23;1H";
 }
 
 void NewLines(int16_t count) {

@@ -34,3 +34,6 @@ std::string ColorPair(int foreground, int background, bool blink);
 // LocalMode is 0, the sysop's page when LocalDisplay is -1.
 void SendRemote(const std::string& bytes);
 void WriteLocal(const std::string& bytes);
+// `bytes` drawn in a colour pair of their own (set first, when the caller
+// has colour): a field's backspace, blank, backspace.
+void SendRemoteInColours(const std::string& bytes, int16_t foreground, int16_t background);

@@ -12,6 +12,7 @@
 #include "platform/serial.h"
 #include "terminal/console_keys.h"
 #include "terminal/input_wait.h"
+#include "terminal/line_output.h"
 #include "terminal/local_screen.h"
 
 namespace {
@@ -96,7 +97,8 @@ void Backspace(Field& f) {
             ScreenPutCell(row, col, ' ', ScreenGetCell(row, col).attr);
             ScreenSetCursor(row, col);
         }
-        SendRemote("\b \b");
+        // The blank in the field's colours: the echo before ended in "[0m".
+        SendRemoteInColours("\b \b", f.echoFg, f.echoBg);
         return;
     }
     if (f.wrapped.empty()) return;
@@ -216,6 +218,9 @@ FieldAnswer InputField(int16_t maxLength, int32_t timeout, int16_t echoFg, int16
             DoorState.NoNewlineOnce = 0;
             return {.timedOut = true};
         }
+        // The echo leaves at once, not after the next pass's checks; keys
+        // that came together still leave together.
+        if (remote != 0 && SerialLine().Buffered() == 0) LineOutputFlush();
         if (remote == 0 && local.empty()) WaitForNextSecond();
     }
 

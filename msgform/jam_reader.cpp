@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <memory>
 
 #include "msgform/jam_bytes.h"
 #include "platform/files.h"
@@ -333,20 +335,39 @@ namespace {
 
 constexpr uint64_t kMsgIdCrcAt = 16;  // in a message header
 
-bool CarriesMsgId(const JamAppendImage& base, const JamIndexRecord& record, uint32_t crc,
-                  const std::string& msgId) {
+using HeaderReader = std::function<std::string(uint64_t at, uint64_t count)>;
+
+bool CarriesMsgId(const HeaderReader& readJhr, uint64_t jhrSize, const JamIndexRecord& record,
+                  uint32_t crc, const std::string& msgId) {
     if (record.Empty() || record.hdrOffset < kJamHeaderInfoSize) return false;
-    const std::string fixed = base.readJhr(record.hdrOffset, kJamFixedHeaderSize);
+    const std::string fixed = readJhr(record.hdrOffset, kJamFixedHeaderSize);
     if (fixed.size() != kJamFixedHeaderSize || !HasSignature(fixed, 0) ||
         ByteReader(fixed, kMsgIdCrcAt).U32() != crc)
         return false;
     const uint64_t whole = kJamFixedHeaderSize + ByteReader(fixed, 8).U32();
-    if (record.hdrOffset + whole > base.jhrSize) return false;
+    if (record.hdrOffset + whole > jhrSize) return false;
     JamMessageHeader header;
     std::string error;
-    return ParseJamMessageHeaderBytes(base.readJhr(record.hdrOffset, whole), record.hdrOffset,
-                                      header, error) &&
+    return ParseJamMessageHeaderBytes(readJhr(record.hdrOffset, whole), record.hdrOffset, header,
+                                      error) &&
            JamSubfieldText(header, kJamMsgId) == msgId;
+}
+
+// The last headers usually stand together at the end of the header file:
+// read that stretch once rather than one header at a time.
+constexpr uint64_t kHeaderTailReadMax = 256 * 1024;
+
+HeaderReader TailReader(const JamAppendImage& base, const std::vector<JamIndexRecord>& records) {
+    uint64_t from = base.jhrSize;
+    for (const JamIndexRecord& r : records)
+        if (!r.Empty() && r.hdrOffset >= kJamHeaderInfoSize) from = std::min<uint64_t>(from, r.hdrOffset);
+    if (base.jhrSize - from > kHeaderTailReadMax) return base.readJhr;
+    auto tail = std::make_shared<std::string>(base.readJhr(from, base.jhrSize - from));
+    const HeaderReader whole = base.readJhr;
+    return [tail, from, whole](uint64_t at, uint64_t count) {
+        if (at < from || at - from + count > tail->size()) return whole(at, count);
+        return tail->substr(at - from, count);
+    };
 }
 
 }  // namespace
@@ -360,8 +381,9 @@ bool FindJamMsgId(const JamAppendImage& base, uint32_t baseMsgNum, uint32_t inde
     ParseJamIndex(base.readJdx(first * kJamIndexRecordSize, looked * kJamIndexRecordSize), records,
                   error);
     const uint32_t crc = JamCrc32(msgId);
+    const HeaderReader readJhr = TailReader(base, records);
     for (size_t k = records.size(); k-- > 0;) {
-        if (!CarriesMsgId(base, records[k], crc, msgId)) continue;
+        if (!CarriesMsgId(readJhr, base.jhrSize, records[k], crc, msgId)) continue;
         number = uint32_t(baseMsgNum + first + k);
         return true;
     }

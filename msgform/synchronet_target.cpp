@@ -3,7 +3,8 @@
 #include <strings.h>
 
 #include <cstdlib>
-#include <fstream>
+#include <cstdio>
+#include <memory>
 
 #include "msgform/reminder_message.h"
 #include "msgform/text_file.h"
@@ -83,9 +84,22 @@ std::string SynchronetSubBoardPath(const SynchronetSettings& settings, const std
     return Join(Join(settings.data, "subs"), code);
 }
 
+namespace {
+
+// One line without its LF; false at the end of the file.
+bool ReadLine(FILE* in, std::string& line) {
+    line.clear();
+    int c;
+    while ((c = std::getc(in)) != EOF && c != '\n') line.push_back(char(c));
+    return c != EOF || !line.empty();
+}
+
+}  // namespace
+
 UserSearch FindSynchronetUser(const std::string& userTab, const std::string& name,
                               SynchronetUser& user, std::string& error) {
-    std::ifstream in(userTab, std::ios::binary);
+    // stdio rather than a stream: iostreams would cost every post their start-up.
+    std::unique_ptr<FILE, int (*)(FILE*)> in(std::fopen(userTab.c_str(), "rb"), std::fclose);
     if (!in) {
         error = "cannot read " + userTab;
         return UserSearch::CannotRead;
@@ -93,7 +107,7 @@ UserSearch FindSynchronetUser(const std::string& userTab, const std::string& nam
     const std::string wanted = Trimmed(name, FieldBlanks);
     SynchronetUser byName, sysop;
     std::string line;
-    for (unsigned number = 1; std::getline(in, line); ++number) {
+    for (unsigned number = 1; ReadLine(in.get(), line); ++number) {
         const std::vector<std::string> f = Fields(line);
         if (!Live(f)) continue;
         const SynchronetUser here = {number, Trimmed(f[kFieldAlias], FieldBlanks)};

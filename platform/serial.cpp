@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <utility>
 
 #include "platform/text.h"
 
@@ -10,6 +11,7 @@ namespace {
 volatile sig_atomic_t Watching = 0;
 volatile sig_atomic_t EventRaised = 0;
 volatile sig_atomic_t HangupNoted = 0;
+bool LineAwake = false;
 HandedLine Handed = HandedLine::None;
 int HandedFd = -1;
 
@@ -110,3 +112,6 @@ void SerialNoteHangup() {
 }
 
 bool SerialHangupNoted() { return HangupNoted != 0; }
+
+void SerialNoteLineAwake(bool awake) { LineAwake = awake; }
+bool SerialTakeLineAwake() { return std::exchange(LineAwake, false); }

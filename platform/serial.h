@@ -75,6 +75,10 @@ void SerialCarrierWatch(bool on);
 void SerialRaiseCarrierEvent();
 bool SerialTakeCarrierEvent();   // true once per raised event while watched
 bool SerialCarrierWatched();
+// The wait has just seen the line readable and not hung up: the carrier
+// look right after it may be left out (once; a line known lost stays so).
+void SerialNoteLineAwake(bool awake);
+bool SerialTakeLineAwake();
 // SIGHUP from the host: the caller has gone. Async-signal-safe.
 void SerialNoteHangup();
 // True once a SIGHUP came in while the carrier was watched.

@@ -120,6 +120,7 @@ struct DeviceLine final : CarrierTrackingDriver {
     bool CarrierLost() override {
         if (lost) return true;
         if (fd < 0) return false;
+        if (!hasModemLines && SerialTakeLineAwake()) return false;
         if (hasModemLines ? DcdDown() : LineHungUp(fd)) lost = true;
         return lost;
     }
@@ -152,7 +153,9 @@ struct DeviceLine final : CarrierTrackingDriver {
     void SendText(std::string_view text) override {
         if (fd < 0 || hungUp || text.empty()) return;
         const auto up = [this] { return !CarrierLost(); };
-        if (CarrierLost() || !LineWriteAll(fd, text, up, output)) ReportLoss();
+        // Known lost, or found so by the write: no look at the line first,
+        // the pass before the text has just made one.
+        if (lost || !LineWriteAll(fd, text, up, output)) ReportLoss();
     }
 
     int PollFd() override { return fd; }

@@ -84,7 +84,9 @@ struct StdioLine final : CarrierTrackingDriver {
 
     bool CarrierLost() override {
         if (!open) return false;
-        if (lost || SerialHangupNoted() || LineHungUp(InFd) || LineHungUp(OutFd)) lost = true;
+        if (lost || SerialHangupNoted()) return lost = true;
+        const bool inSeenUp = SerialTakeLineAwake();
+        if ((!inSeenUp && LineHungUp(InFd)) || LineHungUp(OutFd)) lost = true;
         return lost;
     }
 
@@ -125,7 +127,9 @@ struct StdioLine final : CarrierTrackingDriver {
     void SendText(std::string_view text) override {
         if (!open || hungUp || text.empty()) return;
         const auto up = [this] { return !CarrierLost(); };
-        if (CarrierLost() || !LineWriteAll(OutFd, text, up, output)) ReportLoss();
+        // Known lost, or found so by the write: no look at the line first,
+        // the pass before the text has just made one.
+        if (lost || SerialHangupNoted() || !LineWriteAll(OutFd, text, up, output)) ReportLoss();
     }
 
     int PollFd() override { return open ? InFd : -1; }

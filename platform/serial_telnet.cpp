@@ -60,7 +60,9 @@ struct TelnetLine final : CarrierTrackingDriver {
 
     bool CarrierLost() override {
         if (!open) return false;
-        if (lost || SerialHangupNoted() || LineHungUp(handle)) lost = true;
+        if (lost || SerialHangupNoted()) return lost = true;
+        if (SerialTakeLineAwake()) return false;
+        if (LineHungUp(handle)) lost = true;
         return lost;
     }
 
@@ -143,7 +145,9 @@ struct TelnetLine final : CarrierTrackingDriver {
 
     void SendText(std::string_view text) override {
         if (!open || hungUp || text.empty()) return;
-        if (CarrierLost() || !SendRaw(codec.Encode(text))) ReportLoss();
+        // Known lost, or found so by the send: no look at the line first,
+        // the pass before the text has just made one.
+        if (lost || SerialHangupNoted() || !SendRaw(codec.Encode(text))) ReportLoss();
     }
 
     int PollFd() override { return open ? handle : -1; }

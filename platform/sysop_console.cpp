@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "platform/line_io.h"
 #include "platform/terminal_modes.h"
@@ -26,6 +27,8 @@ bool Raw = false;
 termios Saved{};
 bool Fresh = false;      // opened or given back: what it shows is unknown
 unsigned InputGeneration = 0;
+// Set by a wait that saw nothing on the terminal: one look may be left out.
+bool Quiet = false;
 
 int OpenTerminal(const char* path) {
     return open(path, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
@@ -165,7 +168,7 @@ int ConsoleOutputFd() { return OutFd; }
 int ConsoleInputFd() { return InFd; }
 
 size_t ConsoleReadBytes(char* buffer, size_t size) {
-    if (InFd < 0) return 0;
+    if (InFd < 0 || std::exchange(Quiet, false)) return 0;
     pollfd p{InFd, POLLIN, 0};
     if (poll(&p, 1, 0) <= 0) return 0;
     if (!(p.revents & POLLIN)) {
@@ -179,6 +182,8 @@ size_t ConsoleReadBytes(char* buffer, size_t size) {
 }
 
 unsigned ConsoleInputGeneration() { return InputGeneration; }
+
+void ConsoleNoteQuiet(bool quiet) { Quiet = quiet; }
 
 void ConsoleInputLost() {
     InFd = -1;  // keep drawing while the output still works; only stop listening

@@ -40,6 +40,8 @@ void ConsoleWrite(std::string_view bytes);
 
 // The terminal's input side hung up or failed: stop reading it.
 void ConsoleInputLost();
+// The wait has just seen nothing on the terminal: the next read need not ask.
+void ConsoleNoteQuiet(bool quiet);
 // Called as the caller's line opens on `lineFd`: when that is the sysop's
 // terminal too, the console is given up (modes back, no page, no keys), so
 // that the caller never reaches the sysop's keys.

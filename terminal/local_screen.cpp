@@ -145,6 +145,8 @@ void Apply(const AnsiAction& a) {
         SavedCol = Page.cursorCol;
         break;
     case AnsiAction::RestoreCursor: ScreenSetCursor(SavedRow, SavedCol); break;
+    case AnsiAction::StatusQuery:
+    case AnsiAction::Unknown: break;  // nothing on this page
     }
 }
 
@@ -201,63 +203,20 @@ void ScreenSetWindow(int topRow, int bottomRow) {
 int ScreenWindowTop() { return WindowTop; }
 int ScreenWindowBottom() { return WindowBottom; }
 
-namespace {
-
-// A whole position or colour sequence at the start of `in`, of digits and
-// semicolons, applied as the parser would; its length, or 0 when the
-// parser must read it.
-size_t ApplyPlainSequence(std::string_view in) {
-    constexpr size_t MostParamBytes = 64, MostNumbers = 16;
-    if (Parser.state != 0 || in.size() < 3 || in[0] != '\x1b' || in[1] != '[') return 0;
-    int numbers[MostNumbers];
-    size_t count = 0;
-    int value = -1;  // -1 = left out
-    size_t k = 2;
-    for (; k < in.size() && k - 2 <= MostParamBytes; ++k) {
-        const char c = in[k];
-        if (c >= '0' && c <= '9') {
-            if (value < 0) value = 0;
-            if (value < 10000) value = value * 10 + (c - '0');
-        } else if (c == ';') {
-            if (count + 1 == MostNumbers) return 0;
-            numbers[count++] = value;
-            value = -1;
-        } else {
-            break;
-        }
-    }
-    if (k >= in.size() || k - 2 > MostParamBytes) return 0;
-    numbers[count++] = value;
-    const char final = in[k];
-    auto orOne = [&](size_t i) { return i < count && numbers[i] > 0 ? numbers[i] : 1; };
-    if (final == 'H' || final == 'f') {
-        ScreenSetCursor(orOne(0), orOne(1));
-    } else if (final == 'm') {
-        for (size_t i = 0; i < count; ++i) numbers[i] = std::max(numbers[i], 0);
-        ApplySgr(std::span<const int>(numbers, count));
-    } else {
-        return 0;
-    }
-    return k + 1;
-}
-
-}  // namespace
-
 void ScreenConsoleWrite(std::string_view bytes) {
-    static std::vector<AnsiAction> actions;  // kept: most writes need a few
+    static AnsiAction action;  // kept: its storage serves every write
     for (size_t at = 0; at < bytes.size(); ++at) {
         const char c = bytes[at];
         if (AnsiPrintsAsIs(Parser, uint8_t(c))) {
             at += PrintRun(bytes.substr(at)) - 1;
             continue;
         }
-        if (const size_t used = ApplyPlainSequence(bytes.substr(at))) {
+        if (const size_t used = AnsiReadWhole(Parser, bytes.substr(at), action)) {
+            Apply(action);
             at += used - 1;
             continue;
         }
-        actions.clear();
-        AnsiFeed(Parser, uint8_t(c), actions);
-        for (const AnsiAction& a : actions) Apply(a);
+        if (AnsiFeed(Parser, uint8_t(c), action)) Apply(action);
     }
 }
 

@@ -15,42 +15,28 @@ constexpr int LongestRedrawGap = 3;
 constexpr int LongestBackspaceRun = 4;
 // A trailing run of blanks this long or longer goes as an erase.
 constexpr int ShortestErasedRun = 4;
-constexpr size_t LongestSequence = 64;
-constexpr int LargestParameter = 9999;
 
 std::string Csi(const std::string& body) { return std::string(1, Esc) + "[" + body; }
 
 }  // namespace
 
-// The numbers of a parameter list ("", "1;5", ";3"); false when it holds
-// anything but digits and semicolons, or too many numbers. An empty number
-// is 0.
-bool ScreenDelta::Numbers::Read(std::string_view params) {
-    count = 1;
-    at[0] = 0;
-    for (char c : params) {
-        if (c == ';') {
-            if (count == int(at.size())) return false;
-            at[count++] = 0;
-        } else if (c >= '0' && c <= '9') {
-            at[count - 1] = std::min(LargestParameter, at[count - 1] * 10 + (c - '0'));
-        } else {
-            return false;
-        }
-    }
-    return true;
-}
+namespace {
 
-// A blank shows only its background. Inline: asked of every cell at a sync.
+// A blank shows its background and, with iCE colours, its blink.
+inline bool BlankAlike(const auto& a, const auto& b) { return a.bg == b.bg && a.blink == b.blink; }
+
+}  // namespace
+
+// Inline: asked of every cell at a sync.
 inline bool ScreenDelta::ShowAlike(const Cell& a, const Cell& b) {
     if (!a.known || !b.known || a.ch != b.ch) return false;
-    return a.ch == ' ' ? a.attrs.bg == b.attrs.bg : a.attrs == b.attrs;
+    return a.ch == ' ' ? BlankAlike(a.attrs, b.attrs) : a.attrs == b.attrs;
 }
 
 // Drawn in the terminal's colours, a cell looks as wanted.
 inline bool ScreenDelta::FitsColours(const Cell& want) const {
     if (!terminal.known) return false;
-    return want.ch == ' ' ? want.attrs.bg == terminal.bg : want.attrs == terminal;
+    return want.ch == ' ' ? BlankAlike(want.attrs, terminal) : want.attrs == terminal;
 }
 
 // Counts what this call adds to `out`, so that a place in the output is
@@ -75,32 +61,20 @@ bool Drawable(char c) {
     return byte >= 0x20 && byte != 0x7F;
 }
 
-// The length of the whole CSI sequence that starts `in` and reads as
-// Byte would read it, or 0 when Byte must see it byte by byte.
-size_t WholeSequence(std::string_view in) {
-    if (in.size() < 3 || in[0] != Esc || in[1] != '[') return 0;
-    for (size_t k = 2; k < in.size() && k < LongestSequence; ++k) {
-        const auto byte = static_cast<unsigned char>(in[k]);
-        if (byte < 0x20 || byte > 0x7E) return 0;
-        if (byte >= 0x40) return k + 1;
-    }
-    return 0;
-}
-
 }  // namespace
 
-// Text and whole sequences are taken at once; Byte takes the rest, with
-// the same outcome.
+// Text and whole sequences are taken at once, the rest a byte at a time,
+// with the same outcome.
 void ScreenDelta::Feed(std::string_view in, std::string& out) {
     Call call(*this, out);
     while (!in.empty()) {
         size_t used = 0;
-        if (partial.empty()) {
+        if (parser.state == 0) {
             used = DrawRun(in);
-            if (used == 0 && (used = WholeSequence(in)) != 0) Sequence(in.substr(0, used), out);
+            if (used == 0 && (used = AnsiReadWhole(parser, in, action)) != 0) Act(action, out);
         }
         if (used == 0) {
-            Byte(in[0], out);
+            if (AnsiFeed(parser, uint8_t(in[0]), action)) Act(action, out);
             used = 1;
         }
         in.remove_prefix(used);
@@ -113,14 +87,15 @@ size_t ScreenDelta::DrawRun(std::string_view text) {
     const int row = wanted.row;
     const Attributes attrs = asked;
     Cell* cells = drawn[row - 1].data();
-    const size_t room = size_t(LastColumn - wanted.col + 1);
+    // The last cell of the last sure row may scroll: Draw sends it live.
+    const size_t room = size_t(LastColumn - wanted.col + (row == LastSureRow ? 0 : 1));
     size_t n = 0;
     for (const size_t most = std::min(room, text.size()); n < most && Drawable(text[n]); ++n)
         cells[wanted.col - 1 + int(n)] = Cell{true, text[n], attrs};
     if (n == 0) return 0;
     anyCellKnown = true;
     dirty[row - 1] = true;
-    if (n == room) {  // the last column was drawn
+    if (wanted.col + int(n) > LastColumn) {  // the last column was drawn
         lostRow = row;
         wanted = Cursor{};
     } else {
@@ -134,7 +109,8 @@ void ScreenDelta::Forget() {
     lostRow = 0;
     wrapped = {};
     terminal = asked = Attributes{};
-    partial.clear();
+    parser = AnsiParser{};
+    passingThrough = false;
     ForgetCells();
 }
 
@@ -151,6 +127,12 @@ void ScreenDelta::FillScreen(const Cell& cell) {
     row.fill(cell);
     shown.fill(row);
     drawn = shown;
+}
+
+// A character drawn in the last column of the last row scrolls the screen
+// on terminals that wrap at once.
+bool ScreenDelta::MayScroll(const Cursor& at) {
+    return at.row == LastSureRow && at.col == LastColumn;
 }
 
 bool ScreenDelta::InModel(const Cursor& at) const {
@@ -194,26 +176,39 @@ void ScreenDelta::RedrawToPendingWrap(std::string& out) {
     actual = Cursor{};
 }
 
-void ScreenDelta::Byte(char c, std::string& out) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (partial.empty()) {
-        if (c == Esc) partial = c;
-        else if (byte < 0x20 || byte == 0x7F) Control(c, out);
-        else Draw(c, out);
+void ScreenDelta::Act(const AnsiAction& a, std::string& out) {
+    if (passingThrough) {  // the terminal is inside that sequence: only its bytes
+        out += a.bytes;
+        passingThrough = AnsiHandingOut(parser);
         return;
     }
-    partial += c;
-    const bool csi = partial[1] == '[';
-    if (partial.size() == 2 && csi) return;
-    if (partial.size() > LongestSequence || byte < 0x20 || byte > 0x7E) {
-        PassUnknown(partial, out);  // not a sequence we can read: as it came
-        partial.clear();
-        return;
+    switch (a.kind) {
+        case AnsiAction::Print:
+            if (Drawable(char(a.ch))) Draw(char(a.ch), out);
+            else Control(char(a.ch), out);
+            return;
+        case AnsiAction::CarriageReturn:
+        case AnsiAction::LineFeed:
+        case AnsiAction::Backspace:
+        case AnsiAction::Bell:
+        case AnsiAction::FormFeed:
+        case AnsiAction::Tab: Control(a.bytes[0], out); return;
+        case AnsiAction::CursorTo:
+            lostRow = 0;
+            wanted.row = a.params[0];
+            wanted.col = std::min(a.params[1], LastColumn);
+            return;
+        case AnsiAction::Sgr: Rendition(a, out); return;
+        case AnsiAction::EraseDisplay: EraseDisplay(a, out); return;
+        case AnsiAction::EraseLine: EraseLine(a, out); return;
+        case AnsiAction::StatusQuery:  // asks where the cursor is
+            PlaceAll(out);
+            out += a.bytes;
+            return;
+        default:
+            PassUnknown(a.bytes, out);
+            passingThrough = AnsiHandingOut(parser);
     }
-    const bool final = csi ? byte >= 0x40 : byte >= 0x30;
-    if (!final) return;
-    Sequence(partial, out);
-    partial.clear();
 }
 
 void ScreenDelta::Control(char c, std::string& out) {
@@ -250,50 +245,32 @@ void ScreenDelta::Control(char c, std::string& out) {
     }
 }
 
-void ScreenDelta::Sequence(std::string_view seq, std::string& out) {
-    Numbers n;
-    if (seq[1] != '[' || !n.Read(seq.substr(2, seq.size() - 3))) {
-        PassUnknown(seq, out);
+void ScreenDelta::EraseDisplay(const AnsiAction& a, std::string& out) {
+    if (a.params[0] != 2 || !asked.known) {
+        PassUnknown(a.bytes, out);
         return;
     }
-    switch (seq.back()) {
-        case 'H':
-        case 'f':
-            lostRow = 0;
-            wanted.row = std::max(1, n.at[0]);
-            wanted.col = n.count > 1 ? std::max(1, n.at[1]) : 1;
-            return;
-        case 'm':
-            Rendition(n, seq, out);
-            return;
-        case 'J':
-            if (n.at[0] != 2 || !asked.known) break;
-            // Nothing drawn before it can show: only the clearing leaves.
-            SetAttributes(asked, out);
-            out += seq;
-            FillScreen(Cell{true, ' ', asked});
-            dirty.fill(false);
-            anyCellKnown = true;
-            // Some terminals home the cursor on clearing the screen.
-            actual = wanted = Cursor{};
-            lostRow = 0;
-            return;
-        case 'K':
-            EraseLine(n, seq, out);
-            return;
-        case 'n':  // a status query: asks where the cursor is
-            PlaceAll(out);
-            out += seq;
-            return;
-        default:
-            break;
-    }
-    PassUnknown(seq, out);
+    // Nothing drawn before it can show: only the clearing leaves, from
+    // where the stream has the cursor (not every terminal homes it).
+    dirty.fill(false);
+    PlaceCursor(out);
+    SetAttributes(asked, out);
+    out += a.bytes;
+    FillScreen(Cell{true, ' ', asked});
+    dirty.fill(false);
+    anyCellKnown = true;
+    // Some terminals home the cursor on clearing the screen.
+    actual = wanted = Cursor{};
+    lostRow = 0;
 }
 
-void ScreenDelta::EraseLine(const Numbers& n, std::string_view seq, std::string& out) {
-    if (n.at[0] != 0 || lostRow != 0 || !InModel(wanted) || !asked.known) {
-        PassUnknown(seq, out);
+void ScreenDelta::EraseLine(const AnsiAction& a, std::string& out) {
+    if (a.params[0] != 0 || lostRow != 0 || !InModel(wanted) || !asked.known) {
+        // Some row changed: its cells are not known, the colours still are.
+        PlaceAll(out);
+        out += a.bytes;
+        wanted = actual;
+        ForgetCells();
         return;
     }
     auto& row = drawn[wanted.row - 1];
@@ -302,13 +279,15 @@ void ScreenDelta::EraseLine(const Numbers& n, std::string_view seq, std::string&
     dirty[wanted.row - 1] = true;
 }
 
-void ScreenDelta::Rendition(const Numbers& numbers, std::string_view seq, std::string& out) {
-    // Colours left by the host are not known: the first change starts from
-    // plain ones, which it sends in full.
-    Attributes next = asked.known ? asked : Attributes{true};
-    for (int i = 0; i < numbers.count; ++i) {
-        const int n = numbers.at[i];
+void ScreenDelta::Rendition(const AnsiAction& a, std::string& out) {
+    // A change on top of colours not known (the host's, or after a
+    // rendition not modelled) stays not known until a 0 resets them all.
+    Attributes next = asked;
+    bool modelled = true;
+    for (size_t i = 0; i < a.params.size() && modelled; ++i) {
+        const int n = a.params[i];
         if (n == 0) next = Attributes{true};
+        else if (!next.known) modelled = false;
         else if (n == 1) next.bold = true;
         else if (n == 5) next.blink = true;
         else if (n == 22) next.bold = false;
@@ -317,11 +296,18 @@ void ScreenDelta::Rendition(const Numbers& numbers, std::string_view seq, std::s
         else if (n == 39) next.fg = -1;
         else if (n >= 40 && n <= 47) next.bg = int8_t(n - 40);
         else if (n == 49) next.bg = -1;
-        else next.known = false;
-        if (!next.known) break;
+        else modelled = false;
     }
-    if (next.known) asked = next;
-    else PassUnknown(seq, out);
+    if (modelled) {
+        asked = next;
+        return;
+    }
+    // As it came, onto the colours the stream had before it: cells and
+    // cursor stay known.
+    PlaceAll(out);
+    out += a.bytes;
+    wanted = actual;
+    terminal = asked = Attributes{};
 }
 
 void ScreenDelta::PassUnknown(std::string_view seq, std::string& out) {
@@ -333,7 +319,7 @@ void ScreenDelta::PassUnknown(std::string_view seq, std::string& out) {
 }
 
 void ScreenDelta::Draw(char c, std::string& out) {
-    if (lostRow != 0 || !InModel(wanted) || !asked.known) {
+    if (lostRow != 0 || !InModel(wanted) || !asked.known || MayScroll(wanted)) {
         DrawLive(c, out);
         return;
     }
@@ -376,7 +362,9 @@ void ScreenDelta::SyncRow(int r, std::string& out) {
         --blanksFrom;
     int changedBlanks = 0;
     for (int c = blanksFrom; c < LastColumn; ++c) changedBlanks += !ShowAlike(want[c], have[c]);
-    const bool erase = changedBlanks >= ShortestErasedRun;
+    // Drawn there, the last cell of the last sure row may scroll the screen.
+    const bool erase = changedBlanks >= ShortestErasedRun ||
+                       (r == LastSureRow && changedBlanks > 0 && blanksFrom < LastColumn);
 
     for (int c = 1; c <= LastColumn; ++c) {
         const Cell& cell = want[c - 1];

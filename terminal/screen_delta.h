@@ -17,6 +17,8 @@
 #include <string>
 #include <string_view>
 
+#include "terminal/ansi_parser.h"
+
 class ScreenDelta {
 public:
     ScreenDelta() { Forget(); }
@@ -55,21 +57,17 @@ private:
 
     static bool ShowAlike(const Cell& a, const Cell& b);
     bool FitsColours(const Cell& want) const;
-    void Byte(char c, std::string& out);
+    void Act(const AnsiAction& action, std::string& out);
     void Control(char c, std::string& out);
-    void Sequence(std::string_view seq, std::string& out);
-    struct Numbers {
-        std::array<int, 16> at;
-        int count = 0;
-        bool Read(std::string_view params);
-    };
-    void Rendition(const Numbers& numbers, std::string_view seq, std::string& out);
-    void EraseLine(const Numbers& numbers, std::string_view seq, std::string& out);
+    void Rendition(const AnsiAction& action, std::string& out);
+    void EraseDisplay(const AnsiAction& action, std::string& out);
+    void EraseLine(const AnsiAction& action, std::string& out);
     void PassUnknown(std::string_view seq, std::string& out);
     void Draw(char c, std::string& out);
     size_t DrawRun(std::string_view text);
     void DrawLive(char c, std::string& out);
     bool InModel(const Cursor& at) const;
+    static bool MayScroll(const Cursor& at);
 
     void PlaceCursor(std::string& out);
     void PlaceAll(std::string& out);
@@ -95,5 +93,7 @@ private:
     size_t producedBefore = 0, callStart = 0;
     size_t Produced(const std::string& out) const;
     Attributes terminal, asked; // colours: of the terminal, of the stream
-    std::string partial;        // an escape sequence not yet complete
+    AnsiParser parser;          // holds a sequence not yet complete
+    AnsiAction action;          // the parser's last, its storage kept
+    bool passingThrough = false;  // the terminal is inside a sequence passed on
 };

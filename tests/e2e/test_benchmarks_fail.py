@@ -23,6 +23,35 @@ kept = [lines[i:i + 4] for i in range(0, len(lines), 4) if lines[i] != today]
 open('REMIND.DAT', 'wb').write(b''.join(b'\r\n'.join(r) + b'\r\n' for r in kept))
 '''
 
+# Draws just what the benchmarks wait for on the way to the message field
+# of a new reminder, on NORVX_COM1; then echoes each key with a colour pair
+# in front ("colour") or spins ("spin").
+FIELD_DOOR = r'''#!/usr/bin/python3
+import os, sys, tty
+fd = os.open(os.environ['NORVX_COM1'], os.O_RDWR | os.O_NOCTTY)
+tty.setraw(fd)
+def at(row, col, text):
+    os.write(fd, b'\x1b[%d;%dH' % (row, col) + text)
+for row, col, text in ((23, 20, b'>> Press (ENTER) to continue <<'),
+                       (11, 22, b'5) Change language'), (6, 10, b'Enter a reminder for:')):
+    os.write(fd, b'\x1b[2J')
+    at(row, col, text)
+    os.read(fd, 1)
+for row, length in ((3, 2), (4, 2), (5, 4)):
+    at(row, 65, b'-' * length)
+    for _ in range(length):
+        os.read(fd, 1)
+at(11, 9, b'-' * 61)
+at(11, 9, b'')
+while True:
+    key = os.read(fd, 1)
+    if sys.argv[1] == 'spin':
+        os.write(fd, key)
+        while True:
+            pass
+    os.write(fd, b'\x1b[1;37;44m' + key)
+'''
+
 # Says the word the door's prompt holds and ends.
 CONTINUE_DOOR = "#!/bin/sh\nprintf 'Press (ENTER) to continue \\n'\n"
 
@@ -61,6 +90,18 @@ class BrokenProgramFailsTheBenchmark(unittest.TestCase):
     def test_a_door_that_only_says_continue(self):
         self.fails(self.bench('door_start.py'), 'ended before its title screen',
                    NORVX_BENCH_DOOR=self.program('norvx', CONTINUE_DOOR))
+
+    def field_door(self, mode):
+        return self.program('norvx_' + mode, FIELD_DOOR.replace('sys.argv[1]', repr(mode)))
+
+    def test_a_door_that_echoes_more_than_the_key(self):
+        self.fails(self.bench('key_echo_latency.py') + ['--line', 'pty'],
+                   "echoed b'\\x1b[1;37;44ma', not b'a'",
+                   NORVX_BENCH_DOOR=self.field_door('colour'))
+
+    def test_a_door_that_spins_at_its_field(self):
+        self.fails(self.bench('idle_cpu.py') + ['--line', 'pty'], 'is not asleep',
+                   NORVX_BENCH_DOOR=self.field_door('spin'))
 
     def test_a_loader_that_reads_nothing(self):
         broken = os.path.join(build_dir(), 'bench', 'bench_language_load_broken')

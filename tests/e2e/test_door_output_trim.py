@@ -1,8 +1,9 @@
 """The trimmed output against the literal one (NORVX_LITERAL_OUTPUT=1): two
 doors side by side get the same keys, and at every stop their callers'
 screens must agree cell for cell (character, colours, bold, blink; a blank
-shows only its background) and in the cursor, while the trimmed one sends fewer bytes and echoes a key in
-one byte."""
+shows its background and its blink, a bright background on a terminal with
+iCE colours) and in the cursor, while the trimmed one sends fewer bytes and
+echoes a key in one byte."""
 
 import os
 import select
@@ -20,9 +21,10 @@ CLOCK = '@2026-03-05 21:10:00'
 
 
 def looks(char):
-    """What a cell shows: a blank only its background, which on a PC
-    terminal is black where nothing set it."""
-    return (' ', _bg_number(char)) if char.data == ' ' else tuple(char)
+    """What a cell shows: a blank its background, which on a PC terminal is
+    black where nothing set it, and its blink (iCE colours; the harness
+    keeps blink in pyte's strikethrough slot)."""
+    return (' ', _bg_number(char), char.strikethrough) if char.data == ' ' else tuple(char)
 
 
 def screen(side):

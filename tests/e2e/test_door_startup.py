@@ -4,6 +4,7 @@ languages the door refuses before it shows anything."""
 import os
 import re
 import sys
+import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
@@ -68,6 +69,24 @@ class Start(unittest.TestCase):
         # Drawn ahead and kept, or drawn after a late answer: the same
         # screen, the cursor in the same place.
         self.assertEqual(screens[0], screens[1])
+
+    def test_late_answers_to_the_terminal_query_are_never_keys(self):
+        # A terminal 2-4 s late: its first answer comes during the second
+        # attempt, its second one at the title; neither is a key.
+        self.s.configure()
+        d = self.s.start(faketime='@2026-03-05 21:10:00 x5', answer_dsr=False)
+        self.addCleanup(d.close)
+        c = d.caller
+        c.wait_raw(b'\x1b[6n', start=c.wait_raw(b'\x1b[6n') + 1)
+        c.send('\x1b[1;1R')
+        c.wait_for('to continue', row=23)
+        c.send('\x1b[23;58R')
+        time.sleep(0.4)  # two door seconds: a key would have left the title by now
+        self.assertIn('to continue', c.text(23))
+        self.assertEqual(c.text(4)[30:48].strip('\u2502 '), 'NORVEX')
+        c.send('\x1b[12;40Rx')  # the title waits for this real key
+        c.wait_for(') Change language', row=11)
+        self.assertEqual(leave(d), 0)
 
     def test_good_user_line_off_empty_or_missing(self):
         self.s.write('GOODUSER.TXT', ['not shown'])

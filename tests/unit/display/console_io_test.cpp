@@ -31,6 +31,26 @@ TEST_F(DisplayTest, PollKeyInDirectModeKeepsStars) {
     EXPECT_EQ(KeyBuffer, "");
 }
 
+// A terminal's answer to the ANSI query is never a key, whenever it comes;
+// key sequences that only look alike still are.
+TEST_F(DisplayTest, PollKeyNeverTakesACursorReport) {
+    const std::pair<std::string, std::string> table[] = {
+        {"\x1b[12;40R", ""}, {"\x1b[1;1R", ""}, {"\x1b[125;132R", ""},
+        {"\x1b[1;2R", ""},   // Shift-F3 of xterm, the same bytes: no key of the door
+        {"\x1b[R", "\x1b[R"}, {"\x1b[12R", "\x1b[12R"}, {"\x1b[;5R", "\x1b[;5R"},
+        {"\x1b[1;2;3R", "\x1b[1;2;3R"}, {"\x1b[A", "\x1b[A"}, {"\x1b[12;40H", "\x1b[12;40H"}};
+    for (const auto& [bytes, key] : table) {
+        SCOPED_TRACE(bytes.substr(1));
+        line->input = bytes + "x";
+        std::string keys;
+        for (int i = 0; i < 2; ++i) {
+            PollKey();
+            keys += "[" + KeyBuffer + "]";
+        }
+        EXPECT_EQ(keys, "[" + key + "][x]");
+    }
+}
+
 TEST_F(DisplayTest, PollKeyInLocalModeNeverTouchesTheLine) {
     DoorState.LocalMode = 1;
     line->input = "r";

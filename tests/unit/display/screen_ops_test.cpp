@@ -20,7 +20,7 @@ TEST_F(DisplayTest, ClearScreenOnBothSides) {
     Sent();
     int16_t colour = 12;
     ClearScreen(colour);
-    EXPECT_EQ(Sent(), E + "[1;37;41m" + E + "[2J");
+    EXPECT_EQ(Sent(), E + "[0m" + E + "[1;37;41m" + E + "[2J");  // from plain colours
     EXPECT_EQ(DoorState.CursorRow, 1);
     EXPECT_EQ(DoorState.CursorCol, 1);
     EXPECT_EQ(ScreenGetCell(5, 5), (ScreenCell{' ', 0x4F}));
@@ -53,8 +53,9 @@ TEST_F(DisplayTest, NewLinesAtRow23ScrollsTheSessionOnly) {
     NewLines(1);
     EXPECT_EQ(DoorState.CursorRow, 23);
     // One more line end for the caller, on his bottom row so that a
-    // 25-row terminal scrolls too.
-    EXPECT_EQ(Sent(), "\r\n" + E + "[25;1H\r\n");
+    // 25-row terminal scrolls too; then back to row 23, with the sysop's.
+    const std::string scroll = "\r\n" + E + "[25;1H\r\n" + E + "[23;1H";
+    EXPECT_EQ(Sent(), scroll);
     EXPECT_EQ(PageText(22, 1, 4), "last");
     EXPECT_EQ(PageText(1, 1, 5), "     ");
     EXPECT_EQ(ScreenGetCell(24, 1).ch, 'S');
@@ -66,11 +67,11 @@ TEST_F(DisplayTest, NewLinesAtRow23ScrollsTheSessionOnly) {
     NewLines(1);
     EXPECT_EQ(Sent(), "\r\n");
     PollKey();
-    NewLines(1);
-    EXPECT_EQ(Sent(), "\r\n" + E + "[25;1H\r\n");
+    NewLines(2);
+    EXPECT_EQ(Sent(), scroll + scroll);
     PollKey();
     NewLines(1);
-    EXPECT_EQ(Sent(), "\r\n" + E + "[25;1H\r\n");
+    EXPECT_EQ(Sent(), scroll);
 
     DoorState.AnsiEnabled = 0;  // a plain terminal gets no positioning
     NewLines(1);

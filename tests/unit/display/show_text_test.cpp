@@ -169,6 +169,24 @@ TEST_F(DisplayTest, LocalPageGetsCellsAndColours) {
     EXPECT_EQ(ScreenGetCell(7, 1).attr, 0xA6);  // blinking brown on green
 }
 
+// The sysop's page begins each text in the colours the caller's terminal
+// is left in: a clear's bright white pair, else the last text's "[0m".
+TEST_F(DisplayTest, LocalPageBeginsEachTextInTheCallersColours) {
+    SessionInfo.ColorWanted = 0;  // ANSI on, colour off
+    ClearScreen(0);
+    ShowText("first", 14, 1, 0, 0, 2, 1, 0, 0, 0, 0);
+    ShowText("then", 14, 1, 0, 0, 3, 1, 0, 0, 0, 0);
+    EXPECT_EQ(ScreenGetCell(2, 1).attr, 0x0F);
+    EXPECT_EQ(ScreenGetCell(3, 1).attr, 0x07);  // grey, as the caller sees it
+
+    SessionInfo.ColorWanted = -1;
+    ClearScreen(0);
+    ShowText("dark", 6, 0, 1, 0, 4, 1, 0, 0, 0, 0);  // "[5;33;40m" sets no boldness
+    ShowText("dark", 6, 0, 1, 0, 5, 1, 0, 0, 0, 0);
+    EXPECT_EQ(ScreenGetCell(4, 1).attr, 0x8E);
+    EXPECT_EQ(ScreenGetCell(5, 1).attr, 0x86);
+}
+
 TEST_F(DisplayTest, PlainLocalCopyOnlyMovesTheCursor) {
     DoorState.AnsiEnabled = 0;
     ShowText("^A^ b", 14, 1, 0, 0, 4, 20, 0, 0, 0, 1);

@@ -64,7 +64,20 @@ TEST_F(InputTest, BackspaceOnBothSides) {
     Field(0, 0);
     EXPECT_EQ(KeyBuffer, "aX");
     EXPECT_EQ(PageText(3, 1, 3), "aX ");
-    EXPECT_NE(line->sent.find("\b \b"), std::string::npos);
+    EXPECT_EQ(ScreenGetCell(3, 3).attr, 0x1E);
+    // The echo ends in "[0m": the blank is drawn in the field's colours.
+    EXPECT_NE(line->sent.find("\x1b[1;33;44m\b \b"), std::string::npos);
+    for (auto [ansi, colour] : {std::pair{-1, 0}, {0, -1}}) {
+        DoorState.AnsiEnabled = static_cast<int16_t>(ansi);
+        SessionInfo.ColorWanted = static_cast<int16_t>(colour);
+        line->sent.clear();
+        line->input = "a\b\r";
+        Field(0, 0);
+        EXPECT_EQ(line->sent.find('\x1b' + std::string("[1;33")), std::string::npos);
+        EXPECT_NE(line->sent.find("\b \b"), std::string::npos);
+    }
+    DoorState.AnsiEnabled = -1;
+    SessionInfo.ColorWanted = -1;
 
     line->input = "\b\bq\r";
     Field(0, 0);

@@ -187,18 +187,48 @@ TEST_F(AnsiScreen, DirectCellAccessOutsideThePageIsIgnored) {
     for (int r = 1; r <= ScreenRows; ++r) EXPECT_EQ(RowText(r), std::string(80, ' '));
 }
 
-TEST(AnsiParser, ReturnsActionsOnly) {
+TEST(AnsiParser, ReturnsActionsWithTheBytesTheyCameFrom) {
     AnsiParser parser;
     std::vector<AnsiAction> out;
-    for (char c : std::string("\x1b[12;34Hq\x1b[1;5m"))
-        AnsiFeed(parser, uint8_t(c), out);
-    ASSERT_EQ(out.size(), 3u);
+    const std::string stream = "\x1b[12;34Hq\x1b[1;5m\x1b[?25l\x1b(B\x1b[3\r3m\x1b[1\x1b[2J";
+    for (char c : stream) {
+        AnsiAction action;
+        if (AnsiFeed(parser, uint8_t(c), action)) out.push_back(action);
+    }
+    ASSERT_EQ(out.size(), 8u);
     EXPECT_EQ(out[0].kind, AnsiAction::CursorTo);
     EXPECT_EQ(out[0].params, (std::vector<int>{12, 34}));
+    EXPECT_EQ(out[0].bytes, "\x1b[12;34H");
     EXPECT_EQ(out[1].kind, AnsiAction::Print);
     EXPECT_EQ(out[1].ch, 'q');
     EXPECT_EQ(out[2].kind, AnsiAction::Sgr);
     EXPECT_EQ(out[2].params, (std::vector<int>{1, 5}));
+    EXPECT_EQ(out[3].kind, AnsiAction::Unknown);
+    EXPECT_EQ(out[3].bytes, "\x1b[?25l");
+    EXPECT_EQ(out[4].kind, AnsiAction::Unknown);
+    EXPECT_EQ(out[4].bytes, "\x1b(B");
+    // A control inside a sequence acts at once; the sequence goes on.
+    EXPECT_EQ(out[5].kind, AnsiAction::CarriageReturn);
+    EXPECT_EQ(out[6].bytes, "\x1b[33m");
+    // An escape abandons the sequence it interrupts.
+    EXPECT_EQ(out[7].bytes, "\x1b[2J");
+}
+
+// A runaway sequence is handed out as it comes, to its end, so that a
+// terminal given its start gets the rest before anything else.
+TEST(AnsiParser, ASequenceTooLongToHoldIsHandedOutToItsEnd) {
+    AnsiParser parser;
+    std::string handed;
+    const std::string stream = "\x1b[" + std::string(200, '1') + "\nm" + "x";
+    for (char c : stream) {
+        AnsiAction action;
+        if (AnsiFeed(parser, uint8_t(c), action) && action.kind != AnsiAction::Print) {
+            EXPECT_TRUE(AnsiHandingOut(parser) || action.bytes == "m");
+            handed += action.bytes;
+        }
+    }
+    EXPECT_EQ(handed, stream.substr(0, stream.size() - 1));
+    EXPECT_FALSE(AnsiHandingOut(parser));
 }
 
 }  // namespace

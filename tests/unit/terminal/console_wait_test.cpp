@@ -82,6 +82,18 @@ TEST_F(SysopConsole, InjectedKeysComeFirst) {
     EXPECT_EQ(NextKey(), "q");
 }
 
+// What the sysop typed before a shell does not run on into what he types
+// after it: half a sequence is dropped, not finished by the next key.
+TEST_F(SysopConsole, HalfASequenceBeforeAShellIsDroppedAfterIt) {
+    ASSERT_EQ(write(master, "\x1b[1;", 4), 4);
+    EXPECT_TRUE(ConsoleKeyWaiting());  // read, and waiting for its end
+    ConsoleSuspend();
+    ConsoleResume();
+    ASSERT_EQ(write(master, "5D", 2), 2);
+    EXPECT_EQ(NextKey(), "5");
+    EXPECT_EQ(NextKey(), "D");
+}
+
 TEST_F(SysopConsole, TerminalIsRawWhileOpenAndGivenBackAtClose) {
     termios now{};
     tcgetattr(slave, &now);

@@ -71,7 +71,7 @@ TEST_F(LineOutput, TrimmedAndOutsideASessionAndAfterTheEnd) {
     EXPECT_EQ(writes[0], Echo);
 
     LineOutputBegin({.trim = true});
-    LineOutputSend(Echo);
+    LineOutputSend(E + "[0m" + Echo);  // the host's colours are not known until a reset
     LineOutputFlush();
     LineOutputSend(E + "[11;11f" + E + "[1;37;44ma" + E + "[0m");
     LineOutputFlush();
@@ -94,7 +94,7 @@ TEST_F(LineOutput, AProvisionalScreenLeavesOnlyWhenKept) {
         LineOutputBegin({.trim = false});
         LineOutputProvisional({.trim = true});
         for (int i = 0; i < 40; ++i) LineOutputSend(std::string(1000, 'x'));
-        LineOutputSend(Echo);
+        LineOutputSend(E + "[0m" + Echo);
         LineOutputFlush();
         EXPECT_TRUE(writes.empty());
         if (kept) LineOutputKeep();

@@ -5,132 +5,11 @@
 #include <vector>
 
 #include "terminal/screen_delta.h"
+#include "tests/reference/bbs_terminal.h"
 
 namespace {
 
 const std::string E = "\x1b";
-
-// A small reference terminal: positions, SGR, erase (in the colours of the
-// moment), CR, LF with scrolling, BS, cursor forward. Two kinds of wrap at
-// the last column: at the next character (xterm) or at once (ANSI.SYS,
-// which also homes the cursor on clearing the screen).
-struct Terminal {
-    struct Cell {
-        char ch = ' ';
-        int fg = -1, bg = -1;
-        bool bold = false, blink = false;
-    };
-    int rows;
-    bool wrapAtOnce;
-    std::vector<std::array<Cell, 80>> cells;
-    int row = 1, col = 1;
-    bool wrapPending = false;
-    std::array<int, 2> saved{1, 1};
-    Cell pen;
-
-    Terminal(int rowCount, bool atOnce) : rows(rowCount), wrapAtOnce(atOnce), cells(rowCount) {}
-
-    void LineFeed() {
-        if (row < rows) {
-            ++row;
-            return;
-        }
-        cells.erase(cells.begin());
-        cells.emplace_back();
-        cells.back().fill(Blank());
-    }
-    Cell Blank() const {
-        Cell b = pen;
-        b.ch = ' ';
-        return b;
-    }
-    void Sgr(const std::vector<int>& params) {
-        for (int n : params) {
-            if (n == 0) pen = Cell{};
-            else if (n == 1) pen.bold = true;
-            else if (n == 5) pen.blink = true;
-            else if (n == 22) pen.bold = false;
-            else if (n == 25) pen.blink = false;
-            else if (n >= 30 && n <= 37) pen.fg = n - 30;
-            else if (n == 39) pen.fg = -1;
-            else if (n >= 40 && n <= 47) pen.bg = n - 40;
-            else if (n == 49) pen.bg = -1;
-        }
-    }
-    void Csi(const std::vector<int>& p, char final) {
-        const int first = p[0];
-        wrapPending = false;
-        switch (final) {
-            case 'H':
-            case 'f':
-                row = std::clamp(first, 1, rows);
-                col = std::clamp(p.size() > 1 ? p[1] : 1, 1, 80);
-                break;
-            case 'm': Sgr(p); break;
-            case 's': saved = {row, col}; break;
-            case 'u': row = saved[0], col = saved[1]; break;
-            case 'C': col = std::min(80, col + std::max(1, first)); break;
-            case 'J':
-                for (auto& r : cells) r.fill(Blank());
-                if (wrapAtOnce) row = col = 1;
-                break;
-            case 'K':
-                for (int c = col; c <= 80; ++c) cells[row - 1][c - 1] = Blank();
-                break;
-        }
-    }
-    void Feed(const std::string& bytes) {
-        for (size_t i = 0; i < bytes.size(); ++i) {
-            const char ch = bytes[i];
-            if (ch == '\x1b' && i + 1 < bytes.size() && bytes[i + 1] == '[') {
-                std::vector<int> p(1, 0);
-                size_t j = i + 2;
-                for (; j < bytes.size() && !(bytes[j] >= 0x40 && bytes[j] <= 0x7e); ++j) {
-                    if (bytes[j] == ';') p.push_back(0);
-                    else p.back() = p.back() * 10 + (bytes[j] - '0');
-                }
-                Csi(p, bytes[j]);
-                i = j;
-            } else if (ch == '\r') {
-                col = 1;
-                wrapPending = false;
-            } else if (ch == '\n') {
-                LineFeed();
-            } else if (ch == '\b') {
-                if (wrapPending) wrapPending = false;
-                else if (col > 1) --col;
-            } else if (ch == '\a') {
-            } else {
-                if (wrapPending) {
-                    wrapPending = false;
-                    col = 1;
-                    LineFeed();
-                }
-                Cell c = pen;
-                c.ch = ch;
-                cells[row - 1][col - 1] = c;
-                if (col < 80) ++col;
-                else if (wrapAtOnce) {
-                    col = 1;
-                    LineFeed();
-                } else {
-                    wrapPending = true;
-                }
-            }
-        }
-    }
-    // What the caller sees: a blank shows only its background.
-    std::string Looks() const {
-        std::string s;
-        for (const auto& r : cells)
-            for (const Cell& c : r) {
-                s += c.ch;
-                s += char('a' + c.bg + 1);
-                if (c.ch != ' ') s += std::string{char('a' + c.fg + 1), char('0' + c.bold), char('0' + c.blink)};
-            }
-        return s + "@" + std::to_string(row) + "," + std::to_string(col);
-    }
-};
 
 std::string Trimmed(const std::vector<std::string>& writes) {
     ScreenDelta delta;
@@ -184,15 +63,15 @@ TEST(ScreenDelta, EveryStreamDrawsTheSameScreenOnEveryTerminalKind) {
         std::string literal;
         for (const std::string& w : stream.writes) literal += w;
         const std::string trimmed = Trimmed(stream.writes);
-        for (int rows : {24, 25})
-            for (bool atOnce : {false, true}) {
-                SCOPED_TRACE(std::string(stream.what) + ", " + std::to_string(rows) + " rows" +
-                             (atOnce ? ", wrap at once" : ""));
-                Terminal a(rows, atOnce), b(rows, atOnce);
-                a.Feed(literal);
-                b.Feed(trimmed);
-                EXPECT_EQ(a.Looks(), b.Looks());
-            }
+        for (const BbsTerminalKind& kind : EveryBbsTerminalKind()) {
+            SCOPED_TRACE(std::string(stream.what) + ", " + std::to_string(kind.rows) + " rows" +
+                         (kind.wrapAtOnce ? ", wrap at once" : "") +
+                         (kind.homesOnClear ? ", homes on clear" : ""));
+            BbsTerminal a(kind), b(kind);
+            a.Feed(literal);
+            b.Feed(trimmed);
+            EXPECT_EQ(a.Looks(), b.Looks()) << BbsTerminal::Differences(a.Looks(), b.Looks());
+        }
         EXPECT_LE(trimmed.size(), literal.size()) << stream.what;
     }
 }
