@@ -92,7 +92,7 @@ void RunDoor(int argc, char** argv) {
     StartDoorSession(argc, argv);
     const bool titleDrawn =
         DetectTerminal({.meanwhile = ReadStartupLanguage, .drawAhead = DrawTitleAhead});
-    DoorState.HighAsciiAllowed = 1;
+    DoorState.HighAsciiAllowed = true;
     SetErrorLocation(0);
     LoadStartupLanguage();
     // An error report before the title is kept ends the session with

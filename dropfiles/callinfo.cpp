@@ -34,7 +34,7 @@ std::string CodeOfSpeed(const std::string& speed) {
 
 void TakeSpeedCode(const std::string& v, DropFileState& state) {
     SessionInfo.ConnectSpeed = SpeedOfCode(v);
-    if (SessionInfo.ConnectSpeed == "LOCAL") state.LocalMode = 1;
+    if (SessionInfo.ConnectSpeed == "LOCAL") state.LocalMode = true;
 }
 
 void TakeGraphics(const std::string& v, DropFileState&) {
@@ -58,7 +58,7 @@ void TakeLocalWord(const std::string& v, DropFileState& state) {
     SessionInfo.CallInfoLine28 = v;
     if (UpperCase(v) == "LOCAL") {
         SessionInfo.ConnectSpeed = "LOCAL";
-        state.LocalMode = 1;
+        state.LocalMode = true;
     }
 }
 

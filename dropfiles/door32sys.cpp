@@ -51,7 +51,7 @@ void TakeEmulation(const std::string& text, SessionInfoRecord& s, Door32Line& li
     if (s.GraphicsText.empty()) s.GraphicsText = UpperCase(text);
     s.ColorWanted = emulation > EmulationAscii && emulation <= 4 ? -1 : 0;
     // Avatar terminals need not take ANSI: the terminal test decides there.
-    line.ansiEnabled = s.ColorWanted != 0 && emulation != EmulationAvatar ? -1 : 0;
+    line.ansiEnabled = s.ColorWanted != 0 && emulation != EmulationAvatar;
 }
 
 }  // namespace

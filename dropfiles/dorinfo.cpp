@@ -63,7 +63,7 @@ DropFileResult ReadDorinfoDef(DropFileState& state, DropFileKept& kept) {
     const DropFileResult read = ReadTextDropFile(DorinfoFormat, s.DropFilePath, state, kept.lines);
     if (!read.Ok()) return read;
     ApplyPortRule(state);
-    if (s.ComPort != 0) state.LocalMode = 0;
+    if (s.ComPort != 0) state.LocalMode = false;
     s.Node = NodeFromFileName(s.DropFilePath);
     s.LocalDisplay = -1;
     s.PortSpeed = s.ConnectSpeed;
@@ -78,7 +78,7 @@ DropFileResult WriteDorinfoDef(const DropFileState& state, const DropFileKept& k
     std::vector<std::string> lines = {
         "",
         TrimmedLine(s.SystemName), s.DorinfoSysopFirst, s.DorinfoSysopLast,
-        state.LocalMode == 1 ? "COM0" : s.ComPortText, s.DorinfoSpeedText, s.DoorSysLine40,
+        state.LocalMode ? "COM0" : s.ComPortText, s.DorinfoSpeedText, s.DoorSysLine40,
         s.FirstName, s.LastName, s.City, s.GraphicsText,
         LevelLine(s.SecurityLevel, kept.lines[11]), SignBlankNumber(s.MinutesLeft),
     };

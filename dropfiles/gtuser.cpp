@@ -51,7 +51,7 @@ void TakeSpeeds(const std::string& token, DropFileState& state) {
     }
     if (token.find("LOCAL") != std::string::npos) {
         s.ConnectSpeed = "LOCAL";
-        state.LocalMode = 1;
+        state.LocalMode = true;
     }
 }
 

@@ -22,7 +22,7 @@ void TakeSpeed(const std::string& v, DropFileState&) {
 void TakeAnsi(const std::string& v, DropFileState& state) {
     SessionInfo.SfDoorsLine10 = v;
     if (UpperCase(v) == "TRUE") {
-        state.AnsiEnabled = -1;
+        state.AnsiEnabled = true;
         SessionInfo.ColorWanted = -1;
     }
 }

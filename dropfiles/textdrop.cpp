@@ -136,7 +136,7 @@ void ApplyPortRule(DropFileState& state) {
     if (SessionInfo.ComPort < 1 || SessionInfo.ComPort > 15) {
         SessionInfo.ComPort = 0;
         SessionInfo.ConnectSpeed = "LOCAL";
-        state.LocalMode = 1;
+        state.LocalMode = true;
     }
 }
 

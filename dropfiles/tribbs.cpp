@@ -21,7 +21,7 @@ void TakeExpertMode(const std::string& v, DropFileState&) {
 }
 
 void TakeAnsi(const std::string& v, DropFileState& state) {
-    state.AnsiEnabled = YesFlag(TrimmedLine(v));
+    state.AnsiEnabled = TrimmedLine(v) == "Y";
 }
 
 void TakeSpeed(const std::string& v, DropFileState&) {
@@ -85,7 +85,7 @@ DropFileResult WriteTriBbsSys(const DropFileState& state, const DropFileKept& ke
         "",
         NumberLine16(s.UserRecord, r[1]), s.FullName, s.Password,
         NumberLine32(s.SecurityLevel, r[4]), s.ExpertMode,
-        state.AnsiEnabled == -1 ? "Y" : "N",
+        state.AnsiEnabled ? "Y" : "N",
         std::to_string(s.MinutesLeft), s.VoicePhone, s.City, s.BirthDate,
         NumberLine16(s.Node, r[11]), NumberLine16(s.ComPort, r[12]),
         ZeroWhenLocal(s.ConnectSpeed), ZeroWhenLocal(s.PortSpeed), s.TriBbsLine15,

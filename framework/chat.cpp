@@ -14,7 +14,7 @@ int16_t ChatStartMinute = 0;
 }  // namespace
 
 int16_t ChatMinutesSoFar(int16_t nowMinute) {
-    return DoorState.InChat == 1 ? MinutesBetween(ChatStartMinute, nowMinute) : 0;
+    return DoorState.InChat ? MinutesBetween(ChatStartMinute, nowMinute) : 0;
 }
 
 void SysopChat() {
@@ -30,7 +30,7 @@ void SysopChat() {
     ShowText("Sysop CHAT active at " + ClockHoursMinutes(), Colour::White, Colour::Black,
              0, 0, 1, 1, 1, 0, 0, 0);
     ChatStartMinute = MinuteOfDay();
-    DoorState.InChat = 1;
+    DoorState.InChat = true;
     DoorState.CursorRow = 3;
     DoorState.CursorCol = 1;
     FieldAnswer line;
@@ -44,7 +44,7 @@ void SysopChat() {
     ShowText("Sysop CHAT ended at " + ClockHoursMinutes(), Colour::White, Colour::Black,
              0, 0, 0, 0, 1, 0, 0, 0);
     const int16_t chatMinutes = MinutesBetween(ChatStartMinute, MinuteOfDay());
-    DoorState.InChat = 0;
+    DoorState.InChat = false;
     DoorState.TimeAdjust = static_cast<int16_t>(std::max(DoorState.TimeAdjust - chatMinutes, -32768));
     DrawStatusLine();
 

@@ -21,7 +21,7 @@ bool InReopenWindow(int32_t idle) {
 // caller), so there only the carrier is looked at again.
 void ReopenLine() {
     SerialCarrierWatch(false);
-    if (DoorState.FossilMode == 0) {
+    if (!DoorState.FossilMode) {
         LineOutputFlush();
         SerialLine().Close();
         WaitSeconds(2);
@@ -30,7 +30,7 @@ void ReopenLine() {
     }
     if (SerialCarrierLost()) HandleCarrierLoss();
     SerialCarrierWatch(true);
-    DoorState.LocalMode = 0;
+    DoorState.LocalMode = false;
 }
 
 [[noreturn]] void EndForSilence() {
@@ -81,7 +81,7 @@ void CheckTime(int32_t& lastActivity) {
     if (SessionInfo.MinutesLeft <= 1) EndForTimeLimit();
 
     if (SessionInfo.LocalDisplay != 0) ScreenSetCursor(DoorState.CursorRow, DoorState.CursorCol);
-    // A session without a line (LocalMode 1) has nothing to re-open.
-    const bool remote = SessionInfo.ConnectSpeed != "LOCAL" || DoorState.LocalMode == 0;
-    if (remote && DoorState.LocalMode == 0 && InReopenWindow(idle)) ReopenLine();
+    // A session without a line (LocalMode) has nothing to re-open.
+    const bool remote = SessionInfo.ConnectSpeed != "LOCAL" || !DoorState.LocalMode;
+    if (remote && !DoorState.LocalMode && InReopenWindow(idle)) ReopenLine();
 }

@@ -17,7 +17,7 @@ void ClearToEol(int16_t row, int16_t column, int16_t background) {
         ScreenSetCursor(row, column);
         ScreenConsoleWrite(eraseText);
     }
-    if (DoorState.LocalMode == 0) {
+    if (!DoorState.LocalMode) {
         ShowText("", 0, 0, 0, 0, row, column, 0, 0, 0, 0);
         SendRemote(eraseText);
     }

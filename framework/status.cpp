@@ -63,7 +63,7 @@ void DrawNormalPage() {
     BlankStatusRows();
     int column = PutNode();
     std::string line = "(" + SessionInfo.ConnectSpeed;
-    if (DoorState.LocalMode == 0 && SessionInfo.ErrorCorrected != 0) line += "E";
+    if (!DoorState.LocalMode && SessionInfo.ErrorCorrected != 0) line += "E";
     line += ") " + SessionInfo.FullName;
 
     // A long name gives way to the title, which still ends before the
@@ -86,7 +86,7 @@ void DrawNormalPage() {
     }
     Put(24, 75, SessionInfo.LogonTime, StatusAttr);
 
-    Put(25, 1, DoorState.AnsiEnabled == -1 ? "G" : "A", StatusAttr);
+    Put(25, 1, DoorState.AnsiEnabled ? "G" : "A", StatusAttr);
     Put(25, 3, "(" + SessionInfo.LastCallDate + ")  ", StatusAttr);
     Put(25, 15, "Sec(0)=" + std::to_string(SessionInfo.SecurityLevel), StatusAttr);
     column = Put(25, 27, "Times On=" + TimesOnText(SessionInfo.TimesOn), StatusAttr);
@@ -146,16 +146,16 @@ void DrawStatusLine() {
     if (SessionInfo.LocalDisplay == 0) return;
     DrawNormalPage();
     BackToSession();
-    DoorState.HelpShown = 0;
+    DoorState.HelpShown = false;
 }
 
 void DrawStatusHelp() {
-    if (DoorState.HelpShown != 0) {
-        DoorState.HelpShown = 0;
+    if (DoorState.HelpShown) {
+        DoorState.HelpShown = false;
         DrawStatusLine();
         return;
     }
-    DoorState.HelpShown = 1;
+    DoorState.HelpShown = true;
     if (SessionInfo.LocalDisplay == 0) return;
     DrawHelpPage();
     BackToSession();

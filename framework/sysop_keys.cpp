@@ -39,7 +39,7 @@ void ChangeSecurityLevel(int change) {
 // F3, F4 and F7: the help page shows the new state at once.
 void ToggleHostFlag(int16_t& flag) {
     flag = flag != 0 ? 0 : -1;
-    DoorState.HelpShown = 0;
+    DoorState.HelpShown = false;
     DrawStatusHelp();
 }
 
@@ -74,7 +74,7 @@ bool HandleSysopKey(uint16_t keyCode) {
         case Key::F8: CloseDoor("Y");
         case Key::F9: ToggleLocalDisplay(); return true;
         case Key::F10:
-            if (DoorState.InChat == 1) return false;
+            if (DoorState.InChat) return false;
             SysopChat();
             return true;
         case Key::AltX: return ToggleAfterCallAction("X");

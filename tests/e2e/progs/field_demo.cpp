@@ -41,10 +41,10 @@ void FillSession(const Options& o) {
     DoorTitle = "Field Demo";
     DoorVersion = " 1.0";
     DoorState.BbsName = "Night Owl";
-    DoorState.LocalMode = 0;
-    DoorState.FossilMode = o.fossil ? 1 : 0;
-    DoorState.AnsiEnabled = -1;
-    DoorState.HighAsciiAllowed = 1;
+    DoorState.LocalMode = false;
+    DoorState.FossilMode = o.fossil;
+    DoorState.AnsiEnabled = true;
+    DoorState.HighAsciiAllowed = true;
     SessionInfo.LocalDisplay = -1;
     SessionInfo.ColorWanted = -1;
     SessionInfo.FullName = "Jane Caller";
@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
             std::fprintf(results, "%s\n", got.c_str());
             std::fclose(results);
         }
-        DoorState.MarkupOff = 1;
+        DoorState.MarkupOff = true;
         ShowText("Got [" + got + "]", 10, 0, 0, 0, 0, 0, 1, 0, 0, 0);
         if (got == "quit") CloseDoor("Y");
         if (got == "pause") PressEnter();

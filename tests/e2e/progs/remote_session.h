@@ -14,10 +14,10 @@
 
 inline void OpenRemoteSession(int argc, char** argv) {
     const bool fossil = argc > 1 && std::strcmp(argv[1], "fossil") == 0;
-    DoorState.LocalMode = 0;
-    DoorState.FossilMode = fossil ? 1 : 0;
+    DoorState.LocalMode = false;
+    DoorState.FossilMode = fossil;
     SessionInfo.LocalDisplay = -1;
-    DoorState.AnsiEnabled = -1;
+    DoorState.AnsiEnabled = true;
     SessionInfo.ColorWanted = -1;
     ConsoleOpen(fossil ? ConsoleChoice::ControllingTerminal : ConsoleChoice::OwnTerminal);
     ScreenSetWindow(1, 23);

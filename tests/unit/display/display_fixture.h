@@ -42,7 +42,7 @@ protected:
 
     void SetUp() override {
         DoorState = DoorStateRecord{};
-        DoorState.AnsiEnabled = -1;
+        DoorState.AnsiEnabled = true;
         SessionInfo = SessionInfoRecord{};
         SessionInfo.LocalDisplay = -1;
         SessionInfo.ColorWanted = -1;

@@ -27,7 +27,7 @@ TEST_F(DisplayTest, ClearScreenOnBothSides) {
     EXPECT_EQ(ScreenGetCell(23, 80).attr, 0x4F);
     EXPECT_NE(ScreenGetCell(24, 1).ch, 'S');  // the status line is drawn again
 
-    DoorState.AnsiEnabled = 0;
+    DoorState.AnsiEnabled = false;
     ClearScreen(0);
     EXPECT_EQ(Sent(), "\f");
     EXPECT_EQ(ScreenGetCell(5, 5).ch, ' ');
@@ -73,7 +73,7 @@ TEST_F(DisplayTest, NewLinesAtRow23ScrollsTheSessionOnly) {
     NewLines(1);
     EXPECT_EQ(Sent(), scroll);
 
-    DoorState.AnsiEnabled = 0;  // a plain terminal gets no positioning
+    DoorState.AnsiEnabled = false;  // a plain terminal gets no positioning
     NewLines(1);
     EXPECT_EQ(Sent(), "\r\n\r\n");
 }

@@ -101,7 +101,7 @@ TEST_F(DisplayTest, ShowTextBytesAndCursor) {
         EXPECT_EQ(Sent(), c.bytes);
         EXPECT_EQ(DoorState.CursorRow, c.endRow);
         EXPECT_EQ(DoorState.CursorCol, c.endCol);
-        EXPECT_EQ(DoorState.MarkupOff, 0);
+        EXPECT_FALSE(DoorState.MarkupOff);
     }
 }
 
@@ -138,14 +138,14 @@ TEST_F(DisplayTest, ColumnStopsAt80) {
 }
 
 TEST_F(DisplayTest, RoutingFollowsLocalModeAndLocalDisplay) {
-    DoorState.LocalMode = 1;
+    DoorState.LocalMode = true;
     ShowText("local", 7, 0, 0, 0, 2, 1, 0, 0, 0, 0);
     EXPECT_EQ(line->calls, 0);
     EXPECT_EQ(PageText(2, 1, 5), "local");
 
     // The page is kept with the local display off too: the sysop's
     // terminal shows it blank.
-    DoorState.LocalMode = 0;
+    DoorState.LocalMode = false;
     SessionInfo.LocalDisplay = 0;
     ShowText("remote", 7, 0, 0, 0, 3, 1, 0, 0, 0, 0);
     EXPECT_NE(Sent().find("remote"), std::string::npos);
@@ -188,7 +188,7 @@ TEST_F(DisplayTest, LocalPageBeginsEachTextInTheCallersColours) {
 }
 
 TEST_F(DisplayTest, PlainLocalCopyOnlyMovesTheCursor) {
-    DoorState.AnsiEnabled = 0;
+    DoorState.AnsiEnabled = false;
     ShowText("^A^ b", 14, 1, 0, 0, 4, 20, 0, 0, 0, 1);
     EXPECT_EQ(PageText(4, 20, 3), "A b");
     EXPECT_EQ(ScreenGetCell(4, 20).attr, ScreenGetCell(4, 22).attr);

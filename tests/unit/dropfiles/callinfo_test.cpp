@@ -60,7 +60,7 @@ TEST_F(CallInfo, FullFileFieldByField) {
     EXPECT_EQ(s.Node, 3);
     EXPECT_EQ(s.CallInfoLine36, "line 36");
     EXPECT_EQ(s.LocalDisplay, -1);
-    EXPECT_EQ(state.LocalMode, 0);
+    EXPECT_FALSE(state.LocalMode);
 }
 
 TEST_F(CallInfo, SpeedsPortsAndNodes) {
@@ -68,7 +68,7 @@ TEST_F(CallInfo, SpeedsPortsAndNodes) {
         int line;
         std::string text;
         std::string speed;
-        int16_t localMode;
+        bool localMode;
         int16_t node;
     };
     const Case cases[] = {

@@ -20,7 +20,7 @@ TEST(Door32Sys, TelnetCallerFillsTheRecord) {
     EXPECT_EQ(line.type, Door32CommType::Telnet);
     EXPECT_EQ(line.handle, 7);
     EXPECT_EQ(line.bbsSoftware, "Mystic 1.12");
-    EXPECT_EQ(line.ansiEnabled, -1);
+    EXPECT_TRUE(line.ansiEnabled);
     EXPECT_EQ(s.ConnectSpeed, "38400");
     EXPECT_EQ(s.PortSpeed, "38400");
     EXPECT_EQ(s.ComPort, 1);
@@ -73,12 +73,13 @@ TEST(Door32Sys, CommTypeDecidesLocalOrRemote) {
 TEST(Door32Sys, EmulationAndShortOrHostileFiles) {
     struct Case {
         std::string emulation;
-        int16_t colour, ansi;
+        int16_t colour;
+        bool ansi;
         std::string graphics;
     };
-    for (const Case& c : {Case{"0", 0, 0, "ASCII"}, Case{"1", -1, -1, "ANSI"},
-                          Case{"2", -1, 0, "AVATAR"}, Case{"3", -1, -1, "RIP"},
-                          Case{"4", -1, -1, "MAXGFX"}, Case{"9", 0, 0, "9"}}) {
+    for (const Case& c : {Case{"0", 0, false, "ASCII"}, Case{"1", -1, true, "ANSI"},
+                          Case{"2", -1, false, "AVATAR"}, Case{"3", -1, true, "RIP"},
+                          Case{"4", -1, true, "MAXGFX"}, Case{"9", 0, false, "9"}}) {
         SCOPED_TRACE(c.emulation);
         SessionInfoRecord s;
         std::vector<std::string> lines = Door32("2", "3");

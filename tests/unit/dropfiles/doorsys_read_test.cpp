@@ -22,7 +22,7 @@ TEST_F(DoorSysRead, FullFileFieldByField) {
     EXPECT_EQ(s.ComPort, 2);
     EXPECT_EQ(s.BaudText, "19200");
     EXPECT_EQ(s.ConnectSpeed, "19200");
-    EXPECT_EQ(state.LocalMode, 0);
+    EXPECT_FALSE(state.LocalMode);
     EXPECT_EQ(s.DataBits, 8);
     EXPECT_EQ(s.Node, 3);
     EXPECT_EQ(s.PortSpeed, "38400");
@@ -128,7 +128,7 @@ TEST_F(DoorSysRead, LocalLogOn) {
         EXPECT_EQ(SessionInfo.ComPort, 0) << first;
         EXPECT_EQ(SessionInfo.ConnectSpeed, "LOCAL") << first;
         EXPECT_EQ(SessionInfo.BaudText, "0") << first;
-        EXPECT_EQ(state.LocalMode, 1) << first;
+        EXPECT_TRUE(state.LocalMode) << first;
     }
 }
 

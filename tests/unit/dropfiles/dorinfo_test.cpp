@@ -41,7 +41,7 @@ TEST_F(Dorinfo, FullFileFieldByField) {
     EXPECT_EQ(s.TimesOn, 1);
     EXPECT_EQ(s.LastCallDate, "01-01-80");
     EXPECT_EQ(s.LogonTime.size(), 5u);
-    EXPECT_EQ(state.LocalMode, 0);
+    EXPECT_FALSE(state.LocalMode);
 }
 
 TEST_F(Dorinfo, NodeFromTheFileName) {
@@ -62,7 +62,8 @@ TEST_F(Dorinfo, SingleLines) {
         int line;
         std::string text;
         std::string speed;
-        int16_t comPort, colorWanted, localMode;
+        int16_t comPort, colorWanted;
+        bool localMode;
     };
     const Case cases[] = {
         {4, "COM0", "LOCAL", 0, -1, 1},

@@ -46,7 +46,7 @@ TEST_F(GtUser, TokensByTheirBlanks) {
     EXPECT_GE(s.MinutesAtEntry, 54);
     EXPECT_LE(s.MinutesAtEntry, 55);
     EXPECT_EQ(s.LocalDisplay, -1);
-    EXPECT_EQ(state.LocalMode, 0);
+    EXPECT_FALSE(state.LocalMode);
 }
 
 TEST_F(GtUser, SecurityLevelFromTheFirstCharacter) {
@@ -65,7 +65,7 @@ TEST_F(GtUser, SpeedsAndNames) {
     struct Case {
         std::string line;
         std::string port, connect, lastName;
-        int16_t localMode;
+        bool localMode;
     };
     const Case cases[] = {
         {Line("A", "2400", "12:00"), "", "2400", "SMITH", 0},

@@ -34,7 +34,7 @@ TEST_F(SfDoors, FullFileFieldByField) {
     EXPECT_EQ(s.SfDoorsValue8, 1234);
     EXPECT_EQ(s.SfDoorsLine9, "line 9");
     EXPECT_EQ(s.SfDoorsLine10, "true");
-    EXPECT_EQ(state.AnsiEnabled, -1);
+    EXPECT_TRUE(state.AnsiEnabled);
     EXPECT_EQ(s.ColorWanted, -1);
     EXPECT_EQ(s.SecurityLevel, 110);
     EXPECT_EQ(s.Uploads, 5);
@@ -77,7 +77,7 @@ TEST_F(SfDoors, SingleLines) {
         {5, "", [](auto& s, auto&) { EXPECT_EQ(s.ConnectSpeed, "LOCAL"); }},
         {5, "38400", [](auto& s, auto&) { EXPECT_EQ(s.ConnectSpeed, "38400"); }},
         {6, "20", [](auto& s, auto&) { EXPECT_EQ(s.ComPort, 20); }},  // no range check
-        {10, "FALSE", [](auto& s, auto& st) { EXPECT_EQ(st.AnsiEnabled, 0); EXPECT_EQ(s.ColorWanted, 0); }},
+        {10, "FALSE", [](auto& s, auto& st) { EXPECT_FALSE(st.AnsiEnabled); EXPECT_EQ(s.ColorWanted, 0); }},
         {15, std::to_string(9 * 3600 + 5 * 60 + 59), [](auto& s, auto&) { EXPECT_EQ(s.LogonTime, "9:5"); }},
         {15, "0", [](auto& s, auto&) { EXPECT_EQ(s.LogonTime, "0:0"); }},
         {21, "false", [](auto& s, auto&) { EXPECT_EQ(s.ErrorCorrected, 0); }},

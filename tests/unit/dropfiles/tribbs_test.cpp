@@ -27,7 +27,7 @@ TEST_F(TriBbs, FullFileFieldByField) {
     EXPECT_EQ(s.Password, "SECRET99");
     EXPECT_EQ(s.SecurityLevel, 110);
     EXPECT_EQ(s.ExpertMode, "Y");
-    EXPECT_EQ(state.AnsiEnabled, -1);
+    EXPECT_TRUE(state.AnsiEnabled);
     EXPECT_EQ(s.ColorWanted, 0);  // this format leaves it alone
     EXPECT_EQ(s.MinutesAtEntry, 59);
     EXPECT_EQ(s.VoicePhone, "217-555-0100");
@@ -62,7 +62,7 @@ TEST_F(TriBbs, LocalSpeedsAndOneWordNames) {
     ASSERT_TRUE(ReadTriBbsSys(state, kept).Ok());
     const SessionInfoRecord& s = SessionInfo;
     EXPECT_EQ(s.FirstName, "");
-    EXPECT_EQ(state.AnsiEnabled, 0);
+    EXPECT_FALSE(state.AnsiEnabled);
     EXPECT_EQ(s.ConnectSpeed, "LOCAL");
     EXPECT_EQ(s.PortSpeed, "LOCAL");
     EXPECT_EQ(s.SysopName, "Sysop");

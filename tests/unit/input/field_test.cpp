@@ -45,7 +45,7 @@ TEST_F(InputTest, HighCharactersOnlyWhenAllowed) {
     line->input = "a\x82\xe1z\r";
     Field(0, 0);
     EXPECT_EQ(KeyBuffer, "az");
-    DoorState.HighAsciiAllowed = 1;
+    DoorState.HighAsciiAllowed = true;
     line->input = "a\x82\xe1z\r";
     Field(0, 0);
     EXPECT_EQ(KeyBuffer, "a\x82\xe1z");
@@ -67,8 +67,8 @@ TEST_F(InputTest, BackspaceOnBothSides) {
     EXPECT_EQ(ScreenGetCell(3, 3).attr, 0x1E);
     // The echo ends in "[0m": the blank is drawn in the field's colours.
     EXPECT_NE(line->sent.find("\x1b[1;33;44m\b \b"), std::string::npos);
-    for (auto [ansi, colour] : {std::pair{-1, 0}, {0, -1}}) {
-        DoorState.AnsiEnabled = static_cast<int16_t>(ansi);
+    for (auto [ansi, colour] : {std::pair{true, 0}, {false, -1}}) {
+        DoorState.AnsiEnabled = ansi;
         SessionInfo.ColorWanted = static_cast<int16_t>(colour);
         line->sent.clear();
         line->input = "a\b\r";
@@ -76,7 +76,7 @@ TEST_F(InputTest, BackspaceOnBothSides) {
         EXPECT_EQ(line->sent.find('\x1b' + std::string("[1;33")), std::string::npos);
         EXPECT_NE(line->sent.find("\b \b"), std::string::npos);
     }
-    DoorState.AnsiEnabled = -1;
+    DoorState.AnsiEnabled = true;
     SessionInfo.ColorWanted = -1;
 
     line->input = "\b\bq\r";
@@ -190,20 +190,20 @@ TEST_F(InputTest, CallersFunctionKeysAreNoSysopKeys) {
     Field(0, 0);
     EXPECT_EQ(KeyBuffer, "?DHBx");
     EXPECT_EQ(DoorState.TimeAdjust, 0);
-    EXPECT_EQ(DoorState.InChat, 0);
+    EXPECT_FALSE(DoorState.InChat);
     const std::string sent = Sent();
     EXPECT_EQ(sent.find("Sysop has exited"), std::string::npos);
     EXPECT_EQ(sent.find("CHAT"), std::string::npos);
 }
 
 TEST_F(InputTest, FieldTimeoutIsToldApartFromTextWithoutALineEnd) {
-    DoorState.NoNewlineOnce = 1;
+    DoorState.NoNewlineOnce = true;
     line->input = "ab";
     const FieldAnswer silent = Field(0, 0, -1);
     EXPECT_TRUE(silent.timedOut);
     EXPECT_EQ(silent.text, "") << "what was typed before the time-out is dropped";
     EXPECT_EQ(Sent().find("\r\n"), std::string::npos);
-    EXPECT_EQ(DoorState.NoNewlineOnce, 0) << "meant for this field only";
+    EXPECT_FALSE(DoorState.NoNewlineOnce) << "meant for this field only";
 
     line->input = "-1\r";
     const FieldAnswer typed = Field(0, 0, 30);
@@ -213,11 +213,11 @@ TEST_F(InputTest, FieldTimeoutIsToldApartFromTextWithoutALineEnd) {
 }
 
 TEST_F(InputTest, NoNewlineOnceSkipsTheLineEndOnce) {
-    DoorState.NoNewlineOnce = 1;
+    DoorState.NoNewlineOnce = true;
     line->input = "x\r";
     Field(0, 0);
     EXPECT_EQ(Sent().find("\r\n"), std::string::npos);
-    EXPECT_EQ(DoorState.NoNewlineOnce, 0);
+    EXPECT_FALSE(DoorState.NoNewlineOnce);
     line->input = "y\r";
     Field(0, 0);
     EXPECT_NE(Sent().find("\r\n"), std::string::npos);
@@ -228,7 +228,7 @@ TEST_F(InputTest, EscapeEndsAChatLineOnlyInChat) {
     Field(0, 0);
     EXPECT_EQ(KeyBuffer, "done");
 
-    DoorState.InChat = 1;
+    DoorState.InChat = true;
     ConsoleInjectKeys("hi\x1b");
     Field(0, 1);
     EXPECT_EQ(KeyBuffer, "\x1b");
@@ -238,11 +238,11 @@ TEST_F(InputTest, EscapeEndsAChatLineOnlyInChat) {
 }
 
 TEST_F(InputTest, FossilLineDropsTheStar) {
-    DoorState.FossilMode = 1;
+    DoorState.FossilMode = true;
     line->input = "a*b\r";
     Field(0, 0);
     EXPECT_EQ(KeyBuffer, "ab");
-    DoorState.FossilMode = 0;
+    DoorState.FossilMode = false;
     line->input = "a*b\r";
     Field(0, 0);
     EXPECT_EQ(KeyBuffer, "a*b");
@@ -268,11 +268,11 @@ TEST_F(InputTest, PressEnterOnAnAnsiTerminal) {
     EXPECT_EQ(sent.find("zz"), std::string::npos) << "no echo";
     EXPECT_EQ(DoorState.CursorRow, 8);
     EXPECT_EQ(DoorState.CursorCol, 5);
-    EXPECT_EQ(DoorState.NoNewlineOnce, 0);
+    EXPECT_FALSE(DoorState.NoNewlineOnce);
 }
 
 TEST_F(InputTest, PressEnterOnAPlainTerminal) {
-    DoorState.AnsiEnabled = 0;
+    DoorState.AnsiEnabled = false;
     DoorState.CursorRow = 4;
     line->input = "\r";
     PressEnter();

@@ -52,8 +52,8 @@ TEST_F(InputTest, NormalPageForATableOfSessions) {
               {60, "HOME=Help"}, {71, " 30"}})},
         {"local, big numbers, node 12",
          [] {
-             DoorState.LocalMode = 1;
-             DoorState.AnsiEnabled = 0;
+             DoorState.LocalMode = true;
+             DoorState.AnsiEnabled = false;
              SessionInfo.Node = 12;
              SessionInfo.LogonMinute = static_cast<int16_t>((NowMinute() + 1440 - 1234) % 1440);
              SessionInfo.MinutesAtEntry = 2000;
@@ -114,7 +114,7 @@ TEST_F(InputTest, StatusPageLeavesTheSessionAreaAsItWas) {
     FillSession();
     DoorState.CursorRow = 7;
     DoorState.CursorCol = 12;
-    DoorState.HelpShown = 1;
+    DoorState.HelpShown = true;
     ScreenSetWindow(1, 25);
     DrawStatusLine();
     EXPECT_EQ(ScreenWindowTop(), 1);
@@ -122,7 +122,7 @@ TEST_F(InputTest, StatusPageLeavesTheSessionAreaAsItWas) {
     EXPECT_EQ(ScreenAttr(), 0x0F);
     EXPECT_EQ(ScreenCursorRow(), 7);
     EXPECT_EQ(ScreenCursorCol(), 12);
-    EXPECT_EQ(DoorState.HelpShown, 0);
+    EXPECT_FALSE(DoorState.HelpShown);
     EXPECT_EQ(line->sent, "") << "the caller never gets the status line";
 }
 
@@ -130,7 +130,7 @@ TEST_F(InputTest, HelpPagesByKind) {
     FillSession();
     SessionInfo.PageBellOn = -1;
     DrawStatusHelp();
-    EXPECT_EQ(DoorState.HelpShown, 1);
+    EXPECT_TRUE(DoorState.HelpShown);
     EXPECT_EQ(PageText(24),
               "3  \x18 = Add Time     \x19 = Subtract Time     \x1a = Add Level     "
               "\x1b = Subtract Level  ");
@@ -142,7 +142,7 @@ TEST_F(InputTest, HelpPagesByKind) {
     EXPECT_EQ(line->sent, "");
 
     DrawStatusHelp();
-    EXPECT_EQ(DoorState.HelpShown, 0);
+    EXPECT_FALSE(DoorState.HelpShown);
     EXPECT_EQ(PageText(25, 60, 9), "HOME=Help");
 
     SessionInfo.DropFileKind = 2;
@@ -157,7 +157,7 @@ TEST_F(InputTest, HelpPageWithTheDisplayOffIsOnlyRemembered) {
     FillSession();
     SessionInfo.LocalDisplay = 0;
     DrawStatusHelp();
-    EXPECT_EQ(DoorState.HelpShown, 1);
+    EXPECT_TRUE(DoorState.HelpShown);
     EXPECT_EQ(PageText(24), std::string(80, ' '));
 }
 

@@ -53,18 +53,18 @@ TEST_F(InputTest, LevelKeys) {
 TEST_F(InputTest, HostFlagKeysShowTheHelpPage) {
     HandleSysopKey(0x3D00);
     EXPECT_EQ(SessionInfo.PrinterOn, -1);
-    EXPECT_EQ(DoorState.HelpShown, 1);
+    EXPECT_TRUE(DoorState.HelpShown);
     EXPECT_EQ(PageText(25, 12, 1), "Y");
     HandleSysopKey(0x3E00);
     HandleSysopKey(0x4100);
-    EXPECT_EQ(DoorState.HelpShown, 1) << "still the help page, showing the new state";
+    EXPECT_TRUE(DoorState.HelpShown) << "still the help page, showing the new state";
     EXPECT_EQ(PageText(25, 24, 1), "Y");
     EXPECT_EQ(PageText(25, 47, 1), "Y");
     HandleSysopKey(0x3D00);
     EXPECT_EQ(SessionInfo.PrinterOn, 0);
     EXPECT_EQ(PageText(25, 12, 1), "N");
     HandleSysopKey(0x4700);
-    EXPECT_EQ(DoorState.HelpShown, 0);
+    EXPECT_FALSE(DoorState.HelpShown);
 }
 
 TEST_F(InputTest, AfterCallKeysOnlyForPcboardKinds) {
@@ -124,7 +124,7 @@ TEST_F(InputTest, ChatFromTheLocalKeyboardGivesItsMinutesBack) {
     line->input = "y\r";
     InputField(0, 0, 7, 0, 0, "", 7, 0, 0, 0, 1);
     EXPECT_EQ(KeyBuffer, "xy") << "the interrupted field goes on";
-    EXPECT_EQ(DoorState.InChat, 0);
+    EXPECT_FALSE(DoorState.InChat);
     EXPECT_EQ(DoorState.TimeAdjust, 0);
     const std::string sent = Sent();
     EXPECT_NE(sent.find("Sysop CHAT active at " + ClockHHMM()), std::string::npos);
@@ -134,7 +134,7 @@ TEST_F(InputTest, ChatFromTheLocalKeyboardGivesItsMinutesBack) {
 }
 
 TEST_F(InputTest, ChatKeyNotServedInsideAChat) {
-    DoorState.InChat = 1;
+    DoorState.InChat = true;
     EXPECT_FALSE(HandleSysopKey(0x4400));
     EXPECT_EQ(line->sent, "");
 }

@@ -59,7 +59,7 @@ TEST_F(UsersSysWrite, SessionChangesAndTheAlias) {
 // "G": the minutes of this call count to today's, the day of the call is
 // set, PCBOARD.SYS is emptied, and only a remote caller is logged.
 TEST_F(UsersSysWrite, LoggingOff) {
-    for (int16_t localMode : {0, 1}) {
+    for (bool localMode : {false, true}) {
         SCOPED_TRACE(localMode ? "local log-on" : "remote caller");
         SessionInfo = SessionInfoRecord{};
         std::filesystem::remove(dir / "pcb/main/CALLER3");
