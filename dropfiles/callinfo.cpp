@@ -39,7 +39,7 @@ void TakeSpeedCode(const std::string& v, DropFileState& state) {
 
 void TakeGraphics(const std::string& v, DropFileState&) {
     SessionInfo.GraphicsText = v;
-    SessionInfo.ColorWanted = v == "COLOR" ? -1 : 0;
+    SessionInfo.ColorWanted = v == "COLOR";
 }
 
 void TakeLogonLine(const std::string& v, DropFileState&) {
@@ -75,7 +75,7 @@ void TakeIfNotEmpty(const std::string& v, DropFileState&) {
 
 void TakeErrorCorrection(const std::string& v, DropFileState& state) {
     TakeIfNotEmpty<&SessionInfoRecord::ErrorCorrectionText>(v, state);
-    if (v.find("MNP") != std::string::npos) SessionInfo.ErrorCorrected = -1;
+    if (v.find("MNP") != std::string::npos) SessionInfo.ErrorCorrected = true;
 }
 
 void TakeNode(const std::string& v, DropFileState&) {
@@ -116,7 +116,7 @@ DropFileResult ReadCallInfoBbs(DropFileState& state, DropFileKept& kept) {
     const DropFileResult read =
         ReadTextDropFile(CallInfoFormat, SessionInfo.DropFilePath, state, kept.lines);
     if (!read.Ok()) return read;
-    SessionInfo.LocalDisplay = -1;
+    SessionInfo.LocalDisplay = true;
     return read;
 }
 

@@ -36,12 +36,11 @@ void TakeLastCallDate(const std::string& v, DropFileState&) {
 void TakeGraphics(const std::string& v, DropFileState&) {
     SessionInfoRecord& s = SessionInfo;
     s.GraphicsText = UpperCase(v);
-    s.ColorWanted = (s.GraphicsText == "GR" || s.GraphicsText == "RIP") ? -1 : 0;
+    s.ColorWanted = s.GraphicsText == "GR" || s.GraphicsText == "RIP";
 }
 
-// This host's own truth form: 1, not -1.
 void TakeErrorCorrected(const std::string& v, DropFileState&) {
-    SessionInfo.ErrorCorrected = v == "Y" ? 1 : 0;
+    SessionInfo.ErrorCorrected = v == "Y";
 }
 
 void TakeLogonTime(const std::string& v, DropFileState&) {

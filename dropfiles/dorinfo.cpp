@@ -26,7 +26,7 @@ void TakeLastName(const std::string& v, DropFileState&) {
 
 void TakeGraphics(const std::string& v, DropFileState&) {
     SessionInfo.GraphicsText = v;
-    SessionInfo.ColorWanted = LeftTrimmed(v) == "0" ? 0 : -1;
+    SessionInfo.ColorWanted = LeftTrimmed(v) != "0";
 }
 
 using S = SessionInfoRecord;
@@ -65,7 +65,7 @@ DropFileResult ReadDorinfoDef(DropFileState& state, DropFileKept& kept) {
     ApplyPortRule(state);
     if (s.ComPort != 0) state.LocalMode = false;
     s.Node = NodeFromFileName(s.DropFilePath);
-    s.LocalDisplay = -1;
+    s.LocalDisplay = true;
     s.PortSpeed = s.ConnectSpeed;
     ApplyNoLogonTimeRule();
     s.TimesOn = 1;

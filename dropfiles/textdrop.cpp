@@ -124,7 +124,7 @@ std::string NumberLine32(int32_t value, const std::string& readText) {
     return NumberLine(value, readText);
 }
 
-int16_t YesFlag(const std::string& text) { return text == "Y" ? -1 : 0; }
+bool YesFlag(const std::string& text) { return text == "Y"; }
 
 std::string SignBlankNumber(int32_t value) {
     return (value < 0 ? "" : " ") + std::to_string(value);

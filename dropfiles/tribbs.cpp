@@ -71,7 +71,7 @@ DropFileResult ReadTriBbsSys(DropFileState& state, DropFileKept& kept) {
     s.DropFileKind = TriBbsSysKind;
     const DropFileResult read = ReadTextDropFile(TriBbsFormat, s.DropFilePath, state, kept.lines);
     if (!read.Ok()) return read;
-    s.LocalDisplay = -1;
+    s.LocalDisplay = true;
     ApplyNoLogonTimeRule();
     s.TimesOn = 1;
     s.LastCallDate = "01-01-80";
@@ -89,6 +89,6 @@ DropFileResult WriteTriBbsSys(const DropFileState& state, const DropFileKept& ke
         std::to_string(s.MinutesLeft), s.VoicePhone, s.City, s.BirthDate,
         NumberLine16(s.Node, r[11]), NumberLine16(s.ComPort, r[12]),
         ZeroWhenLocal(s.ConnectSpeed), ZeroWhenLocal(s.PortSpeed), s.TriBbsLine15,
-        s.ErrorCorrected == -1 ? "Y" : "N", s.SystemName, s.SysopName,
+        s.ErrorCorrected ? "Y" : "N", s.SystemName, s.SysopName,
     });
 }

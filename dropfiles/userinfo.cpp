@@ -12,7 +12,7 @@ constexpr int16_t UserInfoLocation = 75;
 
 // This host's own truth form: 1, not -1.
 void TakeErrorCorrected(const std::string& v, DropFileState&) {
-    SessionInfo.ErrorCorrected = v == "Y" ? 1 : 0;
+    SessionInfo.ErrorCorrected = v == "Y";
 }
 
 void TakeLogonLine(const std::string& v, DropFileState&) {
@@ -53,7 +53,7 @@ DropFileResult WriteUserInfoDat(const DropFileState&, const DropFileKept& kept) 
     return WriteDropFileLines({
         "",
         s.FullName, s.ConnectSpeed, s.CallInfoLine27, s.DoorSysLine39,
-        s.ErrorCorrected == 1 ? "Y" : "N",
+        s.ErrorCorrected ? "Y" : "N",
         s.CallInfoLine11, s.CallInfoLine10, std::to_string(s.MinutesLeft), s.UserInfoLine9,
         NumberLine16(s.UserInfoValue10, r[10]), NumberLine16(s.UserInfoValue11, r[11]),
         s.UserInfoLine12, NumberLine16(s.UserInfoValue13, r[13]), s.CallInfoLine36,

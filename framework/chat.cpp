@@ -18,8 +18,8 @@ int16_t ChatMinutesSoFar(int16_t nowMinute) {
 }
 
 void SysopChat() {
-    const int16_t display = SessionInfo.LocalDisplay;
-    SetLocalDisplay(-1);
+    const bool display = SessionInfo.LocalDisplay;
+    SetLocalDisplay(true);
     ScreenPage saved;
     SaveScreen(saved, 0, 1);
     const int16_t row = DoorState.CursorRow, col = DoorState.CursorCol;

@@ -80,7 +80,7 @@ void CheckTime(int32_t& lastActivity) {
     if (idle > DoorState.KeyboardTimeout) EndForSilence();
     if (SessionInfo.MinutesLeft <= 1) EndForTimeLimit();
 
-    if (SessionInfo.LocalDisplay != 0) ScreenSetCursor(DoorState.CursorRow, DoorState.CursorCol);
+    if (SessionInfo.LocalDisplay) ScreenSetCursor(DoorState.CursorRow, DoorState.CursorCol);
     // A session without a line (LocalMode) has nothing to re-open.
     const bool remote = SessionInfo.ConnectSpeed != "LOCAL" || !DoorState.LocalMode;
     if (remote && !DoorState.LocalMode && InReopenWindow(idle)) ReopenLine();

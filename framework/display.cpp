@@ -27,7 +27,7 @@ constexpr uint8_t PlainColours = 0x07;  // what "[0m" leaves
 uint8_t CallerColours = PlainColours;
 
 uint8_t PairColours(int foreground, int background) {
-    if (SessionInfo.ColorWanted == 0) return BrightWhiteOnBlack;
+    if (!SessionInfo.ColorWanted) return BrightWhiteOnBlack;
     const int fg = (foreground >= 0 && foreground <= 15) ? foreground : 15;
     const int bg = (background >= 0 && background <= 7) ? background : 0;
     return static_cast<uint8_t>(bg << 4 | fg);
@@ -197,7 +197,7 @@ bool RemoteShown() { return !DoorState.LocalMode; }
 }  // namespace
 
 std::string ColorPair(int foreground, int background, bool blink) {
-    if (SessionInfo.ColorWanted == 0) {
+    if (!SessionInfo.ColorWanted) {
         foreground = 15;
         background = 0;
     }
@@ -226,7 +226,7 @@ void SendRemote(const std::string& bytes) {
 }
 
 void SendRemoteInColours(const std::string& bytes, int16_t foreground, int16_t background) {
-    if (!DoorState.AnsiEnabled || SessionInfo.ColorWanted == 0) {
+    if (!DoorState.AnsiEnabled || !SessionInfo.ColorWanted) {
         SendRemote(bytes);
         return;
     }
@@ -268,7 +268,7 @@ void ShowText(std::string& text, int16_t foreground, int16_t background,
 
     std::string output;
     if (DoorState.AnsiEnabled) {
-        const std::string& shown = SessionInfo.ColorWanted != 0 ? coloured : plain;
+        const std::string& shown = SessionInfo.ColorWanted ? coloured : plain;
         output.reserve(shown.size() + MostPositionBytes + ResetSequence.size() + 1);
         AppendCursorPosition(output, DoorState.CursorRow, DoorState.CursorCol);
         output += shown;

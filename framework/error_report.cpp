@@ -246,7 +246,7 @@ void ReportError(int16_t code, int16_t location) {
     SerialCarrierWatch(false);
     if (SwitchesToLocal(location)) {
         DoorState.LocalMode = true;
-        SetLocalDisplay(-1);
+        SetLocalDisplay(true);
     }
     ConfigClose();
     LocalClearAll();

@@ -93,7 +93,7 @@ void Backspace(Field& f) {
         if (!f.echo) return;
         MoveCursorBack();
         const int row = DoorState.CursorRow, col = DoorState.CursorCol;
-        if (SessionInfo.LocalDisplay != 0) {
+        if (SessionInfo.LocalDisplay) {
             ScreenPutCell(row, col, ' ', ScreenGetCell(row, col).attr);
             ScreenSetCursor(row, col);
         }
@@ -247,6 +247,6 @@ void PressEnter() {
         ClearToEol(23, 1, 0);
         DoorState.CursorRow = row;
         DoorState.CursorCol = col;
-        if (SessionInfo.LocalDisplay != 0) ScreenSetCursor(row, col);
+        if (SessionInfo.LocalDisplay) ScreenSetCursor(row, col);
     }
 }

@@ -103,10 +103,10 @@ void CloseDoor(const std::string& mode) {
         LocalPrintLine("Returning you to DOS");
     } else {
         if (first == 'Y') ShowGoodbye();
-        if (first == 'G') SessionInfo.LoggingOff = 1;
+        if (first == 'G') SessionInfo.LoggingOff = true;
         WriteBack();
     }
-    if (SessionInfo.LoggingOff == 1) exitCode = LogOff();
+    if (SessionInfo.LoggingOff) exitCode = LogOff();
     int16_t code = 0, location = 0;
     if (TakeTrappedError(code, location)) AppendErrorFileLine(code, location, true);
     if (!DoorState.LocalMode && SerialPortOpened) {

@@ -44,13 +44,13 @@ void FillLocalDefaults() {
     s.TimesOn = 1;
     s.ComPort = 1;
     s.Node = 1;
-    s.LocalDisplay = -1;
+    s.LocalDisplay = true;
     s.LogonTime = TwoDigits(now.hour) + ":" + TwoDigits(now.minute);
     s.LogonMinute = static_cast<int16_t>(now.hour * 60 + now.minute);
     s.LastCallDate = TwoDigits(now.month) + TwoDigits(now.day) + TwoDigits(now.year);
     s.ConnectSpeed = "LOCAL";
     s.PortSpeed = "LOCAL";
-    s.ColorWanted = -1;
+    s.ColorWanted = true;
     DoorState.BbsName = "Local";
     DoorState.LocalMode = true;
     DoorState.AnsiEnabled = true;

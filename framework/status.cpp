@@ -50,7 +50,7 @@ bool HostKeepsAfterCallAction() {
     return SessionInfo.DropFileKind == PcboardSysKind || SessionInfo.DropFileKind == UsersSysKind;
 }
 
-std::string YesNo(int16_t flag) { return flag != 0 ? "Y" : "N"; }
+std::string YesNo(bool flag) { return flag ? "Y" : "N"; }
 
 // Text area, colour and cursor as the session left them.
 void BackToSession() {
@@ -63,7 +63,7 @@ void DrawNormalPage() {
     BlankStatusRows();
     int column = PutNode();
     std::string line = "(" + SessionInfo.ConnectSpeed;
-    if (!DoorState.LocalMode && SessionInfo.ErrorCorrected != 0) line += "E";
+    if (!DoorState.LocalMode && SessionInfo.ErrorCorrected) line += "E";
     line += ") " + SessionInfo.FullName;
 
     // A long name gives way to the title, which still ends before the
@@ -143,7 +143,7 @@ void UpdateTimeAccounts(int16_t nowMinute) {
 
 void DrawStatusLine() {
     UpdateTimeAccounts(MinuteOfDay());
-    if (SessionInfo.LocalDisplay == 0) return;
+    if (!SessionInfo.LocalDisplay) return;
     DrawNormalPage();
     BackToSession();
     DoorState.HelpShown = false;
@@ -156,7 +156,7 @@ void DrawStatusHelp() {
         return;
     }
     DoorState.HelpShown = true;
-    if (SessionInfo.LocalDisplay == 0) return;
+    if (!SessionInfo.LocalDisplay) return;
     DrawHelpPage();
     BackToSession();
 }

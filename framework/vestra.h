@@ -98,8 +98,8 @@ int32_t SecondsBetween(int32_t from, int32_t to);
 std::string KeyboardTimeoutText(int16_t timeoutSeconds);
 
 // --- status line and sysop keys ---
-// Sets LocalDisplay (-1 on, 0 off); the sysop's terminal follows.
-void SetLocalDisplay(int16_t value);
+// Shows or blanks the sysop's page; the sysop's terminal follows.
+void SetLocalDisplay(bool shown);
 void DrawStatusLine();
 void DrawStatusHelp();
 // The caller's time accounts at a minute of the day (hour*60 + minute).

@@ -45,8 +45,8 @@ void FillSession(const Options& o) {
     DoorState.FossilMode = o.fossil;
     DoorState.AnsiEnabled = true;
     DoorState.HighAsciiAllowed = true;
-    SessionInfo.LocalDisplay = -1;
-    SessionInfo.ColorWanted = -1;
+    SessionInfo.LocalDisplay = true;
+    SessionInfo.ColorWanted = true;
     SessionInfo.FullName = "Jane Caller";
     SessionInfo.FirstName = "Jane";
     SessionInfo.Password = "Zq9Secret";

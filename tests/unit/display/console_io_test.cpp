@@ -98,7 +98,7 @@ TEST_F(DisplayDeathTest, CarrierLossShowsItsScreenAndEnds) {
 
 TEST_F(DisplayDeathTest, CarrierLossWithoutLocalDisplayShowsNothing) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    SessionInfo.LocalDisplay = 0;
+    SessionInfo.LocalDisplay = false;
     line->carrierLost = true;
     EXPECT_EXIT(
         {

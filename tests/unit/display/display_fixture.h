@@ -44,8 +44,8 @@ protected:
         DoorState = DoorStateRecord{};
         DoorState.AnsiEnabled = true;
         SessionInfo = SessionInfoRecord{};
-        SessionInfo.LocalDisplay = -1;
-        SessionInfo.ColorWanted = -1;
+        SessionInfo.LocalDisplay = true;
+        SessionInfo.ColorWanted = true;
         KeyBuffer.clear();
         auto fake = std::make_unique<FakeLine>();
         line = fake.get();

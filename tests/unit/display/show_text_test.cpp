@@ -146,7 +146,7 @@ TEST_F(DisplayTest, RoutingFollowsLocalModeAndLocalDisplay) {
     // The page is kept with the local display off too: the sysop's
     // terminal shows it blank.
     DoorState.LocalMode = false;
-    SessionInfo.LocalDisplay = 0;
+    SessionInfo.LocalDisplay = false;
     ShowText("remote", 7, 0, 0, 0, 3, 1, 0, 0, 0, 0);
     EXPECT_NE(Sent().find("remote"), std::string::npos);
     EXPECT_EQ(PageText(3, 1, 6), "remote");
@@ -172,14 +172,14 @@ TEST_F(DisplayTest, LocalPageGetsCellsAndColours) {
 // The sysop's page begins each text in the colours the caller's terminal
 // is left in: a clear's bright white pair, else the last text's "[0m".
 TEST_F(DisplayTest, LocalPageBeginsEachTextInTheCallersColours) {
-    SessionInfo.ColorWanted = 0;  // ANSI on, colour off
+    SessionInfo.ColorWanted = false;  // ANSI on, colour off
     ClearScreen(0);
     ShowText("first", 14, 1, 0, 0, 2, 1, 0, 0, 0, 0);
     ShowText("then", 14, 1, 0, 0, 3, 1, 0, 0, 0, 0);
     EXPECT_EQ(ScreenGetCell(2, 1).attr, 0x0F);
     EXPECT_EQ(ScreenGetCell(3, 1).attr, 0x07);  // grey, as the caller sees it
 
-    SessionInfo.ColorWanted = -1;
+    SessionInfo.ColorWanted = true;
     ClearScreen(0);
     ShowText("dark", 6, 0, 1, 0, 4, 1, 0, 0, 0, 0);  // "[5;33;40m" sets no boldness
     ShowText("dark", 6, 0, 1, 0, 5, 1, 0, 0, 0, 0);

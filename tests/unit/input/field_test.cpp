@@ -67,9 +67,9 @@ TEST_F(InputTest, BackspaceOnBothSides) {
     EXPECT_EQ(ScreenGetCell(3, 3).attr, 0x1E);
     // The echo ends in "[0m": the blank is drawn in the field's colours.
     EXPECT_NE(line->sent.find("\x1b[1;33;44m\b \b"), std::string::npos);
-    for (auto [ansi, colour] : {std::pair{true, 0}, {false, -1}}) {
+    for (auto [ansi, colour] : {std::pair{true, false}, {false, true}}) {
         DoorState.AnsiEnabled = ansi;
-        SessionInfo.ColorWanted = static_cast<int16_t>(colour);
+        SessionInfo.ColorWanted = colour;
         line->sent.clear();
         line->input = "a\b\r";
         Field(0, 0);
@@ -77,7 +77,7 @@ TEST_F(InputTest, BackspaceOnBothSides) {
         EXPECT_NE(line->sent.find("\b \b"), std::string::npos);
     }
     DoorState.AnsiEnabled = true;
-    SessionInfo.ColorWanted = -1;
+    SessionInfo.ColorWanted = true;
 
     line->input = "\b\bq\r";
     Field(0, 0);

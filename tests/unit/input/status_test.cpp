@@ -14,7 +14,7 @@ std::string Row(std::initializer_list<std::pair<int, std::string>> pieces) {
 void FillSession() {
     SessionInfo.Node = 3;
     SessionInfo.ConnectSpeed = "38400";
-    SessionInfo.ErrorCorrected = -1;
+    SessionInfo.ErrorCorrected = true;
     SessionInfo.FullName = "Jane Caller";
     SessionInfo.Password = "ZQ9SECRET";
     SessionInfo.LogonTime = "12:34";
@@ -128,7 +128,7 @@ TEST_F(InputTest, StatusPageLeavesTheSessionAreaAsItWas) {
 
 TEST_F(InputTest, HelpPagesByKind) {
     FillSession();
-    SessionInfo.PageBellOn = -1;
+    SessionInfo.PageBellOn = true;
     DrawStatusHelp();
     EXPECT_TRUE(DoorState.HelpShown);
     EXPECT_EQ(PageText(24),
@@ -155,7 +155,7 @@ TEST_F(InputTest, HelpPagesByKind) {
 
 TEST_F(InputTest, HelpPageWithTheDisplayOffIsOnlyRemembered) {
     FillSession();
-    SessionInfo.LocalDisplay = 0;
+    SessionInfo.LocalDisplay = false;
     DrawStatusHelp();
     EXPECT_TRUE(DoorState.HelpShown);
     EXPECT_EQ(PageText(24), std::string(80, ' '));
@@ -163,7 +163,7 @@ TEST_F(InputTest, HelpPageWithTheDisplayOffIsOnlyRemembered) {
 
 TEST_F(InputTest, TimeFieldsKeptWithTheDisplayOff) {
     FillSession();
-    SessionInfo.LocalDisplay = 0;
+    SessionInfo.LocalDisplay = false;
     SessionInfo.MinutesAtEntry = 45;
     DoorState.TimeAdjust = 5;
     DrawStatusLine();

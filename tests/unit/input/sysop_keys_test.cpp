@@ -52,7 +52,7 @@ TEST_F(InputTest, LevelKeys) {
 
 TEST_F(InputTest, HostFlagKeysShowTheHelpPage) {
     HandleSysopKey(0x3D00);
-    EXPECT_EQ(SessionInfo.PrinterOn, -1);
+    EXPECT_TRUE(SessionInfo.PrinterOn);
     EXPECT_TRUE(DoorState.HelpShown);
     EXPECT_EQ(PageText(25, 12, 1), "Y");
     HandleSysopKey(0x3E00);
@@ -61,7 +61,7 @@ TEST_F(InputTest, HostFlagKeysShowTheHelpPage) {
     EXPECT_EQ(PageText(25, 24, 1), "Y");
     EXPECT_EQ(PageText(25, 47, 1), "Y");
     HandleSysopKey(0x3D00);
-    EXPECT_EQ(SessionInfo.PrinterOn, 0);
+    EXPECT_FALSE(SessionInfo.PrinterOn);
     EXPECT_EQ(PageText(25, 12, 1), "N");
     HandleSysopKey(0x4700);
     EXPECT_FALSE(DoorState.HelpShown);
@@ -91,7 +91,7 @@ TEST_F(InputTest, LocalDisplayOffAndOn) {
     DrawStatusLine();
     const std::string minutesLeft = PageText(25, 70, 4);
     HandleSysopKey(0x4300);
-    EXPECT_EQ(SessionInfo.LocalDisplay, 0);
+    EXPECT_FALSE(SessionInfo.LocalDisplay);
     EXPECT_EQ(PageText(5, 1, 12), "session text");
     ShowText(text, 7, 0, 0, 0, 6, 1, 0, 0, 0, 0);
     EXPECT_EQ(PageText(6, 1, 12), "session text") << "the page is kept while off";
@@ -102,7 +102,7 @@ TEST_F(InputTest, LocalDisplayOffAndOn) {
     EXPECT_EQ(PageText(25, 70, 4), minutesLeft) << "no status line drawn while off";
 
     HandleSysopKey(0x4300);
-    EXPECT_EQ(SessionInfo.LocalDisplay, -1);
+    EXPECT_TRUE(SessionInfo.LocalDisplay);
     EXPECT_EQ(PageText(25, 60, 9), "HOME=Help");
     EXPECT_NE(PageText(25, 70, 4), minutesLeft);
     EXPECT_EQ(ScreenWindowBottom(), 23);

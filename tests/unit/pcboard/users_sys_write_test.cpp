@@ -66,7 +66,7 @@ TEST_F(UsersSysWrite, LoggingOff) {
         UsersSysHost(HostUsersSys(1500, 285));
         ASSERT_TRUE(ReadUsersSys(state, kept).Ok());
         SessionInfo.MinutesUsed = 12;
-        SessionInfo.LoggingOff = 1;
+        SessionInfo.LoggingOff = true;
         state.TimeAdjust = -5;
         state.LocalMode = localMode;
         ASSERT_TRUE(WriteUsersSysAt(state, kept.pcboard, Now).Ok());

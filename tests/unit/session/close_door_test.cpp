@@ -19,7 +19,7 @@ protected:
     void SetUp() override {
         ScratchSessionTest::SetUp();
         DoorState.LocalMode = true;
-        SessionInfo.LocalDisplay = -1;
+        SessionInfo.LocalDisplay = true;
         SessionInfo.FullName = "Ann Other";
         SessionInfo.FirstName = "Ann";
         SessionInfo.ComPortText = "COM0:";

@@ -86,7 +86,7 @@ TEST_F(StartupTest, CommandLineLocalModeFillsTheDefaultsAndReadsTheFileLater) {
     EXPECT_EQ(SessionInfo.MinutesAtEntry, 999);
     EXPECT_EQ(SessionInfo.ConnectSpeed, "LOCAL");
     EXPECT_EQ(SessionInfo.PortSpeed, "LOCAL");
-    EXPECT_EQ(SessionInfo.LocalDisplay, -1);
+    EXPECT_TRUE(SessionInfo.LocalDisplay);
     EXPECT_EQ(SessionInfo.LastCallDate.size(), 6u);
     EXPECT_EQ(SessionInfo.LogonTime.size(), 5u);
     EXPECT_EQ(SessionInfo.DropFileKind, 0);
