@@ -57,6 +57,6 @@ void ChooseLanguage() {
     LanguageTable texts = ScreenTexts;
     if (!LoadDoorLanguage(name, texts)) return;
     ReminderSettings.LanguageName = name;
-    if (IsYes(ReminderSettings.LogActivity)) LogOrReport(LogLanguageChange(name));
+    if (ReminderSettings.LogActivity) LogOrReport(LogLanguageChange(name));
     ScreenTexts = texts;
 }

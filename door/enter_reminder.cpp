@@ -143,7 +143,7 @@ int AskConfirmation() {
 
 void SaveEntry(const Entry& entry) {
     const ReminderSettingsRecord& s = ReminderSettings;
-    if (IsYes(s.LogActivity))
+    if (s.LogActivity)
         LogOrReport(LogReminderAdded(s.DateStyle, entry.day, entry.month, entry.year, entry.message));
     const ReminderRecord record{DateLine(s.DateStyle, entry.day, entry.month, entry.year),
                                 s.LanguageName, PostingCommand(s.MessageBase, entry.recipient),

@@ -22,7 +22,7 @@ void LogErrorDetail(const std::string& line) {
     int error = 0;
     if (ReadSettingsFile(ConfigurationName, settings, error) != SettingsFault::None || error != 0)
         return;
-    if (IsYes(settings.LogActivity)) AppendLogLines({LogEventLine(LogTimeNow(), line)});
+    if (settings.LogActivity) AppendLogLines({LogEventLine(LogTimeNow(), line)});
 }
 
 }  // namespace
@@ -97,7 +97,7 @@ void RunDoor(int argc, char** argv) {
     LoadStartupLanguage();
     // An error report before the title is kept ends the session with
     // nothing of it sent, as before the title was drawn.
-    if (IsYes(ReminderSettings.LogActivity)) LogOrReport(LogSessionStart());
+    if (ReminderSettings.LogActivity) LogOrReport(LogSessionStart());
     if (titleDrawn) {
         LineOutputKeep();
         KeyBuffer.clear();
