@@ -102,6 +102,9 @@ def measure(directory, data, today, env, due):
         for argv, times in (([poster_program()], poster), (awk_argv, awk)):
             with open(path, 'wb') as f:
                 f.write(data)
+            # Each pass the first of its day: the due one is posted every time.
+            if os.path.exists(os.path.join(directory, 'NORVXMSG.JNL')):
+                os.remove(os.path.join(directory, 'NORVXMSG.JNL'))
             times.append(timed(argv, directory, env))
             with open(path, 'rb') as f:
                 results[id(times)] = f.read()

@@ -1,11 +1,18 @@
 #include "dropfiles/door32sys.h"
 
+#include <strings.h>
+
+#include <algorithm>
+#include <cstdint>
+
 #include "dropfiles/textdrop.h"
 #include "platform/text.h"
 
 namespace {
 
 constexpr int16_t EmulationAscii = 0, EmulationAvatar = 2;
+constexpr char kWwivSoftware[] = "WWIV";
+constexpr int32_t kSecondsPerMinute = 60;
 
 std::string LineOf(const std::vector<std::string>& lines, size_t number) {
     return number <= lines.size() ? TrimmedLine(lines[number - 1]) : std::string();
@@ -17,6 +24,20 @@ Door32CommType CommTypeOf(const std::string& text) {
     case 2: return Door32CommType::Telnet;
     default: return Door32CommType::Local;  // 0, or a kind no host writes
     }
+}
+
+bool WrittenByWwiv(const std::string& software) {
+    const size_t n = sizeof kWwivSoftware - 1;
+    return strncasecmp(software.c_str(), kWwivSoftware, n) == 0 &&
+           (software.size() == n || software[n] == ' ');
+}
+
+// WWIV writes the time left as seconds, where the others write minutes:
+// its 60 minutes come as 3600.
+int16_t MinutesLeftOf(const std::string& text, const std::string& software) {
+    if (!WrittenByWwiv(software)) return NumberOf16(text);
+    const int32_t minutes = NumberOf32(text) / kSecondsPerMinute;
+    return static_cast<int16_t>(std::clamp<int32_t>(minutes, INT16_MIN, INT16_MAX));
 }
 
 const char* GraphicsNameOf(int16_t emulation) {
@@ -70,7 +91,7 @@ Door32Line ParseDoor32Sys(const std::vector<std::string>& lines, SessionInfoReco
     // Boards without real names leave line 6 empty; the alias is the name then.
     if (s.FullName.empty()) s.FullName = s.AliasName;
     s.SecurityLevel = NumberOf32(LineOf(lines, 8));
-    s.MinutesAtEntry = NumberOf16(LineOf(lines, 9));
+    s.MinutesAtEntry = MinutesLeftOf(LineOf(lines, 9), line.bbsSoftware);
     TakeEmulation(LineOf(lines, 10), s, line);
     s.Node = NumberOf16(LineOf(lines, 11));
     if (s.Node < 1) s.Node = 1;

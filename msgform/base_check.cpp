@@ -13,6 +13,7 @@
 #include "msgform/enigma_target.h"
 #include "msgform/jam_format.h"
 #include "msgform/synchronet_target.h"
+#include "msgform/wwiv_target.h"
 #include "platform/files.h"
 #include "platform/runner.h"
 
@@ -125,12 +126,38 @@ BaseCheck CheckSynchronet(const std::string& name, const MessageTarget& target,
     return Verdict(BaseVerdict::Ok, name, kind + " " + sub + " through " + smbutil);
 }
 
+BaseCheck CheckWwiv(const std::string& name, const MessageTarget& target,
+                    const WwivSettings& settings) {
+    const std::string kind = "WWIV sub " + target.where;
+    if (settings.bbsdir.empty() || settings.wwivutil.empty())
+        return Verdict(BaseVerdict::Fail, name,
+                       kind + ": MSGFORM.CFG does not say where the BBS and wwivutil lie "
+                              "(wwiv.bbsdir, wwiv.wwivutil)");
+    const std::string wwivutil = FindProgram(settings.wwivutil);
+    if (wwivutil.empty())
+        return Verdict(BaseVerdict::Fail, name,
+                       kind + ": " + settings.wwivutil + " cannot be run (wwiv.wwivutil)");
+    const std::string data = WwivDataDir(settings);
+    std::string error;
+    const WwivSub sub = WwivSubKnown(settings, target.where, error);
+    if (sub == WwivSub::No) return Verdict(BaseVerdict::Fail, name, kind + ": " + error);
+    if (sub == WwivSub::CannotTell)
+        return Verdict(BaseVerdict::Fail, name, kind + ": cannot read the subs of " + data + "/subs.json");
+    const std::string users = data + "/user.lst";
+    if (access(users.c_str(), R_OK) != 0)
+        return Verdict(BaseVerdict::Warn, name,
+                       kind + "; private ones cannot find their user: " + users + ": " +
+                           std::strerror(errno));
+    return Verdict(BaseVerdict::Ok, name, kind + " of " + settings.bbsdir + " through " + wwivutil);
+}
+
 BaseCheck CheckOne(const MsgformTargets& targets, const std::string& name, bool listed,
                    const BaseCheckOptions& options) {
     const MessageTarget target = FindMessageTarget(targets, name);
     switch (target.kind) {
         case TargetKind::Enigma: return CheckEnigma(name, target, targets.enigma);
         case TargetKind::Synchronet: return CheckSynchronet(name, target, targets.synchronet);
+        case TargetKind::Wwiv: return CheckWwiv(name, target, targets.wwiv);
         case TargetKind::Jam: break;
     }
     return CheckJam(name, target, listed, options.baseDir);

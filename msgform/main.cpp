@@ -1,10 +1,10 @@
-// msgform: posts a reminder letter as one message into a JAM, ENiGMA½ or
-// Synchronet message base (see targets.h).
+// msgform: posts a reminder letter as one message into a JAM, ENiGMA½,
+// Synchronet or WWIV message base (see targets.h).
 //   msgform /LTR:letter /MSG:base [/PRI] [/NET] /TO:receiver name
 //   msgform --check [/MSG:base]   (see base_check.h; posts nothing)
 // Silent when posted; errors go to standard error, one line. Exit codes: 0
 // posted, or posted before (or every base reachable); 1 not posted, may pass
-// later; 2 bad command line; 3 refused for good (no such user or area).
+// later; 2 bad command line; 3 refused for good (no such user, area or sub).
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -73,8 +73,8 @@ int CheckBases(const std::vector<std::string>& args) {
 constexpr char kVersion[] = "1.1";
 
 constexpr char kHelpText[] =
-    "Posts a reminder letter as one message into a JAM, ENiGMA\xC2\xBD or Synchronet\n"
-    "message base; MSGFORM.CFG (or the file MSGFORM_TARGETS names) says which\n"
+    "Posts a reminder letter as one message into a JAM, ENiGMA\xC2\xBD, Synchronet or\n"
+    "WWIV message base; MSGFORM.CFG (or the file MSGFORM_TARGETS names) says which\n"
     "kind each base is, and a base without a line there is a JAM base.\n"
     "\n"
     "  /LTR:letter    the letter to post (text, code page 437)\n"
@@ -88,14 +88,14 @@ constexpr char kHelpText[] =
     "Exit status: 0 posted, or found posted already (--check: every base\n"
     "reachable); 1 not posted, may pass later (a locked or missing base, a host\n"
     "tool that failed, an unreadable letter, MSGFORM.CFG); 2 usage; 3 refused\n"
-    "for good (no such user, no such area or sub-board). One line on standard\n"
+    "for good (no such user, no such area, sub-board or sub). One line on standard\n"
     "error says why for 1, 2 and 3.\n"
     "\n"
     "NORVX_POSTING_ID (A-Z a-z 0-9 . _ -, up to 64) names the occurrence: a JAM\n"
     "base keeps it as the message's MSGID and a message of it among the base's\n"
     "last 256 counts as posted; a public ENiGMA\xC2\xBD message gets an id made from\n"
-    "it, which the database holds once. Private ENiGMA\xC2\xBD mail and Synchronet\n"
-    "cannot carry it: there only the poster's own record keeps a repeat out.\n"
+    "it, which the database holds once. Private ENiGMA\xC2\xBD mail, Synchronet and\n"
+    "WWIV cannot carry it: there only the poster's own record keeps a repeat out.\n"
     "A recipient SYSOP with no user of that name reaches the host's user 1.\n"
     "A bare base name such as MAIN lies in MSGFORM_BASEDIR, else here.\n";
 

@@ -3,6 +3,7 @@
 #include "msgform/enigma_target.h"
 #include "msgform/jam_target.h"
 #include "msgform/synchronet_target.h"
+#include "msgform/wwiv_target.h"
 #include "platform/files.h"
 
 ReminderPost MakeReminderPost(const MsgformCommand& command, const std::vector<std::string>& lines,
@@ -23,6 +24,7 @@ PostResult PostToHost(const MsgformTargets& targets, const MessageTarget& target
     switch (target.kind) {
         case TargetKind::Enigma: return PostToEnigma(targets.enigma, target, post);
         case TargetKind::Synchronet: return PostToSynchronet(targets.synchronet, target, post);
+        case TargetKind::Wwiv: return PostToWwiv(targets.wwiv, target, post);
         case TargetKind::Jam: break;
     }
     return PostToJam(targets, target, post);

@@ -18,6 +18,7 @@ bool ParseKind(const std::string& text, TargetKind& kind) {
     if (Same(text, "jam")) kind = TargetKind::Jam;
     else if (Same(text, "enigma")) kind = TargetKind::Enigma;
     else if (Same(text, "synchronet")) kind = TargetKind::Synchronet;
+    else if (Same(text, "wwiv")) kind = TargetKind::Wwiv;
     else return false;
     return true;
 }
@@ -35,6 +36,9 @@ bool SetHostSetting(MsgformTargets& t, const std::string& key, const std::string
         {"synchronet.smbutil", &t.synchronet.smbutil},
         {"synchronet.data", &t.synchronet.data},
         {"synchronet.ctrl", &t.synchronet.ctrl},
+        {"wwiv.bbsdir", &t.wwiv.bbsdir},
+        {"wwiv.wwivutil", &t.wwiv.wwivutil},
+        {"wwiv.data", &t.wwiv.data},
     };
     for (const Setting& s : settings) {
         if (!Same(key, s.key)) continue;
@@ -50,13 +54,15 @@ bool ParseBase(const std::string& name, const std::string& value, MsgformTargets
     MessageTarget target;
     if (colon == std::string::npos ||
         !ParseKind(Trimmed(value.substr(0, colon), ItemBlanks), target.kind)) {
-        error = "\"" + value + "\" is no kind:where (kinds: jam, enigma, synchronet)";
+        error = "\"" + value + "\" is no kind:where (kinds: jam, enigma, synchronet, wwiv)";
         return false;
     }
     target.where = Trimmed(value.substr(colon + 1), ItemBlanks);
     if (target.where.empty() && target.kind != TargetKind::Jam) {
         error = "base " + name + " names no " +
-                (target.kind == TargetKind::Enigma ? "area tag" : "sub-board");
+                (target.kind == TargetKind::Enigma ? "area tag"
+                 : target.kind == TargetKind::Wwiv ? "sub"
+                                                   : "sub-board");
         return false;
     }
     for (const auto& known : t.bases) {

@@ -6,9 +6,11 @@
 //   ; comment
 //   MAIN = enigma:local_general
 //   SYNC = synchronet:general
+//   WWIV = wwiv:GENERAL
 //   OLD  = jam:/var/spool/msgs/OLD
 //   enigma.oputil   = /opt/enigma-bbs/oputil.js
 //   synchronet.data = /sbbs/data
+//   wwiv.bbsdir     = /srv/wwiv
 //
 // Base names are matched blind to case; a base with no line is a JAM base.
 #pragma once
@@ -18,11 +20,11 @@
 inline constexpr char kTargetsVariable[] = "MSGFORM_TARGETS";
 inline constexpr char kTargetsFileName[] = "MSGFORM.CFG";
 
-enum class TargetKind { Jam, Enigma, Synchronet };
+enum class TargetKind { Jam, Enigma, Synchronet, Wwiv };
 
 // `where`: the JAM base's path (empty: the base name itself), ENiGMA's
-// area tag for public messages, or Synchronet's sub-board internal code
-// (or the path of a base without extension).
+// area tag for public messages, Synchronet's sub-board internal code
+// (or the path of a base without extension), or WWIV's sub file name.
 struct MessageTarget {
     TargetKind kind = TargetKind::Jam;
     std::string where;
@@ -41,11 +43,18 @@ struct SynchronetSettings {
     std::string ctrl;  // holding msgs.ini; empty: ctrl beside the data directory
 };
 
+struct WwivSettings {
+    std::string bbsdir;    // --bbsdir, holding config.json
+    std::string wwivutil;
+    std::string data;      // user.lst and email.dat; empty: data/ of bbsdir
+};
+
 struct MsgformTargets {
     std::vector<std::pair<std::string, MessageTarget>> bases;
     std::string jamBaseDir;  // where a bare JAM base name lies (MSGFORM_BASEDIR); empty: here
     EnigmaSettings enigma;
     SynchronetSettings synchronet;
+    WwivSettings wwiv;
 };
 
 // False with `error` ("line 3: ...") for a line msgform cannot use.

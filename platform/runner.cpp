@@ -216,8 +216,24 @@ double MonotonicSeconds() {
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
+// Ours, with each NAME=value of `extra` in place of any of that name.
+std::vector<std::string> EnvironmentWith(const std::vector<std::string>& extra) {
+    std::vector<std::string> all;
+    for (char** e = environ; e && *e; ++e) {
+        const std::string entry = *e;
+        const bool replaced = std::any_of(extra.begin(), extra.end(), [&](const std::string& x) {
+            const size_t eq = x.find('=');
+            return entry.compare(0, eq + 1, x, 0, eq + 1) == 0;
+        });
+        if (!replaced) all.push_back(entry);
+    }
+    all.insert(all.end(), extra.begin(), extra.end());
+    return all;
+}
+
 pid_t SpawnInOwnGroup(const std::string& program, const std::vector<std::string>& args,
-                      const posix_spawn_file_actions_t* actions = nullptr) {
+                      const posix_spawn_file_actions_t* actions = nullptr,
+                      const std::vector<std::string>* environment = nullptr) {
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -233,8 +249,14 @@ pid_t SpawnInOwnGroup(const std::string& program, const std::vector<std::string>
     posix_spawnattr_setpgroup(&attr, 0);
     posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK |
                                         POSIX_SPAWN_SETPGROUP);
+    std::vector<char*> envp;
+    if (environment) {
+        for (const std::string& e : *environment) envp.push_back(const_cast<char*>(e.c_str()));
+        envp.push_back(nullptr);
+    }
     pid_t pid = -1;
-    const int error = posix_spawn(&pid, program.c_str(), actions, &attr, argv.data(), environ);
+    const int error = posix_spawn(&pid, program.c_str(), actions, &attr, argv.data(),
+                                  environment ? envp.data() : environ);
     posix_spawnattr_destroy(&attr);
     return error == 0 ? pid : -1;
 }
@@ -302,20 +324,125 @@ ProgramRun WaitLimited(pid_t pid, double timeoutSeconds, const sigset_t& open) {
 }  // namespace
 
 ProgramRun RunProgramLimited(const std::vector<std::string>& words, double timeoutSeconds) {
+    LimitedRunOptions options;
+    options.TimeoutSeconds = timeoutSeconds;
+    return RunProgramLimited(words, options).Run;
+}
+
+namespace {
+
+// How much of a program's error output is passed on to ours.
+constexpr size_t LongestPassedOn = 64 * 1024;
+
+struct ErrorPipe {
+    int Fd = -1;
+    size_t Limit = 0, PassedOn = 0;
+    std::string* Head = nullptr;
+};
+
+// Takes what is waiting in the pipe; false at its end.
+bool TakeErrorOutput(ErrorPipe& p) {
+    char buffer[4096];
+    const ssize_t got = read(p.Fd, buffer, sizeof buffer);
+    if (got < 0) return errno == EINTR || errno == EAGAIN;
+    if (got == 0) return false;
+    const size_t n = size_t(got);
+    if (p.Head->size() < p.Limit) p.Head->append(buffer, std::min(n, p.Limit - p.Head->size()));
+    const size_t pass = std::min(n, LongestPassedOn - std::min(LongestPassedOn, p.PassedOn));
+    for (size_t done = 0; done < pass;) {
+        const ssize_t w = write(STDERR_FILENO, buffer + done, pass - done);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) break;
+        done += size_t(w);
+    }
+    p.PassedOn += n;
+    return true;
+}
+
+enum class ChildState { Running, Ended, Lost };
+
+// The program has ended when it is a zombie: its group is then still ours
+// to end, and it is reaped only after.
+ChildState StateOf(pid_t pid) {
+    siginfo_t info {};
+    if (waitid(P_PID, id_t(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0)
+        return errno == EINTR ? ChildState::Running : ChildState::Lost;
+    return info.si_pid == pid ? ChildState::Ended : ChildState::Running;
+}
+
+ProgramRun WaitEndingGroup(pid_t pid, double timeoutSeconds, const sigset_t& open, ErrorPipe& pipe) {
+    const int pidFd = int(syscall(SYS_pidfd_open, pid, 0));
+    const double deadline = MonotonicSeconds() + timeoutSeconds;
     ProgramRun run;
-    if (words.empty()) return run;
+    for (;;) {
+        const ChildState state = StateOf(pid);
+        if (state == ChildState::Lost) break;  // not ours to wait for: treat as not started
+        if (state == ChildState::Ended) {
+            kill(-pid, SIGKILL);
+            int status = 0;
+            while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+            }
+            run = Ended(status);
+            break;
+        }
+        if (gStopAsked) {
+            run = KillGroup(pid, ProgramRun::Ending::Interrupted);
+            break;
+        }
+        const double left = deadline - MonotonicSeconds();
+        if (timeoutSeconds > 0 && left <= 0) {
+            run = KillGroup(pid, ProgramRun::Ending::TimedOut);
+            break;
+        }
+        // Without a pidfd, wake once a second to look.
+        const double slice = pidFd >= 0 ? left : std::min(timeoutSeconds > 0 ? left : 1.0, 1.0);
+        struct timespec wait {};
+        wait.tv_sec = time_t(std::max(slice, 0.0));
+        wait.tv_nsec = long((std::max(slice, 0.0) - double(wait.tv_sec)) * 1e9);
+        struct pollfd fds[2] = {{pidFd, POLLIN, 0}, {pipe.Fd, POLLIN, 0}};
+        const bool unlimited = timeoutSeconds <= 0 && pidFd >= 0;
+        ppoll(fds, 2, unlimited ? nullptr : &wait, &open);
+        if (pipe.Fd >= 0 && (fds[1].revents & (POLLIN | POLLHUP)) && !TakeErrorOutput(pipe)) {
+            close(pipe.Fd);
+            pipe.Fd = -1;
+        }
+    }
+    if (pidFd >= 0) close(pidFd);
+    return run;
+}
+
+}  // namespace
+
+LimitedRun RunProgramLimited(const std::vector<std::string>& words, const LimitedRunOptions& options) {
+    LimitedRun result;
+    if (words.empty()) return result;
     const std::string program = FindProgram(words[0]);
-    if (program.empty()) return run;
+    int fds[2] = {-1, -1};
+    if (program.empty()) return result;
+    if (options.ErrorHeadBytes > 0 && pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) return result;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (fds[1] >= 0) posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
+    const std::vector<std::string> environment = EnvironmentWith(options.Environment);
     SavedSignals saved;
     TakeSignals(saved);
-    const pid_t pid = SpawnInOwnGroup(program, words);
+    const pid_t pid = SpawnInOwnGroup(program, words, &actions, &environment);
+    posix_spawn_file_actions_destroy(&actions);
+    if (fds[1] >= 0) close(fds[1]);
+    ErrorPipe pipe{fds[0], options.ErrorHeadBytes, 0, &result.ErrorHead};
     if (pid > 0) {
         sigset_t open = saved.mask;
         for (int sig : StopSignals) sigdelset(&open, sig);
-        run = WaitLimited(pid, timeoutSeconds, open);
+        result.Run = WaitEndingGroup(pid, options.TimeoutSeconds, open, pipe);
+        // What it said before it ended; a writer that left the group is not waited for.
+        while (pipe.Fd >= 0 && TakeErrorOutput(pipe)) {
+            struct pollfd p {pipe.Fd, POLLIN, 0};
+            if (poll(&p, 1, 0) <= 0) break;
+        }
     }
+    if (pipe.Fd >= 0) close(pipe.Fd);
     GiveSignalsBack(saved);
-    return run;
+    return result;
 }
 
 namespace {

@@ -27,8 +27,22 @@ struct ProgramRun {
 // Starts words[0] (FindProgram) with the other words as its arguments, in a
 // process group of its own, and waits for it. Past `timeoutSeconds` (0: no
 // limit), or when this process is asked to end meanwhile (SIGTERM, SIGINT,
-// SIGHUP), the whole group is killed.
+// SIGHUP), the whole group is killed; once the program has ended, whatever
+// of its group is left behind is killed too.
 ProgramRun RunProgramLimited(const std::vector<std::string>& words, double timeoutSeconds);
+
+struct LimitedRunOptions {
+    double TimeoutSeconds = 0;
+    std::vector<std::string> Environment;  // NAME=value, over ours
+    // Above 0: its standard error comes through a pipe, is passed on to ours
+    // (a bounded amount) and its first ErrorHeadBytes are kept.
+    size_t ErrorHeadBytes = 0;
+};
+struct LimitedRun {
+    ProgramRun Run;
+    std::string ErrorHead;
+};
+LimitedRun RunProgramLimited(const std::vector<std::string>& words, const LimitedRunOptions& options);
 
 struct ProgramOutput {
     ProgramRun Run;

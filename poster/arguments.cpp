@@ -10,12 +10,15 @@ namespace {
 constexpr long LongestTimeout = 86400;
 
 const char* const Usage =
-    "usage: norvxmsg [--timeout SECONDS] [--since MM-DD-YYYY]\n"
+    "usage: norvxmsg [--timeout SECONDS] [--since MM-DD-YYYY] | --list\n"
     "Posts the reminders of REMIND.DAT that are due, in the current directory.\n"
     "  --timeout SECONDS   longest wait for one MSGFORM (default 120)\n"
     "  --since MM-DD-YYYY  also post the dated reminders from that day on, once\n"
+    "  --list              show what the next pass would post, what was refused\n"
+    "                      for good and what can never fall due; post nothing\n"
     "  --help, --version\n"
-    "Exit status: 0 all due posted, 1 something not posted, 2 usage or configuration.\n";
+    "Exit status: 0 all due posted, 1 something not posted, 2 usage, configuration\n"
+    "or a damaged journal.\n";
 
 bool Seconds(const std::string& text, int& seconds) {
     if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return false;
@@ -57,7 +60,9 @@ ArgumentsOutcome ParsePosterArguments(const std::vector<std::string>& args,
             message = std::string("norvxmsg (Norvex) ") + PosterVersion + "\n";
             return ArgumentsOutcome::Help;
         }
-        if (arg.compare(0, 9, "--timeout") == 0) {
+        if (arg == "--list") {
+            parsed.List = true;
+        } else if (arg.compare(0, 9, "--timeout") == 0) {
             if (!ValueOf(args, i, "--timeout", value) || !Seconds(value, parsed.TimeoutSeconds)) {
                 message = "--timeout wants a number of seconds from 1 to 86400\n" + std::string(Usage);
                 return ArgumentsOutcome::Bad;
@@ -72,6 +77,10 @@ ArgumentsOutcome ParsePosterArguments(const std::vector<std::string>& args,
             message = "unknown argument " + arg + "\n" + Usage;
             return ArgumentsOutcome::Bad;
         }
+    }
+    if (parsed.List && parsed.Since) {
+        message = "--list and --since do not go together\n" + std::string(Usage);
+        return ArgumentsOutcome::Bad;
     }
     return ArgumentsOutcome::Run;
 }

@@ -1,6 +1,6 @@
-// Whether a date line falls due today. The door stores month-day-year or
-// day.month.year by its DateStyle, and the style may have changed since, so
-// every line is judged by its own form.
+// On which days of a window a date line falls due. The door stores
+// month-day-year or day.month.year by its DateStyle, and the style may have
+// changed since, so every line is judged by its own form.
 #include <cstdio>
 
 #include "poster/norvxmsg.h"
@@ -9,33 +9,7 @@ namespace {
 
 constexpr size_t DayLength = 2;
 
-DueKind DashedDue(const std::string& line, const std::string& today) {
-    if (line == today) return DueKind::Dated;
-    const size_t dash = line.find('-');
-    if (line.compare(0, dash, "ALL") == 0 &&
-        line.compare(dash + 1, DayLength, today, 3, DayLength) == 0)
-        return DueKind::Monthly;
-    return DueKind::NotDue;
-}
-
-DueKind DottedDue(const std::string& line, const std::string& today) {
-    const std::string day = today.substr(3, DayLength);
-    if (line == day + "." + today.substr(0, 2) + "." + today.substr(6)) return DueKind::Dated;
-    const size_t dot = line.find('.');
-    const size_t next = line.find('.', dot + 1);
-    const std::string month = line.substr(dot + 1, next == std::string::npos ? next : next - dot - 1);
-    if (line.compare(0, dot, day) == 0 && month == "ALL") return DueKind::Monthly;
-    return DueKind::NotDue;
-}
-
 }  // namespace
-
-DueKind DueToday(const std::string& dateItem, const std::string& today) {
-    if (today.size() < 10) return DueKind::NotDue;
-    if (dateItem.find('-') != std::string::npos) return DashedDue(dateItem, today);
-    if (dateItem.find('.') != std::string::npos) return DottedDue(dateItem, today);
-    return DueKind::NotDue;
-}
 
 namespace {
 
@@ -108,15 +82,82 @@ DueWindow WindowOfToday(const std::string& today) {
     DueWindow window;
     window.Today = today;
     DayNumberOf(today, window.LastDay);
-    window.FirstDay = window.LastDay;
+    window.FirstDay = window.MonthlyFirstDay = window.LastDay;
     return window;
 }
 
-DueKind DueWithin(const std::string& dateItem, const DueWindow& window) {
-    const DueKind today = DueToday(dateItem, window.Today);
-    if (today != DueKind::NotDue) return today;
+namespace {
+
+constexpr int LongestDayOfMonth = 31;
+constexpr int FarthestYearsAhead = 100;
+
+// The day of the month of a monthly line ("ALL-dd-y", "dd.ALL.y"), as
+// stored; false for any other line.
+bool MonthlyDayPart(const std::string& line, std::string& day) {
+    const size_t dash = line.find('-');
+    if (dash != std::string::npos) {
+        if (line.compare(0, dash, "ALL") != 0) return false;
+        day = line.substr(dash + 1, DayLength);
+        return true;
+    }
+    const size_t dot = line.find('.');
+    if (dot == std::string::npos) return false;
+    const size_t next = line.find('.', dot + 1);
+    if (line.substr(dot + 1, next == std::string::npos ? next : next - dot - 1) != "ALL") return false;
+    day = line.substr(0, dot);
+    return true;
+}
+
+std::string DayOfMonth(long day) { return DateOfDay(day).substr(3, DayLength); }
+
+}  // namespace
+
+std::vector<long> DueDaysWithin(const std::string& dateItem, const DueWindow& window) {
+    std::vector<long> days;
+    long dated = 0;
+    std::string monthDay;
+    if (StoredDay(dateItem, dated)) {
+        if (dated >= window.FirstDay && dated <= window.LastDay) days.push_back(dated);
+    } else if (MonthlyDayPart(dateItem, monthDay)) {
+        // The window's days of the month, made once for all its records.
+        static long first = 1, last = 0;
+        static std::vector<std::string> dayParts;
+        if (first != window.MonthlyFirstDay || last != window.LastDay) {
+            first = window.MonthlyFirstDay;
+            last = window.LastDay;
+            dayParts.clear();
+            for (long day = first; day <= last; ++day) dayParts.push_back(DayOfMonth(day));
+        }
+        for (size_t i = 0; i < dayParts.size(); ++i)
+            if (dayParts[i] == monthDay) days.push_back(first + long(i));
+    }
+    return days;
+}
+
+bool DatedDay(const std::string& dateItem, long& day) { return StoredDay(dateItem, day); }
+
+std::string NeverDueReason(const std::string& dateItem, long today) {
     long day = 0;
-    if (StoredDay(dateItem, day) && day >= window.FirstDay && day <= window.LastDay)
-        return DueKind::Dated;
-    return DueKind::NotDue;
+    std::string monthDay;
+    if (StoredDay(dateItem, day)) {
+        const int year = std::stoi(DateOfDay(day).substr(6));
+        const int thisYear = std::stoi(DateOfDay(today).substr(6));
+        if (year > thisYear + FarthestYearsAhead)
+            return "the year " + std::to_string(year) + " is more than " +
+                   std::to_string(FarthestYearsAhead) + " years away";
+        return "";
+    }
+    if (MonthlyDayPart(dateItem, monthDay)) {
+        int value = 0;
+        if (monthDay.size() == DayLength && Digits(monthDay, 0, DayLength, value) && value >= 1 &&
+            value <= LongestDayOfMonth)
+            return "";
+        return "no month has a day \"" + monthDay + "\"";
+    }
+    int a = 0, b = 0, y = 0;
+    if (dateItem.size() == DateLength && Digits(dateItem, 0, 2, a) && Digits(dateItem, 3, 2, b) &&
+        Digits(dateItem, 6, 4, y) && ((dateItem[2] == '-' && dateItem[5] == '-') ||
+                                      (dateItem[2] == '.' && dateItem[5] == '.')))
+        return "\"" + dateItem + "\" is no day of the calendar";
+    return "the date line \"" + dateItem + "\" has no known form";
 }

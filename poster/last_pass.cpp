@@ -1,59 +1,46 @@
-// The catch-up state: the day the next pass looks back to, kept in
-// NORVXMSG.LST beside REMIND.DAT and replaced whole with one rename.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+// The catch-up window: from the day after the last day a pass completed up
+// to today, at most LongestCatchUp days back. The day is kept in the
+// journal; an older NORVXMSG.LST (the day its pass looked back to, whose
+// monthly reminders it had posted) is read until the journal has one.
 #include <algorithm>
-#include <cerrno>
 
 #include "platform/files.h"
 #include "poster/norvxmsg.h"
 
-LastPassState ReadLastPass(long& day) {
-    std::vector<std::string> lines;
-    if (!ReadTextLines(LastPassFileName, lines)) return LastPassState::Missing;
-    if (lines.empty() || !DayNumberOf(lines[0], day)) return LastPassState::Unreadable;
-    return LastPassState::Read;
-}
-
-namespace {
-
-int WriteFresh(int fd, const std::string& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n > 0) done += size_t(n);
-        else if (n < 0 && errno != EINTR) return errno;
+CatchUpState CatchUpStateOf(const Journal& journal) {
+    CatchUpState state;
+    if (journal.HasDone) {
+        state.From = CatchUpState::Source::Journal;
+        state.Day = journal.Done;
+        return state;
     }
-    return fsync(fd) == 0 ? 0 : errno;
+    std::vector<std::string> lines;
+    if (ReadTextLines(LastPassFileName, lines) && !lines.empty() && DayNumberOf(lines[0], state.Day))
+        state.From = CatchUpState::Source::LastPassFile;
+    return state;
 }
 
-}  // namespace
-
-// The temporary is always a new file of our own, never a planted link.
-int WriteLastPass(long day) {
-    mode_t mode = 0666;
-    struct stat st;
-    if (lstat(LastPassFileName, &st) == 0 && S_ISREG(st.st_mode)) mode = st.st_mode & 0777;
-    if (unlink(LastPassTempName) != 0 && errno != ENOENT) return errno;
-    const int fd = open(LastPassTempName, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-    if (fd < 0) return errno;
-    ShareCreatedFile(fd, LastPassTempName, mode);
-    int error = WriteFresh(fd, DateOfDay(day) + "\r\n");
-    if (close(fd) != 0 && error == 0) error = errno;
-    if (error == 0 && rename(LastPassTempName, LastPassFileName) != 0) error = errno;
-    if (error != 0) unlink(LastPassTempName);
-    return error;
-}
-
-DueWindow CatchUpWindow(const std::string& today, LastPassState state, long lastDay) {
+DueWindow CatchUpWindow(const std::string& today, const CatchUpState& state) {
     DueWindow window = WindowOfToday(today);
-    if (state != LastPassState::Read || lastDay > window.LastDay) return window;
-    window.FirstDay = std::max(lastDay, window.LastDay - LongestCatchUp);
+    const long oldest = window.LastDay - LongestCatchUp;
+    switch (state.From) {
+        case CatchUpState::Source::None: break;
+        case CatchUpState::Source::Journal:
+            if (state.Day < window.LastDay)
+                window.FirstDay = window.MonthlyFirstDay = std::max(state.Day + 1, oldest);
+            break;
+        case CatchUpState::Source::LastPassFile:
+            if (state.Day <= window.LastDay) {
+                window.FirstDay = std::max(state.Day, oldest);
+                window.MonthlyFirstDay = std::max(state.Day + 1, oldest);
+            }
+            break;
+    }
     return window;
 }
 
-long NextLastPass(const DueWindow& window, const PassResult& result) {
-    return result.NotPosted > 0 ? window.FirstDay : window.LastDay;
+// Today is never complete: a caller may still save a reminder for it.
+long CompletedDay(const DueWindow& window, const PassResult& result) {
+    const long yesterday = window.LastDay - 1;
+    return result.NotPosted > 0 ? std::min(yesterday, result.FirstNotPostedDay - 1) : yesterday;
 }

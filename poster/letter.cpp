@@ -1,11 +1,14 @@
 // REMINDER.OUT, the letter MSGFORM posts: a mailbox drawing around texts
-// 40-42 of the reminder's own language, then the message.
+// 40-42 of the reminder's own language, then the message. It lies also
+// under the name the stored command gives after /LTR: (reminder.out), so a
+// posting program of the sysop's own that opens that name finds it.
 #include <dirent.h>
 #include <fcntl.h>
 #include <strings.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "platform/files.h"
 #include "poster/norvxmsg.h"
@@ -46,11 +49,10 @@ int RemoveEveryLetter() {
     return 0;
 }
 
-}  // namespace
+constexpr char LetterOption[] = "/LTR:";
 
-int WriteLetterFile(const std::string& bytes) {
-    if (const int error = RemoveEveryLetter()) return error;
-    const int fd = open(LetterFileName, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+int WriteNewFile(const char* name, const std::string& bytes) {
+    const int fd = open(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) return errno;
     ShareCreatedFile(fd, LetterFileName, 0666);
     size_t done = 0;
@@ -63,3 +65,25 @@ int WriteLetterFile(const std::string& bytes) {
     if (close(fd) != 0 && error == 0) error = errno;
     return error;
 }
+
+}  // namespace
+
+std::string LetterNameOf(const std::string& command) {
+    const char* found = strcasestr(command.c_str(), LetterOption);
+    if (!found) return "";
+    const std::string rest = found + std::strlen(LetterOption);
+    const std::string name = rest.substr(0, rest.find(' '));
+    // Never a path nor another file: only our letter's name in another case.
+    return strcasecmp(name.c_str(), LetterFileName) == 0 ? name : "";
+}
+
+int WriteLetterFile(const std::string& bytes, const std::string& alsoAs) {
+    if (const int error = RemoveEveryLetter()) return error;
+    if (const int error = WriteNewFile(LetterFileName, bytes)) return error;
+    if (alsoAs.empty() || alsoAs == LetterFileName) return 0;
+    // One file under both names; a file system without hard links gets a copy.
+    if (link(LetterFileName, alsoAs.c_str()) == 0) return 0;
+    return WriteNewFile(alsoAs.c_str(), bytes);
+}
+
+int RemoveLetterFiles() { return RemoveEveryLetter(); }

@@ -1,7 +1,9 @@
 // One pass over REMIND.DAT. The file is read under the door's lock, the due
-// reminders are posted with no lock held (a caller's save waits for no
-// posting program), and the dated ones that were posted are then dropped
-// from the file as it is by then, under the lock again, with one rename.
+// occurrences are posted with no lock held (a caller's save waits for no
+// posting program), each recorded in the journal as soon as MSGFORM has
+// answered, and the dated reminders the journal holds as posted are then
+// dropped from the file as it is by then, under the lock again, with one
+// rename.
 #include <cerrno>
 #include <cstring>
 #include <new>
@@ -10,13 +12,68 @@
 namespace {
 
 std::string ReadFailure(ReminderFileStatus status, int error) {
-    if (status == ReminderFileStatus::CutShort) return "REMIND.DAT ends inside a record";
-    return std::string("REMIND.DAT could not be read: ") + std::strerror(error);
+    if (status == ReminderFileStatus::CutShort)
+        return "REMIND.DAT ends inside a record; it is left as it was";
+    return std::string("REMIND.DAT could not be read: ") + std::strerror(error) +
+           "; it is left as it was";
 }
 
-}  // namespace
+void AddError(PassResult& result, const std::string& what) {
+    result.Error += (result.Error.empty() ? "" : "; ") + what;
+}
 
-namespace {
+// Records what MSGFORM answered; false when the pass must end.
+bool Record(Journal& journal, const JournalEntry& entry, PassResult& result) {
+    if (const int e = AppendJournal(journal, entry)) {
+        AddError(result, std::string(JournalFileName) + " could not be written: " + std::strerror(e));
+        return false;
+    }
+    return true;
+}
+
+// Posts the occurrences of one record; false when the pass must end.
+bool PostOccurrences(const ReminderRecord& record, const PassOptions& options, PassResult& result) {
+    Journal& journal = *options.PassJournal;
+    for (const long day : DueDaysWithin(ListItemOf(record.Date), options.Window)) {
+        const std::string identity = PostingIdentity(day, record);
+        if (FindEntry(journal, identity)) continue;
+        std::string error, reason;
+        const PostOutcome outcome = PostReminder(record, identity, options, error, reason);
+        bool goOn = true;
+        if (outcome == PostOutcome::Posted) {
+            ++result.Posted;
+            goOn = Record(journal, {identity, JournalMark::Posted, day, ""}, result);
+        } else if (outcome == PostOutcome::Refused) {
+            ++result.Refused;
+            goOn = Record(journal, {identity, JournalMark::Refused, day, reason}, result);
+        } else {
+            if (result.NotPosted++ == 0 || day < result.FirstNotPostedDay) result.FirstNotPostedDay = day;
+        }
+        if (!error.empty()) AddError(result, error);
+        if (outcome == PostOutcome::Stopped) result.Stopped = true;
+        if (!goOn || !error.empty() || result.Stopped) return false;
+    }
+    return true;
+}
+
+// A dated reminder the journal holds as posted has had its day.
+bool PostedAlready(const Journal& journal, const ReminderRecord& record) {
+    long day = 0;
+    if (!DatedDay(ListItemOf(record.Date), day) || !journal.PostedDays.count(day)) return false;
+    const JournalEntry* entry = FindEntry(journal, PostingIdentity(day, record));
+    return entry && entry->Mark == JournalMark::Posted;
+}
+
+void DropPosted(const Journal& journal, PassResult& result) {
+    if (journal.PostedDays.empty()) return;
+    int error = 0;
+    const ReminderFileStatus replaced = RewriteReminderFile(
+        [&](const ReminderRecord& record) { return !PostedAlready(journal, record); }, error);
+    if (replaced == ReminderFileStatus::CutShort) AddError(result, ReadFailure(replaced, 0));
+    if (replaced == ReminderFileStatus::Failed)
+        AddError(result, std::string("REMIND.DAT could not be replaced: ") + std::strerror(error) +
+                             "; it is left as it was");
+}
 
 PassResult Pass(const PassOptions& options) {
     PassResult result;
@@ -29,36 +86,17 @@ PassResult Pass(const PassOptions& options) {
         result.Error = ReadFailure(read, error);
         return result;
     }
-
-    std::vector<ReminderKey> used;
     ReminderRecord record;
-    while (NextReminder(snapshot, record, error)) {
-        const DueKind due = DueWithin(ListItemOf(record.Date), options.Window);
-        if (due == DueKind::NotDue) continue;
-        const PostOutcome outcome = PostReminder(record, options, result.Error);
-        if (outcome == PostOutcome::Posted) {
-            ++result.Posted;
-            if (due == DueKind::Dated) used.push_back(KeyOf(record));
-        } else {
-            ++result.NotPosted;
-        }
-        // Stopped: what was posted so far is still dropped from the file.
-        if (outcome == PostOutcome::Stopped) {
-            result.Stopped = true;
-            break;
-        }
-        if (!result.Error.empty()) return result;
-    }
+    while (NextReminder(snapshot, record, error))
+        if (!PostOccurrences(record, options, result)) break;
     // The whole records before a cut were posted; the file stays as it was.
     if (error != 0) {
-        result.Error = error == EBADMSG ? ReadFailure(ReminderFileStatus::CutShort, 0)
-                                        : ReadFailure(ReminderFileStatus::Failed, error);
+        AddError(result, error == EBADMSG ? ReadFailure(ReminderFileStatus::CutShort, 0)
+                                          : ReadFailure(ReminderFileStatus::Failed, error));
         return result;
     }
-    const ReminderFileStatus replaced = DeleteReminders(used, error);
-    if (replaced == ReminderFileStatus::CutShort) result.Error = ReadFailure(replaced, 0);
-    if (replaced == ReminderFileStatus::Failed)
-        result.Error = std::string("REMIND.DAT could not be replaced: ") + std::strerror(error);
+    // Also after an error or a stop: what the journal holds is posted.
+    DropPosted(*options.PassJournal, result);
     return result;
 }
 

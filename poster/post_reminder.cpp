@@ -1,6 +1,6 @@
 // Posting one due reminder: its log lines, the letter, the stored command
 // run when it passes the form test, the letter deleted again. Only a run
-// that ends with status 0 counts as posted.
+// that ends with status 0 counts as posted; status 3 is a refusal for good.
 #include <cerrno>
 #include <cstring>
 #include "platform/files.h"
@@ -46,10 +46,33 @@ bool Succeeded(const ProgramRun& run) {
     return run.How == ProgramRun::Ending::Exited && run.Status == 0;
 }
 
+bool RefusedForGood(const ProgramRun& run) {
+    return run.How == ProgramRun::Ending::Exited && run.Status == RefusedForGoodStatus;
+}
+
+// MSGFORM's own line says why; the reason is kept short and on one line.
+std::string RefusalOf(const LimitedRun& run) {
+    const size_t text = run.ErrorHead.find_first_not_of(" \t\r\n");
+    if (text == std::string::npos)
+        return "MSGFORM ended with exit status " + std::to_string(RefusedForGoodStatus);
+    return JournalReason(run.ErrorHead.substr(text));
+}
+
+PostOutcome Refuse(const ReminderRecord& record, const PassOptions& options, std::string& error,
+                   const std::string& reason) {
+    PlainScreenError("NORVXMSG: the reminder for " + RecipientOf(record.Command) +
+                     " was refused for good and is not tried again: " + reason);
+    if (options.Logging && error.empty()) {
+        if (const int e = AppendLogLines({RefusedLogLine(reason)}))
+            error = Failure("NORVX.LOG could not be written", e);
+    }
+    return PostOutcome::Refused;
+}
+
 }  // namespace
 
-PostOutcome PostReminder(const ReminderRecord& record, const PassOptions& options,
-                         std::string& error) {
+PostOutcome PostReminder(const ReminderRecord& record, const std::string& identity,
+                         const PassOptions& options, std::string& error, std::string& reason) {
     LoadLanguage(record.Language, LetterTexts, PosterTextCount);
     if (options.Logging) {
         if (const int e = AppendLogLines(PostingLogLines(LogTimeNow(), record))) {
@@ -57,24 +80,27 @@ PostOutcome PostReminder(const ReminderRecord& record, const PassOptions& option
             return PostOutcome::NotPosted;
         }
     }
-    std::string reason;
-    ProgramRun run;
+    // A stored line never changes: one that fails the test always will.
     const CommandFault fault = CheckPostingCommand(record.Command);
     if (fault != CommandFault::None) {
         reason = ReasonRefused(fault);
-    } else {
-        if (const int e = WriteLetterFile(DosText(LetterLines(LetterTexts, record.Message)))) {
-            RemoveFile(LetterFileName);
-            error = Failure("REMINDER.OUT could not be written", e);
-            return PostOutcome::NotPosted;
-        }
-        run = options.Run(record.Command);
-        const int removed = RemoveFile(LetterFileName);
-        if (removed != 0 && removed != ENOENT)
-            error = Failure("REMINDER.OUT could not be deleted", removed);
-        if (Succeeded(run)) return PostOutcome::Posted;
-        reason = ReasonFailed(run, options.TimeoutSeconds);
+        return Refuse(record, options, error, reason);
     }
+    if (const int e = WriteLetterFile(DosText(LetterLines(LetterTexts, record.Message)),
+                                      LetterNameOf(record.Command))) {
+        RemoveLetterFiles();
+        error = Failure("REMINDER.OUT could not be written", e);
+        return PostOutcome::NotPosted;
+    }
+    const LimitedRun run = options.Run(record.Command, identity);
+    const int removed = RemoveLetterFiles();
+    if (removed != 0 && removed != ENOENT) error = Failure("REMINDER.OUT could not be deleted", removed);
+    if (Succeeded(run.Run)) return PostOutcome::Posted;
+    if (RefusedForGood(run.Run)) {
+        reason = RefusalOf(run);
+        return Refuse(record, options, error, reason);
+    }
+    reason = ReasonFailed(run.Run, options.TimeoutSeconds);
 
     PlainScreenError("NORVXMSG: the reminder for " + RecipientOf(record.Command) +
                      " was not posted: " + reason);
@@ -82,5 +108,6 @@ PostOutcome PostReminder(const ReminderRecord& record, const PassOptions& option
         if (const int e = AppendLogLines({NotPostedLogLine(reason)}))
             error = Failure("NORVX.LOG could not be written", e);
     }
-    return run.How == ProgramRun::Ending::Interrupted ? PostOutcome::Stopped : PostOutcome::NotPosted;
+    return run.Run.How == ProgramRun::Ending::Interrupted ? PostOutcome::Stopped
+                                                          : PostOutcome::NotPosted;
 }

@@ -33,3 +33,15 @@ std::string SummaryLogLine(const std::string& time, int posted, int notPosted) {
     if (notPosted > 0) text += ", " + std::to_string(notPosted) + " not posted";
     return LogEventLine(time, text);
 }
+
+std::string RefusedLogLine(const std::string& reason) {
+    return MessageIndent + "refused for good, not tried again: " + reason;
+}
+
+std::string SummaryScreenLine(const std::string& date, const std::string& time,
+                              const PassResult& result) {
+    std::string line = date + " " + time.substr(0, 5) + " posted " + std::to_string(result.Posted) +
+                       ", not posted " + std::to_string(result.NotPosted);
+    if (result.Refused > 0) line += ", refused for good " + std::to_string(result.Refused);
+    return line;
+}

@@ -1,6 +1,6 @@
 // NORVXMSG from start to end: the arguments, the configuration and its
-// language, the pass lock, the log header, the screen, the pass, the
-// catch-up state and the summary.
+// language, the pass lock, the log header, the screen, the journal, the
+// pass, the journal rewritten and the summary.
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
@@ -21,7 +21,13 @@ LanguageTable LetterTexts;
 
 namespace {
 
-void Complain(const std::string& text) { PlainScreenError("NORVXMSG: " + text); }
+// Line by line: a text of several lines keeps its line ends.
+void Complain(const std::string& text) {
+    size_t at = 0;
+    for (size_t end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
+        PlainScreenError((at == 0 ? "NORVXMSG: " : "") + text.substr(at, end - at));
+    PlainScreenError((at == 0 ? "NORVXMSG: " : "") + text.substr(at));
+}
 
 // The configuration and its language; false when the program must end
 // before REMIND.DAT is touched.
@@ -80,35 +86,55 @@ bool TakePassLock() {
     return true;
 }
 
-DueWindow WindowOfThisPass(const PosterArguments& args, const std::string& today) {
-    if (args.Since) {
-        DueWindow window = WindowOfToday(today);
-        window.FirstDay = std::min(args.SinceDay, window.LastDay);
-        return window;
-    }
-    long last = 0;
-    const LastPassState state = ReadLastPass(last);
-    if (state == LastPassState::Unreadable)
-        Complain(std::string(LastPassFileName) + " holds no date; only today's reminders are due");
-    return CatchUpWindow(today, state, last);
+DueWindow WindowOfThisPass(const PosterArguments& args, const std::string& today,
+                           const Journal& journal) {
+    DueWindow window = CatchUpWindow(today, CatchUpStateOf(journal));
+    if (args.Since) window.FirstDay = std::min(args.SinceDay, window.LastDay);
+    return window;
 }
 
-int Finish(bool logging, const DueWindow& window, const PassResult& result) {
+// The journal keeps what a later pass can still need, and the day this one
+// completed; the older catch-up file then has had its day.
+bool CloseJournal(Journal& journal, const DueWindow& window, const PassResult& result) {
+    if (result.Error.empty() && !result.Stopped) {
+        journal.HasDone = true;
+        journal.Done = CompletedDay(window, result);
+    }
+    if (const int error = CompactJournal(journal, window.LastDay)) {
+        Complain(std::string(JournalFileName) + " could not be rewritten: " + std::strerror(error) +
+                 "; what it holds stays");
+        return false;
+    }
+    if (journal.HasDone) RemoveFile(LastPassFileName);
+    return true;
+}
+
+int Finish(bool logging, Journal& journal, const DueWindow& window, const PassResult& result) {
     bool clean = result.Error.empty() && !result.Stopped;
     if (!result.Error.empty()) {
-        Complain(result.Error + "; REMIND.DAT is left as it was");
-        LogOrComplain(logging, {PassErrorLogLine(LogTimeNow(), result.Error + "; REMIND.DAT left as it was")});
+        Complain(result.Error);
+        LogOrComplain(logging, {PassErrorLogLine(LogTimeNow(), result.Error)});
     }
-    if (clean) {
-        if (const int error = WriteLastPass(NextLastPass(window, result))) {
-            Complain(std::string(LastPassFileName) + " could not be written: " + std::strerror(error));
-            clean = false;
-        }
-    }
+    if (!CloseJournal(journal, window, result)) clean = false;
     LogOrComplain(logging, {SummaryLogLine(LogTimeNow(), result.Posted, result.NotPosted)});
     if (result.NotPosted > 0)
-        Complain(std::to_string(result.NotPosted) + " reminder(s) not posted; they stay in REMIND.DAT");
-    return clean && result.NotPosted == 0 ? ExitAllPosted : ExitNotAllPosted;
+        Complain(std::to_string(result.NotPosted) + " reminder(s) not posted; the next pass tries again");
+    PlainScreenLine(SummaryScreenLine(LogDateNow(), LogTimeNow(), result));
+    return clean && result.NotPosted == 0 && result.Refused == 0 ? ExitAllPosted : ExitNotAllPosted;
+}
+
+// A journal that cannot be read as ours is never passed over: a pass
+// without it could post again what it holds.
+int OpenJournal(Journal& journal, bool logging) {
+    std::string problem;
+    const JournalRead read = ReadJournal(journal, problem, true);
+    if (read == JournalRead::Read || read == JournalRead::Missing) return ExitAllPosted;
+    if (read == JournalRead::Damaged)
+        problem += "\nNothing was posted. Mend the line, or remove the file: without it a pass"
+                   " looks at today only and may post again what it had recorded.";
+    Complain(problem);
+    LogOrComplain(logging, {PassErrorLogLine(LogTimeNow(), problem.substr(0, problem.find('\n')))});
+    return read == JournalRead::Damaged ? ExitUsage : ExitNotAllPosted;
 }
 
 }  // namespace
@@ -123,6 +149,7 @@ int RunPoster(const std::vector<std::string>& argv) {
             return ExitUsage;
         case ArgumentsOutcome::Run: break;
     }
+    if (args.List) return ListNextPass(LogDateNow());
     if (RootInSomeoneElsesDirectory()) return ExitUsage;
     ReminderSettingsRecord settings;
     if (!ReadConfiguration(settings)) return ExitUsage;
@@ -137,12 +164,19 @@ int RunPoster(const std::vector<std::string>& argv) {
     PlainScreenClear();
     PlainScreenLine(ConfiguredTexts[43]);
 
+    Journal journal;
+    if (const int failed = OpenJournal(journal, logging)) return failed;
     PassOptions options;
-    options.Window = WindowOfThisPass(args, LogDateNow());
+    options.Window = WindowOfThisPass(args, LogDateNow(), journal);
     options.Logging = logging;
     options.TimeoutSeconds = args.TimeoutSeconds;
-    options.Run = [&args](const std::string& command) {
-        return RunProgramLimited(PostingArguments(command), args.TimeoutSeconds);
+    options.PassJournal = &journal;
+    options.Run = [&args](const std::string& command, const std::string& identity) {
+        LimitedRunOptions run;
+        run.TimeoutSeconds = args.TimeoutSeconds;
+        run.Environment = {std::string(PostingIdName) + "=" + identity};
+        run.ErrorHeadBytes = ReasonHeadBytes;
+        return RunProgramLimited(PostingArguments(command), run);
     };
-    return Finish(logging, options.Window, RunPostingPass(options));
+    return Finish(logging, journal, options.Window, RunPostingPass(options));
 }

@@ -49,3 +49,21 @@ def files_of(base):
 def link_as_msgform(directory):
     """Puts msgform on a PATH directory under the name MSGFORM, as a sysop does."""
     os.symlink(msgform(), os.path.join(directory, 'MSGFORM'))
+
+
+def recognises_repeats(program=None):
+    """Whether msgform posts a letter only once when given one occurrence
+    identity twice (NORVX_POSTING_ID), tried in a scratch base."""
+    import shutil
+    import tempfile
+    where = tempfile.mkdtemp(prefix='norvx-repeat-')
+    try:
+        with open(os.path.join(where, 'reminder.out'), 'w') as f:
+            f.write('a letter\r\n')
+        env = dict(os.environ, MSGFORM_BASEDIR=where, NORVX_POSTING_ID='20260305-0123456789abcdef')
+        for _ in range(2):
+            subprocess.run([program or msgform(), '/LTR:reminder.out', '/MSG:PROBE', '/NET', '/TO:ALL'],
+                           cwd=where, env=env, capture_output=True, timeout=30)
+        return len(read_base(os.path.join(where, 'PROBE'))['messages']) == 1
+    finally:
+        shutil.rmtree(where, True)

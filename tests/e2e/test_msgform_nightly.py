@@ -35,6 +35,7 @@ class NightlyRun(unittest.TestCase):
         env = {'PATH': self.bin + ':/usr/bin:/bin', 'MSGFORM_BASEDIR': self.bases}
         with Door([norvxmsg()], cwd=self.s.dir, line='none', faketime=TODAY, env=env) as d:
             d.sysop.wait_for("posting today's reminders")
+            d.sysop.wait_for('not posted 0')  # the pass's last line
             self.assertEqual(d.wait_exit(), 0)
             return [l.rstrip() for l in d.sysop.lines()]
 
@@ -51,7 +52,8 @@ class NightlyRun(unittest.TestCase):
         with open(self.s.path('REMIND.DAT'), 'wb') as f:
             f.write(''.join([kept[0], due[0], kept[1], kept[2], due[1]]).encode('cp437'))
         screen = self.run_poster()
-        self.assertEqual(screen[1:], [''] * 24)  # msgform says nothing when it posts
+        # msgform says nothing when it posts; the pass says what it did.
+        self.assertEqual(screen[1:], ['03-05-2026 02:00 posted 3, not posted 0'] + [''] * 23)
 
         got = self.messages()
         self.assertEqual([(m['number'], m['from'], m['to'], m['subj'], m['private']) for m in got], [
@@ -67,11 +69,10 @@ class NightlyRun(unittest.TestCase):
             self.assertTrue(written(m).startswith('2026-03-05 02:00'), written(m))
         self.assertEqual(self.s.read('REMIND.DAT'), ''.join(kept))
 
-        # Later the same night only the monthly reminder is due again: it joins the same base.
+        # Later the same night nothing is posted again, the monthly reminder neither.
         self.run_poster()
-        got = self.messages()
-        self.assertEqual([(m['number'], m['to']) for m in got][3:], [(4, 'ALL')])
-        self.assertEqual(read_base(os.path.join(self.bases, 'GENERAL'))['fixed']['activemsgs'], 4)
+        self.assertEqual(len(self.messages()), 3)
+        self.assertEqual(read_base(os.path.join(self.bases, 'GENERAL'))['fixed']['activemsgs'], 3)
 
     def test_a_name_a_caller_typed_is_only_ever_a_name(self):
         names = ['X; touch pwned1', '$(touch pwned2)', '`touch pwned3`', 'A && touch pwned4']

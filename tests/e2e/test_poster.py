@@ -3,11 +3,13 @@ scratch directory, with a stand-in MSGFORM on PATH that records its
 arguments and a copy of the letter."""
 
 import json
+import re
 import os
 import signal
 import subprocess
 import sys
 import tempfile
+import time
 import shutil
 import unittest
 
@@ -31,13 +33,23 @@ for name in os.listdir('.'):
             letter = f.read().decode('latin-1')
 with open(os.environ['POSTED'], 'a') as f:
     f.write(json.dumps({'argv': [a.encode('utf-8', 'surrogateescape').decode('latin-1')
-                                 for a in sys.argv[1:]], 'letter': letter}) + '\n')
+                                 for a in sys.argv[1:]], 'letter': letter,
+                        'id': os.environ.get('NORVX_POSTING_ID')}) + '\n')
+if os.environ.get('LEAVE_CHILD'):
+    import subprocess
+    child = subprocess.Popen(['sleep', '1000'], stdin=subprocess.DEVNULL,
+                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    with open(os.environ['LEAVE_CHILD'], 'w') as f:
+        f.write(str(child.pid))
+if os.environ.get('SAY'):
+    sys.stderr.write(os.environ['SAY'] + '\n')
 if os.environ.get('SAVE_DURING'):
     with open('REMIND.LCK', 'a') as lock:
         fcntl.flock(lock, fcntl.LOCK_EX)
         with open('REMIND.DAT', 'ab') as f:
             f.write(os.environ['SAVE_DURING'].encode('latin-1'))
-sys.exit(int(os.environ.get('EXIT_STATUS', '0')))
+to = sys.argv[-1][4:]
+sys.exit(int(os.environ.get('EXIT_' + to.replace(' ', '_'), os.environ.get('EXIT_STATUS', '0'))))
 '''
 
 
@@ -134,9 +146,9 @@ class Poster(PosterRun):
                        kept[1], kept[2], kept[3],
                        record('05.03.2026', command('JOHN SMITH', 'MY BASE'), 'dotted today'),
                        kept[4])
-        screen = self.run_poster()
+        screen = self.run_poster(expect='posted 4, not posted 0')
         self.assertEqual(screen[0], "Norvex: posting today's reminders...")
-        self.assertEqual(screen[1:], [''] * 24)
+        self.assertEqual(screen[1:], ['03-05-2026 02:00 posted 4, not posted 0'] + [''] * 23)
 
         posted = self.posted()
         self.assertEqual([p['argv'] for p in posted], [
@@ -166,11 +178,12 @@ class Poster(PosterRun):
             DATE + r'  %s  Posting done: 4 reminder\(s\) posted' % TIME,
         ])
 
-        # Later the same night only the monthly ones are due again.
+        # A second and a third pass the same day post nothing again, monthly ones neither.
         self.run_poster()
-        self.assertEqual(len(self.posted()), 6)
+        self.run_poster(faketime='@2026-03-05 23:59:00')
+        self.assertEqual(len(self.posted()), 4)
         self.assertEqual(self.s.read('REMIND.DAT'), ''.join(kept))
-        self.assertRegex(self.log_lines()[-1], 'Posting done: 2 reminder')
+        self.assertRegex(self.log_lines()[-1], 'Posting done: 0 reminder')
 
     def test_no_file_an_empty_file_and_logging_off(self):
         self.run_poster()
@@ -210,19 +223,22 @@ class Poster(PosterRun):
                  "'; touch pwned7 #"]
         refused = ['A | touch pwned5', 'A > pwned6']
         self.reminders(*[record('03-05-2026', command(n), 'm') for n in plain + refused])
-        screen = self.run_poster(expect='pwned6 was not posted', status=1)
+        screen = self.run_poster(expect='pwned6 was refused for good', status=1)
         posted = self.posted()
         self.assertEqual([p['argv'][4:] for p in posted], [['/TO:' + n] for n in plain])
         for where in (self.s.dir, self.bin, os.getcwd(), '/tmp'):
             self.assertEqual([f for f in os.listdir(where) if f.startswith('pwned')], [], where)
-        # The refused two stay, uncounted, and the log says why.
+        # The refused two stay, uncounted, and the log says why, once: a stored
+        # line never changes, so it is not tried again.
         self.assertEqual(self.s.read('REMIND.DAT'),
                          ''.join(record('03-05-2026', command(n), 'm') for n in refused))
         log = self.log_lines()
-        self.assertEqual(log.count('03-05-2026' + ' ' * 12 + 'not posted: the command holds a redirection or '
-                                   'pipe character'), 2)
-        self.assertRegex(log[-1], r'Posting done: 5 reminder\(s\) posted, 2 not posted$')
-        self.assertIn('A | touch pwned5 was not posted', '\n'.join(screen))
+        self.assertEqual(log.count('03-05-2026' + ' ' * 12 + 'refused for good, not tried again: the '
+                                   'command holds a redirection or pipe character'), 2)
+        self.assertRegex(log[-1], r'Posting done: 5 reminder\(s\) posted$')
+        self.assertIn('A | touch pwned5 was refused for good', '\n'.join(screen))
+        self.run_poster(faketime='@2026-03-06 02:00:00')
+        self.assertEqual(len(self.log_lines()), len(log) + 3)  # a header and the summary only
 
     def test_a_program_that_cannot_be_started_posts_nothing(self):
         due = record('03-05-2026', command('Pat Caller'), 'stays')
@@ -247,10 +263,8 @@ class Poster(PosterRun):
         other = record('03-05-2026', command('ALL'), 'posted')
         self.reminders(due, other)
         # The stand-in fails for Pat only, the way msgform fails for a locked base.
-        with open(self.stand_in, 'w') as f:
-            f.write(STAND_IN.replace("sys.exit(int(os.environ.get('EXIT_STATUS', '0')))",
-                                     "sys.exit(1 if 'Pat' in sys.argv[-1] else 0)"))
-        screen = self.run_poster(expect='1 reminder(s) not posted', status=1)
+        screen = self.run_poster(env={'EXIT_Pat_Caller': '1'}, expect='1 reminder(s) not posted',
+                                 status=1)
         self.assertEqual(len(self.posted()), 2)
         self.assertEqual(self.s.read('REMIND.DAT'), due)
         self.assertIn('Pat Caller was not posted: MSGFORM ended with exit status 1', ''.join(screen))
@@ -272,7 +286,8 @@ class Poster(PosterRun):
         done = subprocess.run([norvxmsg()], cwd=self.s.dir, capture_output=True,
                               env=dict(os.environ, PATH=self.bin + ':/usr/bin:/bin'))
         self.assertEqual(done.returncode, 0)
-        self.assertEqual(done.stdout, (lng_texts('GERMAN')[43] + '\n').encode('utf-8'))
+        self.assertRegex(done.stdout.decode('utf-8'), '^%s\n\\d\\d-\\d\\d-\\d{4} \\d\\d:\\d\\d posted 0, '
+                         'not posted 0\n$' % re.escape(lng_texts('GERMAN')[43]))
         self.assertEqual(done.stderr, b'')
 
         # Nobody reading the output any more does not stop the pass.
@@ -337,24 +352,147 @@ class PosterUnattended(PosterRun):
         yesterday, today = r('03-04-2026', 'yesterday'), r('03-05-2026', 'today')
         self.reminders(yesterday, today)
         self.run_poster()  # the first run knows no earlier pass: today's alone
-        self.assertEqual(self.s.read('NORVXMSG.LST'), '03-05-2026\r\n')
+        self.assertIn('DONE 03-04-2026\r\n', self.s.read('NORVXMSG.JNL'))
         self.assertEqual(self.s.read('REMIND.DAT'), yesterday)
 
         # Saved after that pass, for that day; then two nights without a pass.
         late = r('03-05-2026', 'saved after the pass')
         missed = [r('03-06-2026', 'missed one'), r('07.03.2026', 'missed two, dotted')]
-        kept = [r('03-09-2026', 'tomorrow'), record('ALL-06-1996', command('ALL'), 'monthly, missed day')]
-        self.reminders(yesterday, late, *missed, kept[0], r('03-08-2026', 'today again'), kept[1])
+        monthly = record('ALL-06-1996', command('ALL'), 'monthly, missed day')
+        kept = [r('03-09-2026', 'tomorrow'), monthly]
+        self.reminders(yesterday, late, *missed, kept[0], r('03-08-2026', 'today again'), monthly)
         self.run_poster(faketime='@2026-03-08 02:00:00')
         self.assertEqual([p['letter'].split('\r\n')[11] for p in self.posted()[1:]],
-                         ['saved after the pass', 'missed one', 'missed two, dotted', 'today again'])
+                         ['saved after the pass', 'missed one', 'missed two, dotted', 'today again',
+                          'monthly, missed day'])
         self.assertEqual(self.s.read('REMIND.DAT'), yesterday + ''.join(kept))
-        self.assertEqual(self.s.read('NORVXMSG.LST'), '03-08-2026\r\n')
+        self.assertIn('DONE 03-07-2026\r\n', self.s.read('NORVXMSG.JNL'))
 
-        # An older backlog, once, by hand.
+        # An older backlog, once, by hand: what the journal holds is not posted again.
         self.run_poster(args=['--since', '01-01-2026'], faketime='@2026-03-08 03:00:00')
-        self.assertEqual(self.posted()[-1]['letter'].split('\r\n')[11], 'yesterday')
+        self.assertEqual([p['letter'].split('\r\n')[11] for p in self.posted()[6:]], ['yesterday'])
         self.assertEqual(self.s.read('REMIND.DAT'), ''.join(kept))
+
+        # An earlier version's NORVXMSG.LST: its day's dated reminders are looked at
+        # again, its monthly ones were posted by it.
+        os.remove(self.s.path('NORVXMSG.JNL'))
+        self.s.write('NORVXMSG.LST', ['03-08-2026'])
+        self.reminders(r('03-08-2026', 'saved late'), monthly, record('ALL-08-1996', command('ALL'), 'posted by it'))
+        self.run_poster(faketime='@2026-03-09 02:00:00')
+        self.assertEqual([p['letter'].split('\r\n')[11] for p in self.posted()[7:]], ['saved late'])
+        self.assertFalse(self.s.exists('NORVXMSG.LST'))
+
+    def test_missed_nights_across_a_months_end_a_years_end_and_a_leap_day(self):
+        # (night of the last pass, night of the next, monthly days, what the next posts)
+        cases = [('2026-01-29', '2026-02-02', ['29', '30', '31', '01', '02'], ['30', '31', '01', '02']),
+                 ('2025-12-30', '2026-01-01', ['30', '31', '01'], ['31', '01']),
+                 ('2024-02-27', '2024-03-01', ['28', '29', '30', '01'], ['28', '29', '01']),
+                 ('2026-04-29', '2026-05-01', ['30', '31', '01'], ['30', '01'])]
+        for last, today, days, expected in cases:
+            with self.subTest(last=last, today=today):
+                self.setUp()
+                self.reminders(*[record('ALL-%s-1996' % d, command('ALL'), 'day ' + d) for d in days])
+                self.run_poster(faketime='@%s 00:05:00' % last)
+                before = len(self.posted())
+                self.run_poster(faketime='@%s 00:05:00' % today)
+                self.assertEqual([p['letter'].split('\r\n')[11] for p in self.posted()[before:]],
+                                 ['day ' + d for d in expected])
+
+    def test_a_failed_monthly_is_tried_again_by_the_next_pass(self):
+        monthly = record('ALL-05-1996', command('Pat Caller'), 'monthly fails once')
+        self.reminders(monthly)
+        self.run_poster(env={'EXIT_STATUS': '1'}, status=1)
+        self.run_poster(faketime='@2026-03-06 02:00:00')
+        self.run_poster(faketime='@2026-03-07 02:00:00')
+        ids = [p['id'] for p in self.posted()]
+        self.assertEqual(len(ids), 2)
+        self.assertEqual(ids[0], ids[1])  # the same occurrence, of the 5th
+        self.assertRegex(ids[0], '^20260305-[0-9a-f]{16}$')
+        self.assertEqual(self.s.read('REMIND.DAT'), monthly)
+
+    def test_a_recipient_refused_for_good_is_recorded_and_not_tried_again(self):
+        nobody = record('03-05-2026', command('NOBODY'), 'cannot be delivered')
+        fine = record('03-05-2026', command('Pat Caller'), 'delivered')
+        self.reminders(nobody, fine)
+        env = {'EXIT_NOBODY': '3', 'SAY': 'msgform: no user "NOBODY" in this base'}
+        screen = ''.join(self.run_poster(env=env, status=1, expect='posted 1, not posted 0, refused'))
+        self.assertIn('was refused for good and is not tried again: msgform: no user "NOBODY"', screen)
+        self.assertIn('03-05-2026 02:00 posted 1, not posted 0, refused for good 1', screen)
+        self.assertRegex(self.s.read('NORVXMSG.JNL'),
+                         r' REFUSED 03-05-2026 msgform: no user "NOBODY" in this base\r\n')
+        self.assertEqual(self.s.read('NORVX.LOG').count('refused for good'), 1)
+        # Not tried again, the next night neither; nothing else counts against the pass.
+        self.run_poster(env=env)
+        self.run_poster(env=env, faketime='@2026-03-06 02:00:00')
+        self.assertEqual([p['argv'][-1] for p in self.posted()], ['/TO:NOBODY', '/TO:Pat Caller'])
+        self.assertEqual(self.s.read('NORVX.LOG').count('refused for good'), 1)
+        self.assertEqual(self.s.read('REMIND.DAT'), nobody)
+        listed = subprocess.run([norvxmsg(), '--list'], cwd=self.s.dir, capture_output=True,
+                                env={'LD_PRELOAD': _faketime_library(), 'FAKETIME': '@2026-03-06 12:00:00'})
+        self.assertIn('Refused for good, not tried again (1):\n  03-05-2026  to NOBODY  in MAIN  '
+                      '"cannot be delivered"  msgform: no user "NOBODY" in this base\n',
+                      listed.stdout.decode())
+
+    def test_list_shows_the_next_pass_and_changes_nothing(self):
+        self.reminders(record('03-05-2026', command('Pat Caller'), 'Dentist at ten, bring the card and the letter'),
+                       record('ALL-04-1996', command('ALL', 'MY BASE'), 'missed monthly'),
+                       record('03-01-2026', command('LEE'), 'posted last night'),
+                       record('13-05-2026', command('LEE'), 'month 13'),
+                       record('03-05-3120', command('LEE'), 'far away'),
+                       record('tomorrow', command('LEE'), 'no form'),
+                       record('03-09-2026', command('LEE'), 'not yet'),
+                       record('02-01-2026', command('LEE'), 'long ago'))
+        self.run_poster(faketime='@2026-03-01 02:00:00')
+        before = {n: self.s.read(n) for n in os.listdir(self.s.dir)}
+        listed = subprocess.run([norvxmsg(), '--list'], cwd=self.s.dir, capture_output=True,
+                                env={'LD_PRELOAD': _faketime_library(), 'FAKETIME': TODAY})
+        self.assertEqual((listed.returncode, listed.stderr), (0, b''))
+        self.assertEqual(listed.stdout.decode(), '\n'.join([
+            'The next pass looks at the days from 03-01-2026 to 03-05-2026.',
+            'Would post (2):',
+            '  03-05-2026  to Pat Caller  in MAIN  "Dentist at ten, bring the..."',
+            '  03-04-2026  to ALL  in MY BASE  "missed monthly"',
+            'Refused for good, not tried again (0)',
+            'Can never fall due (4):',
+            '  13-05-2026  to LEE  in MAIN  "month 13"  "13-05-2026" is no day of the calendar',
+            '  03-05-3120  to LEE  in MAIN  "far away"  the year 3120 is more than 100 years away',
+            '  tomorrow  to LEE  in MAIN  "no form"  the date line "tomorrow" has no known form',
+            '  02-01-2026  to LEE  in MAIN  "long ago"  its day has passed, before the days the next '
+            'pass looks at (--since posts it)', '']))
+        self.assertEqual({n: self.s.read(n) for n in os.listdir(self.s.dir)}, before)
+        self.assertEqual(len(self.posted()), 1)
+
+    def test_a_damaged_journal_stops_the_pass_and_names_the_line(self):
+        due = record('03-05-2026', command('Pat Caller'), 'stays')
+        self.reminders(due)
+        self.run_poster(faketime='@2026-03-04 02:00:00')
+        good = self.s.read('NORVXMSG.JNL')
+        for damage in ('20260304-0123456789abcdef POSTED\r\n', '\x00' * 40 + '\r\n'):
+            with self.subTest(damage=damage):
+                with open(self.s.path('NORVXMSG.JNL'), 'w', newline='') as f:
+                    f.write(good + damage)
+                screen = '\n'.join(self.run_poster(status=2, expect='Mend the line'))
+                self.assertIn('NORVXMSG: NORVXMSG.JNL line 3 is not a journal line: ', screen)
+                self.assertNotIn('\u25d9', screen)
+                self.assertEqual(self.posted(), [])
+                self.assertEqual(self.s.read('REMIND.DAT'), due)
+                self.assertEqual(self.s.read('NORVXMSG.JNL'), good + damage)
+        # A line cut off by a kill is no damage: it was never finished.
+        with open(self.s.path('NORVXMSG.JNL'), 'w', newline='') as f:
+            f.write(good + '20260305-01234')
+        self.run_poster()
+        self.assertEqual(len(self.posted()), 1)
+
+    def test_what_msgform_leaves_behind_ends_with_it(self):
+        child = os.path.join(self.bin, 'child.pid')
+        self.reminders(record('03-05-2026', command('ALL'), 'm'))
+        self.run_poster(env={'LEAVE_CHILD': child})
+        with open(child) as f:
+            pid = int(f.read())
+        deadline = time.time() + 5
+        while alive(pid) and time.time() < deadline:
+            time.sleep(0.01)
+        self.assertFalse(alive(pid), 'the child MSGFORM left behind outlived it')
 
     def test_what_failed_is_tried_again_the_next_night(self):
         due = record('03-05-2026', command('Pat Caller'), 'fails once')
@@ -377,10 +515,11 @@ class PosterUnattended(PosterRun):
         self.assertEqual((done.returncode, done.stderr), (0, b''))
         self.assertIn(b'usage: norvxmsg', done.stdout)
         self.assertEqual(run('--version').stdout, b'norvxmsg (Norvex) 1.1\n')
-        for bad in (['--frobnicate'], ['NORVX.CFG'], ['--timeout', 'soon']):
+        for bad in (['--frobnicate'], ['NORVX.CFG'], ['--timeout', 'soon'], ['--list', '--since', '01-01-2026']):
             done = run(*bad)
             self.assertEqual(done.returncode, 2, bad)
-            self.assertIn(b'usage: norvxmsg', done.stderr)
+            self.assertIn(b'\nusage: norvxmsg', done.stderr)
+            self.assertNotIn('\u25d9'.encode('utf-8'), done.stderr)  # a line end as a line end
         self.assertFalse(self.s.exists('NORVX.LOG'))
 
         # A host that ignores SIGCHLD passes that on; the posting still counts.
@@ -438,6 +577,42 @@ class PosterUnattended(PosterRun):
         self.run_poster(expect='NORVXMSG.LCK could not be opened', status=1)
         self.assertEqual(open(victim).read(), 'precious')
         self.assertEqual(len(self.posted()), 1)
+
+
+# A posting program of the sysop's own: it opens the letter by the name
+# after /LTR:, as it is given, and knows nothing of our REMINDER.OUT.
+WRAPPER = r'''#!/usr/bin/python3
+import json, os, sys
+name = [a[5:] for a in sys.argv[1:] if a.upper().startswith('/LTR:')][0]
+with open(name, 'rb') as f:
+    text = f.read()
+with open(os.environ['POSTED'], 'a') as f:
+    f.write(json.dumps({'name': name, 'links': os.stat(name).st_nlink,
+                        'entries': sorted(n for n in os.listdir('.') if n.lower() == 'reminder.out'),
+                        'id': os.environ.get('NORVX_POSTING_ID'), 'letter': text.decode('latin-1')}) + '\n')
+'''
+
+
+class PostingProgramOfTheSysops(PosterRun):
+    def test_it_finds_the_letter_under_the_name_the_command_gives(self):
+        with open(self.stand_in, 'w') as f:
+            f.write(WRAPPER)
+        self.reminders(record('03-05-2026', command('Pat Caller'), 'Dentist at 10'),
+                       record('03-05-2026', 'msgform /ltr:Reminder.Out /msg:MAIN /NET /TO:ALL', 'mixed'))
+        self.run_poster()
+        first, second = self.posted()
+        # One file under both names, our letter byte for byte.
+        self.assertEqual((first['name'], first['links'], first['entries']),
+                         ('reminder.out', 2, ['REMINDER.OUT', 'reminder.out']))
+        self.assertEqual(first['letter'].encode('latin-1'),
+                         letter('ENGLISH', 'Dentist at 10').encode('cp437'))
+        self.assertEqual((second['name'], second['links'], second['entries']),
+                         ('Reminder.Out', 2, ['REMINDER.OUT', 'Reminder.Out']))
+        # And the occurrence's identity, to tell a repeat by.
+        for p in (first, second):
+            self.assertRegex(p['id'], r'^20260305-[0-9a-f]{16}$')
+        self.assertNotEqual(first['id'], second['id'])
+        self.assertEqual([n for n in os.listdir(self.s.dir) if n.lower() == 'reminder.out'], [])
 
 
 if __name__ == '__main__':

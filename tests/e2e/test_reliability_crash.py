@@ -1,7 +1,9 @@
 """A door or the poster killed (SIGKILL) at every file call of a REMIND.DAT
 rewrite: the file is always whole, the old one or the new one; what a
 killed rewrite leaves behind in REMIND.TMP hides no reminder from the next
-session or pass."""
+session or pass. Passes posting into a real JAM base through msgform,
+killed at random moments and right after msgform returned, pass after
+pass: after one clean pass every reminder is in the base exactly once."""
 
 import glob
 import os
@@ -17,7 +19,8 @@ import unittest
 sys.path.insert(0, os.path.dirname(__file__))
 from door_session import Scratch, command, leave, record, to_menu  # noqa: E402
 from faults import calls, strace_argv, traced_door  # noqa: E402
-from harness import build_dir  # noqa: E402
+from harness import _faketime_library, build_dir  # noqa: E402
+from msgform_jam import link_as_msgform, read_base, recognises_repeats  # noqa: E402
 
 OWN = [record('03-0%d-2030' % i, command('Pat Caller'), 'pat %d' % i) for i in (1, 2)]
 OTHERS = [record('07-0%d-2030' % i, command('LEE'), 'for lee %d' % i) for i in range(1, 40)]
@@ -210,6 +213,77 @@ class KilledPoster(unittest.TestCase):
                     self.assertEqual(self.s.read('REMIND.DAT'), POSTER_NEW)
                     self.assertFalse(self.s.exists('REMIND.TMP'))
         self.assertGreater(left_behind, 0)
+
+
+NIGHT = '@2026-03-05 00:05:00'
+DATED = [record('03-05-2026', command('USER %d' % i, 'GENERAL'), 'for user %d' % i) for i in range(50)]
+MONTHLY = [record('ALL-05-1996', command('MONTH %d' % i, 'GENERAL'), 'monthly %d' % i) for i in range(10)]
+NO_REPEATS = ('msgform does not yet recognise a repeat by NORVX_POSTING_ID, so a pass killed '
+              'between its return and the journal line posts that one again')
+
+
+class KilledPasses(unittest.TestCase):
+    def setUp(self):
+        self.s = Scratch()
+        self.addCleanup(self.s.remove)
+        self.s.configure(base='GENERAL')
+        self.bin = tempfile.mkdtemp(prefix='norvx-bin-')
+        self.addCleanup(shutil.rmtree, self.bin, True)
+        link_as_msgform(self.bin)
+        self.bases = os.path.join(self.s.dir, 'msgs')
+        os.mkdir(self.bases)
+        with open(self.s.path('REMIND.DAT'), 'w', newline='') as f:
+            f.write(''.join(a + b for a, b in zip(DATED, MONTHLY + [''] * 40)))
+
+    def env(self):
+        """A cron job's bare environment, the clock at the night's pass."""
+        return {'PATH': self.bin + ':/usr/bin:/bin', 'HOME': self.s.dir,
+                'MSGFORM_BASEDIR': self.bases, 'LD_PRELOAD': _faketime_library(), 'FAKETIME': NIGHT}
+
+    def start(self, argv=None):
+        return subprocess.Popen(argv or [os.path.join(build_dir(), 'poster', 'norvxmsg')],
+                                cwd=self.s.dir, env=self.env(), stdin=subprocess.DEVNULL,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def assert_each_once_after_a_clean_pass(self, repeats_allowed=0):
+        self.assertEqual(self.start().wait(timeout=120), 0)
+        got = sorted(m['to'] for m in read_base(os.path.join(self.bases, 'GENERAL'))['messages'])
+        expected = sorted(['USER %d' % i for i in range(50)] + ['MONTH %d' % i for i in range(10)])
+        if repeats_allowed:
+            self.assertEqual(sorted(set(got)), expected)
+            self.assertLessEqual(len(got) - len(expected), repeats_allowed, got)
+        else:
+            self.assertEqual(got, expected)
+        self.assertEqual(self.s.read('REMIND.DAT'), ''.join(MONTHLY))
+        # And a pass later the same night posts nothing more.
+        self.assertEqual(self.start().wait(timeout=120), 0)
+        self.assertEqual(len(read_base(os.path.join(self.bases, 'GENERAL'))['messages']), len(got))
+
+    def test_killed_at_random_moments_pass_after_pass(self):
+        # Without msgform's part, a kill may still land between its return
+        # and the journal line: at most that one posting per kill is repeated.
+        kills = 12
+        allowed = 0 if recognises_repeats() else kills
+        seed = random.randrange(1 << 30)
+        rnd = random.Random(seed)
+        for _ in range(kills):  # a whole pass takes about a tenth of a second
+            p = self.start()
+            time.sleep(rnd.uniform(0.0, 0.15))
+            p.kill()
+            p.wait()
+        with self.subTest(seed=seed):
+            self.assert_each_once_after_a_clean_pass(allowed)
+
+    def test_killed_right_after_msgform_returned(self):
+        if not recognises_repeats():
+            self.skipTest(NO_REPEATS)
+        # The journal is opened once to be read, then for each line: a kill at
+        # its n-th opening comes after the (n-1)-th posting, before its line.
+        for n in (2, 3, 7, 20):
+            argv = strace_argv([os.path.join(build_dir(), 'poster', 'norvxmsg')], self.s.dir,
+                               ['NORVXMSG.JNL'], 'openat:signal=KILL:when=%d' % n, follow=False)
+            self.assertEqual(self.start(argv).wait(timeout=120), -signal.SIGKILL)
+        self.assert_each_once_after_a_clean_pass()
 
 
 if __name__ == '__main__':

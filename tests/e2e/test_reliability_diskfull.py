@@ -188,14 +188,19 @@ def run_traced(argv, cwd, names, inject, env):
 
 
 class PosterDiskFull(unittest.TestCase):
-    """A pass whose file fails ends there: REMIND.DAT stays as it was (what
-    was posted is posted again by a later run), and the program ends with 1."""
+    """A pass whose file fails ends there: REMIND.DAT stays as it was, and
+    the program ends with 1. What was posted is in the journal: the next
+    pass posts it no more and drops it from REMIND.DAT."""
 
     def test_each_file_failing_leaves_the_reminders_as_they_were(self):
-        cases = [('REMIND.TMP', 'write:error=ENOSPC', 1), ('REMIND.TMP', 'fsync:error=EIO', 1),
-                 ('REMIND.TMP', 'rename:error=EIO', 1), ('NORVX.LOG', 'write:error=ENOSPC', 0),
-                 ('REMINDER.OUT', 'write:error=ENOSPC', 0)]
-        for name, inject, posts in cases:
+        # (file, injection, postings, postings after the next pass): a posting
+        # the journal could not take is the one a MSGFORM that keeps the
+        # posting's identity (msgform) recognises; this stand-in does not.
+        cases = [('REMIND.TMP', 'write:error=ENOSPC', 1, 1), ('REMIND.TMP', 'fsync:error=EIO', 1, 1),
+                 ('REMIND.TMP', 'rename:error=EIO', 1, 1), ('NORVX.LOG', 'write:error=ENOSPC', 0, 1),
+                 ('REMINDER.OUT', 'write:error=ENOSPC', 0, 1),
+                 ('NORVXMSG.JNL', 'write:error=ENOSPC', 1, 2), ('NORVXMSG.JNL', 'fsync:error=EIO', 1, 2)]
+        for name, inject, posts, after in cases:
             with self.subTest(file=name, inject=inject):
                 s = Scratch()
                 self.addCleanup(s.remove)
@@ -218,11 +223,18 @@ class PosterDiskFull(unittest.TestCase):
                 self.assertFalse(s.exists('REMIND.TMP'))
                 self.assertFalse(s.exists('REMINDER.OUT'))
                 self.assertTrue(s.read('NORVX.LOG').startswith(EARLIER_LOG))
-                lines = []
-                if os.path.exists(posted):
+                def postings():
+                    if not os.path.exists(posted):
+                        return 0
                     with open(posted) as f:
-                        lines = f.read().splitlines()
-                self.assertEqual(len(lines), posts)
+                        return len(f.read().splitlines())
+                self.assertEqual(postings(), posts)
+                # The disk has room again, later the same night.
+                done = subprocess.run([os.path.join(build_dir(), 'poster', 'norvxmsg')], cwd=s.dir,
+                                      env=dict(os.environ, **env), capture_output=True, timeout=60)
+                self.assertEqual(done.returncode, 0, done.stderr)
+                self.assertEqual(postings(), after)
+                self.assertEqual(s.read('REMIND.DAT'), OTHER)
 
 
 class JamBaseDiskFull(unittest.TestCase):

@@ -3,8 +3,8 @@ reminders and reviews and deletes them, one as the sysop deleting
 everybody's, for a fixed number of operations, while the poster runs its
 passes one after the other. REMIND.DAT parses whenever a reader may look
 (under the lock); afterwards every reminder saved is still there, was
-deleted by a caller, or was posted: exactly once if dated today, in every
-pass from its save on if monthly. NORVX.LOG holds every entry whole."""
+deleted by a caller, or was posted: exactly once, dated today or monthly
+(every pass falls on that one day). NORVX.LOG holds every entry whole."""
 
 import collections
 import fcntl
@@ -261,7 +261,8 @@ class ManyNodes(unittest.TestCase):
         lost, duplicated, wrong_posts = [], [], []
         for t in saved:
             passes, there, gone = posted.get(t, []), left.count(t), t in deleted
-            if there > 1 or (kinds[t] == DATED and len(passes) > 1):
+            # Every pass falls on one day: each reminder is due once.
+            if there > 1 or len(passes) > 1:
                 duplicated.append(t)
             if kinds[t] == DATED:
                 # Posted once and dropped, or deleted before its pass came.
@@ -269,13 +270,9 @@ class ManyNodes(unittest.TestCase):
                     wrong_posts.append((t, passes))
             elif not there and not gone:
                 lost.append(t)
-            if kinds[t] == MONTHLY:
-                # In every pass from its first on: the last one too, unless deleted.
-                every = bool(passes) and passes == list(range(passes[0], passes[-1] + 1))
-                if not gone and not (every and passes[-1] == poster.passes):
-                    wrong_posts.append((t, passes))
-                if gone and passes and not every:
-                    wrong_posts.append((t, passes))
+            if kinds[t] == MONTHLY and not gone and not passes:
+                # Posted by the first pass after its save, at the latest the last one.
+                wrong_posts.append((t, passes))
             if kinds[t] == NOT_DUE and passes:
                 wrong_posts.append((t, passes))
         self.assertEqual((lost, duplicated, wrong_posts), ([], [], []))

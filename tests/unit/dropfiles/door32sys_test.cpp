@@ -38,6 +38,31 @@ TEST(Door32Sys, TelnetCallerFillsTheRecord) {
     EXPECT_EQ(s.SysopName, "kept");
 }
 
+TEST(Door32Sys, MinutesLeftAsEachHostWritesThem) {
+    // WWIV writes 60 times the minutes (seconds); the others write minutes.
+    const struct {
+        const char* software;
+        const char* written;
+        int16_t minutes;
+    } cases[] = {
+        {"WWIV 5.9.0.development", "3600", 60},
+        {"wwiv 5.7", "2730", 45},
+        {"WWIV", "59", 0},
+        {"WWIV 5.9", "2400000", 32767},  // no wrap into a negative time
+        {"Mystic 1.12", "45", 45},
+        {"WWIVish BBS", "3600", 3600},
+        {"ENiGMA 0.0.14", "3600", 3600},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> lines = Door32("2", "7");
+        lines[3] = c.software;
+        lines[8] = c.written;
+        SessionInfoRecord s;
+        ParseDoor32Sys(lines, s);
+        EXPECT_EQ(s.MinutesAtEntry, c.minutes) << c.software << " " << c.written;
+    }
+}
+
 TEST(Door32Sys, CommTypeDecidesLocalOrRemote) {
     struct Case {
         std::string type, handle, baud;

@@ -26,6 +26,9 @@ TEST(MsgformTargets, BasesAndHostSettingsAreRead) {
         "ENIGMA.Node = /usr/local/bin/node",
         "synchronet.smbutil = /sbbs/exec/smbutil",
         "synchronet.data = /sbbs/data",
+        "WWIV = wwiv:GENERAL",
+        "wwiv.bbsdir = /srv/wwiv",
+        "wwiv.wwivutil = /srv/wwiv/wwivutil",
     });
     MessageTarget main = FindMessageTarget(t, "main");  // names are DOS names: blind to case
     EXPECT_EQ(main.kind, TargetKind::Enigma);
@@ -40,6 +43,11 @@ TEST(MsgformTargets, BasesAndHostSettingsAreRead) {
     EXPECT_EQ(t.enigma.privateArea, "private_mail");
     EXPECT_EQ(t.synchronet.smbutil, "/sbbs/exec/smbutil");
     EXPECT_EQ(t.synchronet.data, "/sbbs/data");
+    EXPECT_EQ(FindMessageTarget(t, "wwiv").kind, TargetKind::Wwiv);
+    EXPECT_EQ(FindMessageTarget(t, "wwiv").where, "GENERAL");
+    EXPECT_EQ(t.wwiv.bbsdir, "/srv/wwiv");
+    EXPECT_EQ(t.wwiv.wwivutil, "/srv/wwiv/wwivutil");
+    EXPECT_EQ(t.wwiv.data, "");
 }
 
 TEST(MsgformTargets, ABaseWithoutALineIsTodaysJamBase) {
@@ -59,6 +67,7 @@ TEST(MsgformTargets, LinesItCannotUseAreRefusedWithTheirNumber) {
         {{"MAIN = general"}, "line 1: \"general\" is no kind:where"},
         {{"MAIN = enigma:"}, "line 1: base MAIN names no area tag"},
         {{"MAIN = synchronet: "}, "line 1: base MAIN names no sub-board"},
+        {{"MAIN = wwiv:"}, "line 1: base MAIN names no sub"},
         {{"MAIN = jam:", "main = enigma:x"}, "line 2: base main is given twice"},
         {{"enigma.opotil = /x"}, "line 1: unknown setting enigma.opotil"},
         {{" = jam:x"}, "line 1: no base name before \"=\""},

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -186,6 +187,36 @@ TEST_F(Runner, PastItsTimeOutTheWholeGroupIsKilled) {
     const double cpu = double(after.ru_utime.tv_sec - before.ru_utime.tv_sec) +
                        double(after.ru_utime.tv_usec - before.ru_utime.tv_usec) / 1e6;
     EXPECT_LT(cpu, 0.1);
+}
+
+// A child the program leaves behind never outlives it; the program's
+// environment carries what was given, in place of ours; a bounded head of
+// its error output is kept, also from a child that keeps the pipe open.
+TEST_F(Runner, WhatTheProgramLeftBehindEndsWithIt) {
+    const std::string pidFile = dir + "/left.pid";
+    Script("leaves", "sleep 1000 & echo $! > " + pidFile +
+                         "\necho \"id=$POSTING_ID\" >&2\nhead -c 100000 /dev/zero >&2\nexit 3\n");
+    setenv("POSTING_ID", "ours", 1);
+    LimitedRunOptions options;
+    options.TimeoutSeconds = 30;
+    options.Environment = {"POSTING_ID=20260305-0123456789abcdef"};
+    options.ErrorHeadBytes = 40;
+    const int savedError = dup(STDERR_FILENO);
+    const int devNull = open("/dev/null", O_WRONLY);
+    dup2(devNull, STDERR_FILENO);  // what is passed on
+    const LimitedRun run = RunProgramLimited({"leaves"}, options);
+    dup2(savedError, STDERR_FILENO);
+    close(savedError);
+    close(devNull);
+    unsetenv("POSTING_ID");
+    EXPECT_EQ(run.Run.How, Ending::Exited);
+    EXPECT_EQ(run.Run.Status, 3);
+    EXPECT_EQ(run.ErrorHead, "id=20260305-0123456789abcdef\n" + std::string(11, '\0'));
+    std::ifstream in(pidFile);
+    pid_t left = 0;
+    ASSERT_TRUE(in >> left);
+    usleep(100 * 1000);
+    EXPECT_FALSE(Alive(left)) << "the program's child outlived it";
 }
 
 // Started from a host that ignores SIGCHLD, the program's status is still seen.

@@ -32,7 +32,7 @@ ProgramRun Ending(ProgramRun::Ending how, int status = 0) {
 }
 
 struct Posting {
-    std::string Command, Letter;
+    std::string Command, Letter, Identity;
 };
 
 class PassTest : public ::testing::Test {
@@ -40,7 +40,9 @@ protected:
     std::filesystem::path dir, previous;
     std::vector<Posting> postings;
     ProgramRun runResult = Exited(0);
+    std::string errorHead;
     DueWindow window = WindowOfToday(Today);
+    Journal journal;
     std::function<void()> duringRun = [] {};
 
     void SetUp() override {
@@ -86,10 +88,11 @@ protected:
         PassOptions options;
         options.Window = window;
         options.Logging = logging;
-        options.Run = [this](const std::string& command) {
-            postings.push_back({command, Read(LetterFileName)});
+        options.PassJournal = &journal;
+        options.Run = [this](const std::string& command, const std::string& identity) {
+            postings.push_back({command, Read(LetterFileName), identity});
             duringRun();
-            return runResult;
+            return LimitedRun{runResult, errorHead};
         };
         return RunPostingPass(options);
     }
@@ -128,6 +131,8 @@ TEST_F(PassTest, PostsWhatIsDueAndDropsOnlyTheDatedOnes) {
     EXPECT_FALSE(Exists("REMIND.TMP"));
 }
 
+// A stored line that fails the form test never passes it: it is refused
+// for good; a program that cannot be started may be there tomorrow.
 TEST_F(PassTest, ACommandNotRunStaysUncountedAndIsLogged) {
     const std::vector<ReminderRecord> all = {
         {Today, "ENGLISH", PostingCommand("MAIN", "A | touch pwned"), "piped"},
@@ -139,16 +144,19 @@ TEST_F(PassTest, ACommandNotRunStaysUncountedAndIsLogged) {
     const PassResult result = Run(true);
     EXPECT_EQ(result.Error, "");
     EXPECT_EQ(result.Posted, 0);
-    EXPECT_EQ(result.NotPosted, 3);
+    EXPECT_EQ(result.Refused, 2);
+    EXPECT_EQ(result.NotPosted, 1);
     ASSERT_EQ(postings.size(), 1u);  // the refused two never reach the runner
     EXPECT_EQ(postings[0].Command, all[2].Command);
     EXPECT_EQ(Read("REMIND.DAT"), FormatReminders(all));
     const std::string log = Read("NORVX.LOG");
     EXPECT_NE(log.find("  A | touch pwned \r\n" + (LogDateNow() + std::string(12, ' ')) + "piped\r\n" +
-                       (LogDateNow() + std::string(12, ' ')) + "not posted: the command holds a redirection or pipe"),
+                       (LogDateNow() + std::string(12, ' ')) +
+                       "refused for good, not tried again: the command holds a redirection or pipe"),
               std::string::npos)
         << log;
-    EXPECT_NE(log.find("not posted: the command is not a MSGFORM posting command"), std::string::npos);
+    EXPECT_NE(log.find("refused for good, not tried again: the command is not a MSGFORM posting command"),
+              std::string::npos);
     EXPECT_NE(log.find("not posted: MSGFORM could not be started"), std::string::npos);
     EXPECT_FALSE(Exists(LetterFileName));
 }
@@ -235,7 +243,7 @@ TEST_F(PassTest, ARecordCutShortPostsTheWholeOnesAndLeavesTheFile) {
     Write("REMIND.DAT", bytes);
     const PassResult result = Run();
     EXPECT_EQ(result.Posted, 1);
-    EXPECT_EQ(result.Error, "REMIND.DAT ends inside a record");
+    EXPECT_EQ(result.Error, "REMIND.DAT ends inside a record; it is left as it was");
     EXPECT_EQ(Read("REMIND.DAT"), bytes);
     EXPECT_FALSE(Exists("REMIND.TMP"));
 }
@@ -256,10 +264,11 @@ TEST_F(PassTest, SavesAndDeletionsDuringThePassSurviveIt) {
     EXPECT_EQ(Read("REMIND.DAT"), FormatReminders({kept, saved}));
 }
 
-TEST_F(PassTest, TwoIdenticalDueRecordsArePostedAndDroppedBoth) {
+// Identical records are one reminder: they share an identity.
+TEST_F(PassTest, TwoIdenticalDueRecordsArePostedOnceAndDroppedBoth) {
     const ReminderRecord twice = Record(Today, "twice");
     Write("REMIND.DAT", FormatReminders({twice, Record("ALL-05-2000", "m"), twice}));
-    EXPECT_EQ(Run().Posted, 3);
+    EXPECT_EQ(Run().Posted, 2);
     EXPECT_EQ(Read("REMIND.DAT"), FormatReminders({Record("ALL-05-2000", "m")}));
 }
 
@@ -302,21 +311,130 @@ TEST_F(PassTest, AMissingLanguageStillGetsItsLetterPosted) {
               "message b\r\n\r\n---\r\n* NORVEX *\r\n");
 }
 
-TEST_F(PassTest, TheCatchUpDayIsWrittenWholeAndNeverThroughALink) {
+
+TEST(PostingIdentity, StableDayAndHashOfTheFourLines) {
+    EXPECT_EQ(Sha256Hex("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+    EXPECT_EQ(Sha256Hex(std::string(64, 'a')).substr(0, 16), "ffe054fe7ae0cb6d");
     long day = 0;
-    EXPECT_EQ(ReadLastPass(day), LastPassState::Missing);
     DayNumberOf("03-05-2026", day);
+    const ReminderRecord r{"03-05-2026", "ENGLISH", "MSGFORM /LTR:reminder.out /MSG:MAIN /TO:ALL", "hi"};
+    const std::string id = PostingIdentity(day, r);
+    EXPECT_EQ(id.substr(0, 9), "20260305-");
+    EXPECT_EQ(id.size(), 25u);
+    EXPECT_EQ(id.find_first_not_of("0123456789abcdef", 9), std::string::npos);
+    EXPECT_EQ(id, PostingIdentity(day, r));
+    // Each line counts, and where one ends.
+    ReminderRecord shifted = r;
+    shifted.Command += "h";
+    shifted.Message = "i";
+    EXPECT_NE(PostingIdentity(day, shifted), id);
+    EXPECT_EQ(PostingIdentity(day + 1, r).substr(9), id.substr(9));
+}
+
+// Every occurrence is recorded as MSGFORM answers; a second pass the same
+// day, or one after the rewrite failed, posts none of them again.
+TEST_F(PassTest, TheJournalKeepsEveryOccurrenceFromBeingPostedTwice) {
+    const ReminderRecord dated = Record(Today, "dated"), monthly = Record("ALL-05-1996", "monthly");
+    Write("REMIND.DAT", FormatReminders({dated, monthly}));
+    std::filesystem::create_directory("REMIND.TMP");  // the rewrite fails
+    PassResult result = Run();
+    EXPECT_EQ(result.Posted, 2);
+    EXPECT_NE(result.Error.find("REMIND.DAT could not be replaced"), std::string::npos);
+    ASSERT_EQ(postings.size(), 2u);
+    long today = 0;
+    DayNumberOf(Today, today);
+    EXPECT_EQ(postings[0].Identity, PostingIdentity(today, dated));
+    EXPECT_EQ(Read(JournalFileName), std::string(JournalHeader) + "\r\n" + postings[0].Identity +
+                                         " POSTED 03-05-2026\r\n" + postings[1].Identity +
+                                         " POSTED 03-05-2026\r\n");
+    std::filesystem::remove("REMIND.TMP");
+    journal = Journal();
+    std::string problem;
+    ASSERT_EQ(ReadJournal(journal, problem, true), JournalRead::Read) << problem;
+    result = Run();
+    EXPECT_EQ(result.Posted, 0);
+    EXPECT_EQ(result.Error, "");
+    EXPECT_EQ(postings.size(), 2u);
+    EXPECT_EQ(Read("REMIND.DAT"), FormatReminders({monthly}));  // dropped by this rewrite
+}
+
+// A refusal for good is recorded with MSGFORM's reason and never tried
+// again; a failure is tried again.
+TEST_F(PassTest, RefusedForGoodIsRecordedOnceAFailureIsTriedAgain) {
+    const ReminderRecord refused = Record(Today, "nobody"), failing = Record("ALL-05-1996", "busy");
+    Write("REMIND.DAT", FormatReminders({refused, failing}));
+    runResult = Exited(RefusedForGoodStatus);
+    errorHead = "msgform: no user \"NOBODY\" on this host\n\x1b[31m more\n";
+    duringRun = [&] {
+        if (postings.size() == 2) runResult = Exited(1);
+    };
+    PassResult result = Run(true);
+    EXPECT_EQ(result.Refused, 1);
+    EXPECT_EQ(result.NotPosted, 1);
+    long today = 0;
+    DayNumberOf(Today, today);
+    EXPECT_EQ(result.FirstNotPostedDay, today);
+    EXPECT_NE(Read(JournalFileName).find(" REFUSED 03-05-2026 msgform: no user \"NOBODY\" on this host\r\n"),
+              std::string::npos) << Read(JournalFileName);
+    EXPECT_NE(Read("NORVX.LOG").find("refused for good, not tried again: msgform: no user"),
+              std::string::npos);
+    EXPECT_EQ(Read("REMIND.DAT"), FormatReminders({refused, failing}));
+    runResult = Exited(0);
+    duringRun = [] {};
+    result = Run();
+    EXPECT_EQ(result.Posted, 1);
+    ASSERT_EQ(postings.size(), 3u);
+    EXPECT_EQ(postings[2].Command, failing.Command);
+}
+
+// Nothing is posted that cannot be remembered.
+TEST_F(PassTest, AJournalThatCannotBeWrittenStopsThePass) {
+    Write("REMIND.DAT", FormatReminders({Record(Today, "a"), Record(Today, "b")}));
+    std::filesystem::create_directory(JournalFileName);
+    const PassResult result = Run();
+    EXPECT_EQ(postings.size(), 1u);
+    EXPECT_NE(result.Error.find("NORVXMSG.JNL could not be written"), std::string::npos) << result.Error;
+    EXPECT_EQ(Read("REMIND.DAT"), FormatReminders({Record(Today, "a"), Record(Today, "b")}));
+}
+
+TEST_F(PassTest, ReadingCompactingAndMendingTheJournal) {
+    const std::string header = std::string(JournalHeader) + "\r\n";
+    const std::string old = "20260101-0123456789abcdef POSTED 01-01-2026\r\n";
+    const std::string kept = "20260203-0123456789abcdef REFUSED 02-03-2026 no such user\r\n";
+    Write(JournalFileName, header + "DONE 03-01-2026\r\n" + old + kept + "20260305-01234");
+    std::string problem;
+    ASSERT_EQ(ReadJournal(journal, problem, true), JournalRead::Read) << problem;
+    EXPECT_EQ(Read(JournalFileName), header + "DONE 03-01-2026\r\n" + old + kept);  // torn end cut
+    EXPECT_TRUE(journal.HasDone);
+    EXPECT_EQ(DateOfDay(journal.Done), "03-01-2026");
+    ASSERT_EQ(journal.Entries.size(), 2u);
+    EXPECT_EQ(journal.Entries[1].Reason, "no such user");
+    long today = 0;
+    DayNumberOf(Today, today);
     Write("victim", "precious");
-    ASSERT_EQ(symlink("victim", LastPassTempName), 0);
-    ASSERT_EQ(WriteLastPass(day), 0);
-    EXPECT_EQ(Read(LastPassFileName), "03-05-2026\r\n");
+    ASSERT_EQ(symlink("victim", JournalTempName), 0);
+    ASSERT_EQ(CompactJournal(journal, today), 0);
+    EXPECT_EQ(Read(JournalFileName), header + "DONE 03-01-2026\r\n" + kept);  // 31 days and today
     EXPECT_EQ(Read("victim"), "precious");
-    EXPECT_FALSE(Exists(LastPassTempName));
-    long read = 0;
-    EXPECT_EQ(ReadLastPass(read), LastPassState::Read);
-    EXPECT_EQ(read, day);
-    for (const char* bad : {"", "yesterday\r\n", "02-30-2026\r\n"}) {
-        Write(LastPassFileName, bad);
-        EXPECT_EQ(ReadLastPass(read), LastPassState::Unreadable) << bad;
+
+    const struct {
+        const char *bytes, *problem;
+    } damaged[] = {
+        {"#!/bin/sh\r\n", "NORVXMSG.JNL line 1 is not the journal's first line: #!/bin/sh"},
+        {"NORVXMSG JOURNAL 1\r\n20260305-0123456789abcdef POSTED 03-06-2026\r\n",
+         "NORVXMSG.JNL line 2 is not a journal line: 20260305-0123456789abcdef POSTED 03-06-2026"},
+        {"NORVXMSG JOURNAL 1\r\nDONE 13-01-2026\r\n", "NORVXMSG.JNL line 2 is not a journal line: DONE 13-01-2026"},
+        {"NORVXMSG JOURNAL 1\r\n\r\n", "NORVXMSG.JNL line 2 is not a journal line: no reason given"},
+        {"NORVXMSG JOURNAL 1\r\n20260305-0123456789ABCDEF POSTED 03-05-2026\r\n",
+         "NORVXMSG.JNL line 2 is not a journal line: 20260305-0123456789ABCDEF POSTED 03-05-2026"},
+    };
+    for (const auto& c : damaged) {
+        Write(JournalFileName, c.bytes);
+        EXPECT_EQ(ReadJournal(journal, problem, true), JournalRead::Damaged) << c.bytes;
+        EXPECT_EQ(problem, c.problem);
     }
+    std::filesystem::remove(JournalFileName);
+    ASSERT_EQ(symlink("victim", JournalFileName), 0);
+    EXPECT_EQ(ReadJournal(journal, problem, true), JournalRead::Failed);
+    EXPECT_EQ(Read("victim"), "precious");
 }

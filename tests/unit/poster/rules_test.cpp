@@ -4,37 +4,42 @@
 
 #include "poster/norvxmsg.h"
 
-TEST(DueToday, BothDateFormsDatedAndMonthly) {
-    const std::string today = "03-05-2026";
+// A window of today alone: what falls due on it.
+TEST(DueDaysWithin, TodayBothDateFormsDatedAndMonthly) {
+    enum Due { NotDue, Dated, Monthly };
     struct Case {
         const char* line;
-        DueKind due;
+        Due due;
     } cases[] = {
-        {"03-05-2026", DueKind::Dated},
-        {"03-06-2026", DueKind::NotDue},     // tomorrow
-        {"03-04-2026", DueKind::NotDue},     // yesterday
-        {"03-05-2025", DueKind::NotDue},     // a year ago
-        {"3-05-2026", DueKind::NotDue},      // not the ten characters
-        {"ALL-05-1996", DueKind::Monthly},
-        {"ALL-05", DueKind::Monthly},
-        {"ALL-06-1996", DueKind::NotDue},
-        {"ALL-5-1996", DueKind::NotDue},
-        {"all-05-1996", DueKind::NotDue},
-        {"ALL-", DueKind::NotDue},
-        {"05.03.2026", DueKind::Dated},
-        {"05.03.2025", DueKind::NotDue},
-        {"03.05.2026", DueKind::NotDue},     // day and month the other way round
-        {"05.ALL.1996", DueKind::Monthly},
-        {"05.ALL", DueKind::Monthly},
-        {"06.ALL.1996", DueKind::NotDue},
-        {"05.ALLX.1996", DueKind::NotDue},
-        {"ALL.05.1996", DueKind::NotDue},
+        {"03-05-2026", Dated},
+        {"03-06-2026", NotDue},     // tomorrow
+        {"03-04-2026", NotDue},     // yesterday
+        {"03-05-2025", NotDue},     // a year ago
+        {"3-05-2026", NotDue},      // not the ten characters
+        {"ALL-05-1996", Monthly},
+        {"ALL-05", Monthly},
+        {"ALL-06-1996", NotDue},
+        {"ALL-5-1996", NotDue},
+        {"all-05-1996", NotDue},
+        {"ALL-", NotDue},
+        {"05.03.2026", Dated},
+        {"05.03.2025", NotDue},
+        {"03.05.2026", NotDue},     // day and month the other way round
+        {"05.ALL.1996", Monthly},
+        {"05.ALL", Monthly},
+        {"06.ALL.1996", NotDue},
+        {"05.ALLX.1996", NotDue},
+        {"ALL.05.1996", NotDue},
         // Neither form: not due, and the pass goes on.
-        {"", DueKind::NotDue},
-        {"tomorrow", DueKind::NotDue},
-        {"05/03/2026", DueKind::NotDue},
+        {"", NotDue},
+        {"tomorrow", NotDue},
+        {"05/03/2026", NotDue},
     };
-    for (const Case& c : cases) EXPECT_EQ(DueToday(c.line, today), c.due) << c.line;
+    const DueWindow today = WindowOfToday("03-05-2026");
+    for (const Case& c : cases)
+        EXPECT_EQ(DueDaysWithin(c.line, today),
+                  c.due == NotDue ? std::vector<long>{} : std::vector<long>{today.LastDay})
+            << c.line;
 }
 
 TEST(CheckPostingCommand, OnlyTheDoorsFormWithoutRedirection) {
@@ -144,48 +149,92 @@ TEST(Dates, DayNumbersAndBackAcrossMonthsYearsAndLeapDays) {
         EXPECT_FALSE(DayNumberOf(bad, day)) << bad;
 }
 
-TEST(DueWithin, DatedRemindersOfTheWindowMonthlyOnlyToday) {
-    DueWindow window = WindowOfToday("03-05-2026");
-    DayNumberOf("02-26-2026", window.FirstDay);
+// The days of a window an item falls due on: a dated one on its day, a
+// monthly one on its day of every month the window touches that has it.
+TEST(DueDaysWithin, DatedOnTheirDayMonthlyInEveryMonthThatHasTheDay) {
     const struct {
-        const char* line;
-        DueKind due;
+        const char *first, *today, *line;
+        std::vector<std::string> days;
     } cases[] = {
-        {"02-26-2026", DueKind::Dated},   {"02.26.2026", DueKind::NotDue},  // not a dotted date
-        {"26.02.2026", DueKind::Dated},   {"02-25-2026", DueKind::NotDue},
-        {"03-05-2026", DueKind::Dated},   {"03-06-2026", DueKind::NotDue},
-        {"ALL-05-1996", DueKind::Monthly}, {"ALL-01-1996", DueKind::NotDue},
-        {"01.ALL.1996", DueKind::NotDue}, {"02-30-2026", DueKind::NotDue},
-    };
-    for (const auto& c : cases) EXPECT_EQ(DueWithin(c.line, window), c.due) << c.line;
-}
-
-TEST(CatchUp, TheWindowFromTheRecordedDayAtMostAMonthBack) {
-    long today = 0, day = 0;
-    DayNumberOf("03-05-2026", today);
-    const struct {
-        LastPassState state;
-        const char* last;
-        const char* first;
-    } cases[] = {
-        {LastPassState::Missing, "01-01-2026", "03-05-2026"},     // first run: today alone
-        {LastPassState::Unreadable, "01-01-2026", "03-05-2026"},
-        {LastPassState::Read, "03-05-2026", "03-05-2026"},        // second pass the same night
-        {LastPassState::Read, "03-02-2026", "03-02-2026"},        // two nights missed
-        {LastPassState::Read, "01-01-2026", "02-02-2026"},        // capped at 31 days
-        {LastPassState::Read, "03-09-2026", "03-05-2026"},        // the clock went back
+        {"02-26-2026", "03-05-2026", "02-26-2026", {"02-26-2026"}},
+        {"02-26-2026", "03-05-2026", "26.02.2026", {"02-26-2026"}},
+        {"02-26-2026", "03-05-2026", "02.26.2026", {}},  // not a dotted date
+        {"02-26-2026", "03-05-2026", "02-25-2026", {}},
+        {"02-26-2026", "03-05-2026", "03-06-2026", {}},
+        {"02-26-2026", "03-05-2026", "02-30-2026", {}},
+        {"02-26-2026", "03-05-2026", "ALL-05-1996", {"03-05-2026"}},
+        {"02-26-2026", "03-05-2026", "ALL-28-1996", {"02-28-2026"}},
+        {"02-26-2026", "03-05-2026", "01.ALL.1996", {"03-01-2026"}},
+        {"02-26-2026", "03-05-2026", "ALL-29-1996", {}},  // no Feb 29 in 2026
+        {"02-26-2026", "03-05-2026", "ALL-31-1996", {}},
+        {"02-26-2026", "03-05-2026", "ALL-5-1996", {}},  // the day part as stored, two digits
+        {"02-26-2024", "03-05-2024", "ALL-29-1996", {"02-29-2024"}},
+        {"12-28-2025", "01-03-2026", "ALL-31-1996", {"12-31-2025"}},
+        {"12-28-2025", "01-03-2026", "ALL-01-1996", {"01-01-2026"}},
+        {"02-03-2026", "03-05-2026", "ALL-04-1996", {"02-04-2026", "03-04-2026"}},
     };
     for (const auto& c : cases) {
-        DayNumberOf(c.last, day);
-        const DueWindow w = CatchUpWindow("03-05-2026", c.state, day);
-        EXPECT_EQ(DateOfDay(w.FirstDay), c.first) << c.last;
+        DueWindow window = WindowOfToday(c.today);
+        DayNumberOf(c.first, window.FirstDay);
+        window.MonthlyFirstDay = window.FirstDay;
+        std::vector<std::string> days;
+        for (const long day : DueDaysWithin(c.line, window)) days.push_back(DateOfDay(day));
+        EXPECT_EQ(days, c.days) << c.line << " " << c.first;
+    }
+}
+
+TEST(DueDaysWithin, WhatCanNeverFallDue) {
+    long today = 0;
+    DayNumberOf("03-05-2026", today);
+    for (const char* fine : {"03-05-2026", "01-01-2000", "05.03.2126", "ALL-31-1996", "01.ALL.2000"})
+        EXPECT_EQ(NeverDueReason(fine, today), "") << fine;
+    const struct {
+        const char *line, *reason;
+    } never[] = {
+        {"13-05-2026", "\"13-05-2026\" is no day of the calendar"},
+        {"02-30-2026", "\"02-30-2026\" is no day of the calendar"},
+        {"03-05-3120", "the year 3120 is more than 100 years away"},
+        {"ALL-32-1996", "no month has a day \"32\""},
+        {"ALL-5-1996", "no month has a day \"5-\""},
+        {"tomorrow", "the date line \"tomorrow\" has no known form"},
+        {"", "the date line \"\" has no known form"},
+    };
+    for (const auto& c : never) EXPECT_EQ(NeverDueReason(c.line, today), c.reason) << c.line;
+}
+
+TEST(CatchUp, FromTheDayAfterTheLastCompletedOneAtMostAMonthBack) {
+    using Source = CatchUpState::Source;
+    const struct {
+        Source from;
+        const char* day;
+        const char *first, *monthlyFirst;
+    } cases[] = {
+        {Source::None, "01-01-2026", "03-05-2026", "03-05-2026"},          // first run: today alone
+        {Source::Journal, "03-04-2026", "03-05-2026", "03-05-2026"},       // the night after
+        {Source::Journal, "03-01-2026", "03-02-2026", "03-02-2026"},       // three nights missed
+        {Source::Journal, "01-01-2026", "02-02-2026", "02-02-2026"},       // capped at 31 days
+        {Source::Journal, "03-09-2026", "03-05-2026", "03-05-2026"},       // the clock went back
+        {Source::LastPassFile, "03-02-2026", "03-02-2026", "03-03-2026"},  // its monthly ones were posted
+        {Source::LastPassFile, "03-05-2026", "03-05-2026", "03-06-2026"},
+    };
+    long today = 0;
+    DayNumberOf("03-05-2026", today);
+    for (const auto& c : cases) {
+        CatchUpState state;
+        state.From = c.from;
+        DayNumberOf(c.day, state.Day);
+        const DueWindow w = CatchUpWindow("03-05-2026", state);
+        EXPECT_EQ(DateOfDay(w.FirstDay), c.first) << c.day;
+        EXPECT_EQ(DateOfDay(w.MonthlyFirstDay), c.monthlyFirst) << c.day;
         EXPECT_EQ(w.LastDay, today);
     }
-    DueWindow w = CatchUpWindow("03-05-2026", LastPassState::Read, today - 3);
+    DueWindow w = WindowOfToday("03-05-2026");
+    w.FirstDay = today - 3;
     PassResult clean, failed;
     failed.NotPosted = 1;
-    EXPECT_EQ(NextLastPass(w, clean), today);
-    EXPECT_EQ(NextLastPass(w, failed), today - 3);
+    failed.FirstNotPostedDay = today - 2;
+    EXPECT_EQ(CompletedDay(w, clean), today - 1);  // today is never complete
+    EXPECT_EQ(CompletedDay(w, failed), today - 3);
 }
 
 TEST(PostingArguments, SwitchesSplitAtBlanksTheRecipientAsStored) {
@@ -222,4 +271,21 @@ TEST(PosterArguments, OptionsHelpAndUsageFaults) {
         EXPECT_EQ(ParsePosterArguments(bad, a, message), ArgumentsOutcome::Bad) << bad[0];
         EXPECT_NE(message.find("usage:"), std::string::npos);
     }
+}
+
+TEST(LetterNameOf, TheLettersNameInAnotherCaseNeverAPathNorAnotherFile) {
+    struct Case {
+        const char* command;
+        const char* name;
+    } cases[] = {
+        {"MSGFORM /LTR:reminder.out /MSG:MAIN /NET /TO:ALL", "reminder.out"},
+        {"msgform /ltr:Reminder.Out /msg:MAIN /PRI /NET /TO:Pat", "Reminder.Out"},
+        {"MSGFORM /LTR:REMINDER.OUT /MSG:MAIN /NET /TO:ALL", "REMINDER.OUT"},
+        {"MSGFORM /LTR:../reminder.out /MSG:MAIN /NET /TO:ALL", ""},
+        {"MSGFORM /LTR:/tmp/reminder.out /MSG:MAIN /NET /TO:ALL", ""},
+        {"MSGFORM /LTR:REMIND.DAT /MSG:MAIN /NET /TO:ALL", ""},
+        {"MSGFORM /LTR: /MSG:MAIN /NET /TO:ALL", ""},
+        {"MSGFORM /MSG:MAIN /NET /TO:ALL", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(LetterNameOf(c.command), c.name) << c.command;
 }
