@@ -33,7 +33,7 @@ void TakeLogonSeconds(const std::string& v, DropFileState&) {
     SessionInfo.LogonTime = HoursAndMinutes(SessionInfo.LogonSeconds);
 }
 
-// This host's own truth form: 1, not -1.
+// TRUE in any case; anything else leaves it off.
 void TakeErrorCorrected(const std::string& v, DropFileState&) {
     if (UpperCase(v) == "TRUE") SessionInfo.ErrorCorrected = true;
 }
