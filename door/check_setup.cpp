@@ -2,6 +2,9 @@
 // each step's finding or fault on one line. It reads; it writes nothing, so
 // it is safe on a live node.
 #include <fcntl.h>
+#include <grp.h>
+#include <limits.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -41,11 +44,75 @@ std::string Code(int16_t code) {
     return "error " + std::to_string(code) + " (" + ErrorText(code) + ")";
 }
 
-std::string CurrentDirectory() {
-    char buffer[4096];
-    return getcwd(buffer, sizeof buffer) ? buffer : ".";
+// --- who runs the check ---
+
+// Root reads and writes everything, so a check run as root judges the
+// door's directory as the BBS's user would: the directory's owner, or for
+// a group-writable directory of root's (root:bbs 2775), a member of its
+// group. A directory only root may write is judged for root itself.
+struct DoorUser {
+    bool byBits = false;  // false: as this process
+    uid_t uid = static_cast<uid_t>(-1);
+    std::vector<gid_t> groups;
+    std::string who;
+};
+DoorUser Judged;
+
+DoorUser DoorUserOf(const struct stat& folder) {
+    DoorUser user;
+    user.byBits = true;
+    if (folder.st_uid != 0) {
+        user.uid = folder.st_uid;
+        const struct passwd* pw = getpwuid(folder.st_uid);
+        user.who = pw ? pw->pw_name : std::to_string(folder.st_uid);
+        int count = NGROUPS_MAX;
+        std::vector<gid_t> groups(static_cast<size_t>(count));
+        if (pw && getgrouplist(pw->pw_name, pw->pw_gid, groups.data(), &count) >= 0)
+            user.groups.assign(groups.begin(), groups.begin() + count);
+        else
+            user.groups = {pw ? pw->pw_gid : folder.st_gid};
+        user.who = "its owner " + user.who;
+    } else if (folder.st_mode & S_IWGRP) {
+        user.groups = {folder.st_gid};
+        const struct group* gr = getgrgid(folder.st_gid);
+        user.who = "a member of its group " + (gr ? std::string(gr->gr_name)
+                                                  : std::to_string(folder.st_gid));
+    } else {
+        user.byBits = false;
+        user.who = "root, its owner (a BBS run as another user could write nothing here)";
+    }
+    return user;
 }
 
+// The permission bits that apply to the door's user, as the kernel picks them.
+bool DoorUserMay(const std::string& path, mode_t want) {
+    if (!Judged.byBits) return access(path.c_str(), int(want)) == 0;
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) return false;
+    mode_t bits = st.st_mode & 07;
+    if (st.st_uid == Judged.uid)
+        bits = (st.st_mode >> 6) & 07;
+    else if (std::find(Judged.groups.begin(), Judged.groups.end(), st.st_gid) != Judged.groups.end())
+        bits = (st.st_mode >> 3) & 07;
+    return (bits & want) == want;
+}
+
+void WarnAsRoot() {
+    struct stat folder;
+    if (geteuid() != 0 || stat(".", &folder) != 0) return;
+    Judged = DoorUserOf(folder);
+    Warn("run as root: the door runs as the BBS's user, so its directory is judged for " +
+         Judged.who + "; run the check as the BBS's user (sudo -u USER norvx --check ...) "
+         "to be sure");
+}
+
+void WarnElsewhere(const std::string& name) {
+    const std::string folder = ConfigurationDirectoryElsewhere(name);
+    if (folder.empty()) return;
+    Warn("configuration " + name + " lies in " + folder + ", not in this directory " +
+         CurrentDirectory() + ": the door keeps its files and finds its languages where it "
+         "starts; start it (and the check) in " + folder);
+}
 
 // --- configuration ---
 
@@ -84,6 +151,7 @@ bool CheckConfiguration(const std::string& name, std::vector<std::string>& lines
     }
     Ok("configuration " + ResolvePath(name) + ": BBS \"" + lines[1] + "\", sysop " + lines[2] +
        " " + lines[3]);
+    WarnElsewhere(name);
     return true;
 }
 
@@ -106,14 +174,50 @@ bool CheckItems(const std::vector<std::string>& lines, ReminderSettingsRecord& s
 
 // --- drop file ---
 
-void WarnUnsetTokens(const std::string& line) {
+bool WarnUnsetTokens(const std::string& line) {
     const std::string upper = UpperCase(line);
+    bool unset = false;
     for (const char* variable : {"PCBDRIVE", "PCBDIR", "PCBNODE", "WCNODEID"}) {
         const std::string token = std::string("%") + variable + "%";
         if (upper.find(token) == std::string::npos || std::getenv(variable)) continue;
         Warn("drop file line " + token + ": " + variable +
              " is not set here, so the token is removed; the host must set it, or pass /NODE:n");
+        unset = true;
     }
+    return unset;
+}
+
+// share/norvex/samples beside the bin/ this norvx runs from.
+std::string SamplesDirectory() {
+    char self[PATH_MAX];
+    const ssize_t got = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (got > 0) {
+        std::string path(self, size_t(got));
+        for (int up = 0; up < 2 && path.rfind('/') != std::string::npos; ++up)
+            path.erase(path.rfind('/'));
+        path += "/share/norvex/samples";
+        if (access(path.c_str(), F_OK) == 0) return path;
+    }
+    return "/usr/share/norvex/samples";
+}
+
+// The shipped sample of a kind; the PCBoard pair lies beside its
+// PCBOARD.DAT and user file.
+std::string SampleName(const std::string& kind) {
+    if (kind == "DORINFOx.DEF") return "DORINFO1.DEF";
+    if (kind == "PCBOARD.SYS" || kind == "USERS.SYS") return "pcboard/" + kind;
+    return kind;
+}
+
+// Many hosts write the drop file as a caller starts the door and delete it
+// afterwards: its absence is no fault the sysop could mend.
+void AwaitDropFile(const std::string& where, const std::string& name,
+                   const SetupCheckOptions& options) {
+    Say(SetupVerdict::Awaits,
+        where + ": not there now. A host that writes it for each session (ENiGMA½ deletes it "
+        "as the door ends) makes it when a caller starts the door; to check the rest with a "
+        "sample caller: norvx --check " + options.ConfigName + " /DROP:" + SamplesDirectory() +
+        "/" + name);
 }
 
 std::string CallerSummary() {
@@ -158,7 +262,7 @@ void ReadGtUserLines(const std::vector<std::string>& lines) {
 }
 
 bool CheckDropFile(const SetupCheckOptions& options, const std::vector<std::string>& lines) {
-    if (options.DropFile.empty()) WarnUnsetTokens(lines[0]);
+    const bool unsetTokens = options.DropFile.empty() && WarnUnsetTokens(lines[0]);
     SessionInfo = SessionInfoRecord{};
     const std::string& named = options.DropFile.empty() ? lines[0] : options.DropFile;
     SessionInfo.DropFilePath = DropFilePathFromLine(named);
@@ -176,6 +280,10 @@ bool CheckDropFile(const SetupCheckOptions& options, const std::vector<std::stri
     const std::string where = "drop file " + ResolvePath(path) + " (" + choice.name + ")";
     if (result.end == DropFileEnd::Message) {
         Fail(where + ": " + result.message);
+        return false;
+    }
+    if (!result.Ok() && result.errnoValue == ENOENT && !unsetTokens) {
+        AwaitDropFile(where, SampleName(choice.name), options);
         return false;
     }
     if (!result.Ok()) {
@@ -196,11 +304,16 @@ bool CheckDropFile(const SetupCheckOptions& options, const std::vector<std::stri
 
 // --- languages ---
 
-bool CheckLanguages(const std::string& configured) {
+bool CheckLanguages(const std::string& configured, const std::string& configName) {
     LanguageTable table;
     const int read = LoadLanguage(configured, table, LanguageTextCount);
     bool runs = true;
-    if (read == 0) {
+    if (read == 0 && !ConfigurationDirectoryElsewhere(configName).empty()) {
+        Fail("language " + configured + ": not in " + CurrentDirectory() +
+             ", which is not the configuration's directory (the door would end with " +
+             Code(53) + "): start the door in " + ConfigurationDirectoryElsewhere(configName));
+        runs = false;
+    } else if (read == 0) {
         Fail("language " + configured + ": " + configured + ".cpl and " + configured +
              ".idx are not both in " + CurrentDirectory() + " (the door would end with " +
              Code(53) + "): copy them from the installed share/norvex/languages");
@@ -229,12 +342,12 @@ bool CheckLanguages(const std::string& configured) {
 // A file the door writes: absent (it can make it when the directory lets
 // it), or a plain file it may write.
 bool CheckWritable(const std::string& name, bool directoryWritable) {
+    // Said once, by the directory's own line.
+
     const std::string path = ResolvePath(name);
     struct stat st;
     if (lstat(path.c_str(), &st) != 0) {
-        if (directoryWritable) return true;
-        Fail(name + ": cannot be made, the door's directory is not writable");
-        return false;
+        return directoryWritable;
     }
     if (S_ISLNK(st.st_mode)) {
         Fail(name + ": a symbolic link; the door writes only a plain file of its own directory");
@@ -244,17 +357,20 @@ bool CheckWritable(const std::string& name, bool directoryWritable) {
         Fail(name + ": not a plain file");
         return false;
     }
-    if (access(path.c_str(), R_OK | W_OK) != 0) {
-        Fail(name + ": " + std::strerror(errno) + " (the door's user must read and write it)");
+    if (!DoorUserMay(path, S_IROTH | S_IWOTH)) {
+        Fail(name + ": " + (Judged.byBits ? "not readable and writable for " + Judged.who +
+                                                 " of the door's directory"
+                                           : std::string(std::strerror(errno))) +
+             " (the door's user must read and write it)");
         return false;
     }
     return true;
 }
 
-bool CheckReminderFile() {
+bool CheckReminderFile(bool canMake) {
     if (!FileExists(ReminderFileName)) {
-        Ok("REMIND.DAT: none yet; the first reminder saved makes it");
-        return true;
+        if (canMake) Ok("REMIND.DAT: none yet; the first reminder saved makes it");
+        return canMake;
     }
     // Read a record at a time, as the door does: the file may be large.
     ReminderSnapshot snapshot;
@@ -281,11 +397,13 @@ bool CheckReminderFile() {
 }
 
 bool CheckDoorDirectory(const ReminderSettingsRecord& settings) {
-    const bool writable = access(".", W_OK | X_OK) == 0;
+    const bool writable = DoorUserMay(".", S_IWOTH | S_IXOTH);
     bool runs = true;
     if (!writable) {
-        Fail("door's directory " + CurrentDirectory() + ": not writable for this user; the door "
-             "makes REMIND.TMP, REMIND.LCK, NORVX.LOG and VESTRA.ERR there");
+        Fail("door's directory " + CurrentDirectory() + ": not writable for " +
+             (Judged.byBits ? Judged.who : std::string("this user")) +
+             "; the door makes REMIND.DAT, REMIND.TMP, REMIND.LCK, NORVX.LOG and VESTRA.ERR "
+             "there");
         runs = false;
     }
     std::vector<std::string> names = {ReminderFileName, ReminderTempName, ReminderLockName,
@@ -296,7 +414,7 @@ bool CheckDoorDirectory(const ReminderSettingsRecord& settings) {
     if (filesOk && writable)
         Ok("door's directory " + CurrentDirectory() + ": its files can be written");
     runs = filesOk && runs;
-    runs = CheckReminderFile() && runs;
+    runs = CheckReminderFile(writable) && runs;
     if (settings.ShowGoodUser) {
         std::vector<std::string> lines;
         if (ReadTextLines("GOODUSER.TXT", lines))
@@ -399,6 +517,8 @@ void CheckPosting(const ReminderSettingsRecord& settings) {
 }
 
 void CheckAll(const SetupCheckOptions& options) {
+    Judged = DoorUser{};
+    WarnAsRoot();
     if (!options.Node.empty()) {
         setenv("PCBNODE", options.Node.c_str(), 1);
         setenv("WCNODEID", options.Node.c_str(), 1);
@@ -409,7 +529,7 @@ void CheckAll(const SetupCheckOptions& options) {
     const bool items = CheckItems(lines, settings);
     if (!options.Local) CheckDropFile(options, lines);
     if (!items) return;
-    CheckLanguages(settings.LanguageName);
+    CheckLanguages(settings.LanguageName, options.ConfigName);
     CheckDoorDirectory(settings);
     CheckPosting(settings);
 }
@@ -422,6 +542,12 @@ std::vector<SetupFinding> CheckSetup(const SetupCheckOptions& options) {
     CheckAll(options);
     Out = nullptr;
     return findings;
+}
+
+bool SetupAwaitsDropFile(const std::vector<SetupFinding>& findings) {
+    for (const SetupFinding& finding : findings)
+        if (finding.verdict == SetupVerdict::Awaits) return true;
+    return false;
 }
 
 bool SetupWouldRun(const std::vector<SetupFinding>& findings) {

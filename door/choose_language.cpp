@@ -2,6 +2,7 @@
 // current directory.
 #include "door/norvx.h"
 #include "door/screen_text.h"
+#include "platform/gcc_warnings.h"
 
 namespace {
 
@@ -26,8 +27,10 @@ void DrawLanguageMenu() {
     int16_t row = 5;
     for (const LanguageChoice& choice : Languages) {
         const char lower = static_cast<char>(choice.key - 'A' + 'a');
+NORVX_RESTRICT_FALSE_POSITIVE_BEGIN
         ShowAt("}" + std::string(1, lower) + ")} " + ScreenTexts[choice.text],
                {Colour::Black, Colour::Cyan}, {row, 26}, {.newline = true, .markup = true});
+NORVX_RESTRICT_FALSE_POSITIVE_END
         row = 0;
     }
 }

@@ -5,6 +5,7 @@
 #include <vector>
 #include "door/norvx.h"
 #include "framework/vestra.h"
+#include "platform/version.h"
 
 namespace {
 
@@ -46,7 +47,8 @@ int Usage(const std::string& problem) {
 const char* VerdictWord(SetupVerdict verdict) {
     switch (verdict) {
         case SetupVerdict::Ok: return "ok  ";
-        case SetupVerdict::Warn: return "warn";
+        case SetupVerdict::Warn:
+        case SetupVerdict::Awaits: return "warn";
         case SetupVerdict::Fail: return "FAIL";
     }
     return "";
@@ -59,7 +61,12 @@ bool CheckOptionWord(const std::string& upper) {
 
 // norvx --check CONFIG [DROPFILE] and the door's own options; both names
 // may be absolute paths.
-int RunCheck(const std::vector<std::string>& words) {
+int RunCheck(const std::vector<std::string>& given) {
+    // The host's command line as it stands: /NOTICE changes nothing the
+    // check reads.
+    std::vector<std::string> words = given;
+    if (const NoticeRequest notice = TakeNoticeOption(words); !notice.Problem.empty())
+        return Usage(notice.Problem);
     std::vector<std::string> plain, options;
     for (const std::string& word : words) {
         if (CheckOptionWord(UpperCase(word))) {
@@ -87,8 +94,10 @@ int RunCheck(const std::vector<std::string>& words) {
     for (const SetupFinding& finding : findings)
         std::printf("%s  %s\n", VerdictWord(finding.verdict), finding.text.c_str());
     const bool runs = SetupWouldRun(findings);
-    std::printf("%s\n", runs ? "The door would run."
-                             : "The door would not run: mend the FAIL lines.");
+    if (!runs) std::printf("The door would not run: mend the FAIL lines.\n");
+    else if (SetupAwaitsDropFile(findings))
+        std::printf("The door would run once the host has written the drop file.\n");
+    else std::printf("The door would run.\n");
     return runs ? 0 : SetupFaulty;
 }
 
@@ -103,7 +112,7 @@ int DoorCommand(int argc, char** argv) {
         }
     }
     if (!words.empty() && words[0] == "--version") {
-        std::printf("norvx (Norvex) %s\n", NorvexVersion);
+        std::printf("norvx (Norvex) %s (door v%s)\n", NorvexPackageVersion, NorvexVersion);
         return 0;
     }
     if (!words.empty() && words[0] == "--check")

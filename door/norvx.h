@@ -36,7 +36,13 @@ int LogSessionEnd();
 // Outside the reviews a log failure goes to the general error report.
 void LogOrReport(int error);
 
+// The title and status line keep the door's own historic number.
 inline constexpr char NorvexVersion[] = "1.1";
+
+// The configuration's directory when the door was started in another one
+// (empty when it is this one, or cannot be told).
+std::string ConfigurationDirectoryElsewhere(const std::string& configName);
+std::string CurrentDirectory();
 
 // --- norvx --check ---
 struct SetupCheckOptions {
@@ -46,7 +52,9 @@ struct SetupCheckOptions {
     bool CallerOnStdio = false;  // /FD
     bool Local = false;          // LOCAL: no drop file
 };
-enum class SetupVerdict { Ok, Warn, Fail };
+// Awaits: the drop file is not there yet, as under a host that writes it
+// for each session (shown as a warning).
+enum class SetupVerdict { Ok, Warn, Awaits, Fail };
 struct SetupFinding {
     SetupVerdict verdict;
     std::string text;
@@ -56,6 +64,8 @@ struct SetupFinding {
 std::vector<SetupFinding> CheckSetup(const SetupCheckOptions& options);
 // No fault: the door would start a session.
 bool SetupWouldRun(const std::vector<SetupFinding>& findings);
+// ... once the host has written the drop file.
+bool SetupAwaitsDropFile(const std::vector<SetupFinding>& findings);
 
 // The program's own words before any session: --help, --version, --check,
 // a usage error. Returns the exit code, or -1 to run the door.

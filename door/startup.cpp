@@ -72,9 +72,15 @@ void LoadStartupLanguage() {
     if (!StartupLanguage.read) ReadStartupLanguage();
     StartupLanguage.read = false;
     const std::string& name = ReminderSettings.LanguageName;
-    if (!StartupLanguage.usable)
+    if (!StartupLanguage.usable) {
+        const std::string home = ConfigurationDirectoryElsewhere(ConfigurationName);
+        if (!home.empty())
+            RaiseErrorAbout(FileNotFound, "the language " + name + ": the door was started in " +
+                                              CurrentDirectory() + ", not in its directory " +
+                                              home + " where its configuration lies");
         RaiseErrorAbout(FileNotFound, "the language " + name + ": " + name + ".cpl and " + name +
                                           ".idx are not both in the door's directory, or lack texts");
+    }
     ScreenTexts = std::move(StartupLanguage.texts);
     LogTexts = std::move(StartupLanguage.logTexts);
 }

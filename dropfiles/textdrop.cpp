@@ -8,6 +8,7 @@
 #include "dropfiles/session.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/gcc_warnings.h"
 #include "platform/text.h"
 
 namespace {
@@ -126,9 +127,11 @@ std::string NumberLine32(int32_t value, const std::string& readText) {
 
 bool YesFlag(const std::string& text) { return text == "Y"; }
 
+NORVX_RESTRICT_FALSE_POSITIVE_BEGIN
 std::string SignBlankNumber(int32_t value) {
     return (value < 0 ? "" : " ") + std::to_string(value);
 }
+NORVX_RESTRICT_FALSE_POSITIVE_END
 
 void ApplyPortRule(DropFileState& state) {
     const std::string& text = SessionInfo.ComPortText;

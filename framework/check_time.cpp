@@ -4,6 +4,7 @@
 #include "dropfiles/session.h"
 #include "framework/vestra.h"
 #include "platform/serial.h"
+#include "platform/gcc_warnings.h"
 #include "terminal/line_output.h"
 #include "terminal/local_screen.h"
 
@@ -64,8 +65,10 @@ std::string KeyboardTimeoutText(int16_t timeoutSeconds) {
     const int minutes = timeoutSeconds / 60;
     const int hundredths = timeoutSeconds % 60 * 100 / 60;
     // 65 seconds are 1.08 minutes, not 1.8.
+NORVX_RESTRICT_FALSE_POSITIVE_BEGIN
     const std::string fraction =
         (hundredths > 0 && hundredths < 10 ? "0" : "") + std::to_string(hundredths);
+NORVX_RESTRICT_FALSE_POSITIVE_END
     return "Keyboard timeout after " + std::to_string(minutes) + "." + fraction +
            " minutes . . .";
 }

@@ -17,6 +17,7 @@
 #include "platform/files.h"
 #include "platform/serial.h"
 #include "platform/text.h"
+#include "platform/gcc_warnings.h"
 #include "terminal/line_output.h"
 
 namespace {
@@ -150,9 +151,11 @@ const char* ErrorText(int16_t code) {
     return "Undefined error";
 }
 
+NORVX_RESTRICT_FALSE_POSITIVE_BEGIN
 std::string StrNumber(int32_t value) {
     return (value < 0 ? "" : " ") + std::to_string(value);
 }
+NORVX_RESTRICT_FALSE_POSITIVE_END
 
 std::string PrintedNumber(int32_t value) { return StrNumber(value) + " "; }
 

@@ -6,6 +6,7 @@
 #include "framework/chat.h"
 #include "framework/vestra.h"
 #include "platform/clock.h"
+#include "platform/gcc_warnings.h"
 #include "terminal/local_screen.h"
 
 namespace {
@@ -112,18 +113,22 @@ void DrawHelpPage() {
         StatusAttr);
 }
 
+NORVX_RESTRICT_FALSE_POSITIVE_BEGIN
 std::string WithThousands(int value) {
     std::string digits = std::to_string(value);
     for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(at, ",");
     return digits;
 }
+NORVX_RESTRICT_FALSE_POSITIVE_END
 
 }  // namespace
 
 std::string TimesOnText(int16_t timesOn) {
     if (timesOn >= 10) return WithThousands(timesOn);  // "##" to "##,###" fit exactly
     // A plain number: a blank (or minus) for the sign, and one blank after.
+NORVX_RESTRICT_FALSE_POSITIVE_BEGIN
     return (timesOn < 0 ? "-" : " ") + std::to_string(std::abs(timesOn)) + " ";
+NORVX_RESTRICT_FALSE_POSITIVE_END
 }
 
 void UpdateTimeAccounts(int16_t nowMinute) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "langedit/banner.h"
 #include "langedit/colours.h"
 #include "langedit/command_line.h"
 #include "langedit/edit_session.h"
@@ -12,13 +13,13 @@
 #include "langedit/screen_io.h"
 #include "langedit/selection_box.h"
 #include "langedit/usage_screen.h"
+#include "platform/version.h"
 
 namespace {
 
 bool HaveTerminal = false;
 
 constexpr int UsageError = 2;
-constexpr char ParlexVersion[] = "1.01";
 
 const char* const HelpText =
     "usage: parlex [path | file[.lng] | mask]\n"
@@ -48,7 +49,7 @@ int AnswerOptions(const std::vector<std::string>& args) {
         }
     }
     if (!args.empty() && args[0] == "--version") {
-        std::printf("parlex (Norvex) %s\n", ParlexVersion);
+        std::printf("parlex (Norvex) %s (%s)\n", NorvexPackageVersion, ParlexName);
         return 0;
     }
     for (const std::string& arg : args) {

@@ -18,6 +18,7 @@
 #include "msgform/posting_id.h"
 #include "msgform/text_file.h"
 #include "platform/files.h"
+#include "platform/version.h"
 
 namespace {
 
@@ -70,8 +71,6 @@ int CheckBases(const std::vector<std::string>& args) {
     return status;
 }
 
-constexpr char kVersion[] = "1.1";
-
 constexpr char kHelpText[] =
     "Posts a reminder letter as one message into a JAM, ENiGMA\xC2\xBD, Synchronet or\n"
     "WWIV message base; MSGFORM.CFG (or the file MSGFORM_TARGETS names) says which\n"
@@ -107,7 +106,7 @@ int AnswerInfoRequest(const std::vector<std::string>& args) {
         return kPosted;
     }
     if (args[0] == "--version") {
-        std::printf("msgform (Norvex) %s\n", kVersion);
+        std::printf("msgform (Norvex) %s\n", NorvexPackageVersion);
         return kPosted;
     }
     return -1;

@@ -6,10 +6,11 @@
 #include <vector>
 
 #include "msgform/jam_format.h"
+#include "platform/version.h"
 
 inline constexpr char kReminderSender[] = "Norvex Reminders";
 inline constexpr char kReminderSubject[] = "Reminder";
-inline constexpr char kReminderPid[] = "Norvex msgform 1.0";
+inline const std::string kReminderPid = std::string("Norvex msgform ") + NorvexPackageVersion;
 // Code page 437: the letters carry the door's box-drawing characters.
 inline constexpr char kReminderCharset[] = "CHRS: CP437 2";
 

@@ -1,9 +1,12 @@
 #include "msgform/synchronet_target.h"
 
 #include <strings.h>
+#include <unistd.h>
 
-#include <cstdlib>
+#include <cctype>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <memory>
 
 #include "msgform/reminder_message.h"
@@ -26,6 +29,36 @@ constexpr unsigned long kUserInactive = 0x40;
 constexpr char kSenderNumber[] = "0";
 // A board of a thousand sub-boards writes about a megabyte of msgs.ini.
 constexpr size_t kMsgsIniMaxBytes = 16 * 1024 * 1024;
+
+// Synchronet finds a user by the letters and digits of his name alone, in
+// any case: "DR WHO" is "Dr. Who".
+std::string NameKey(const std::string& name) {
+    std::string key;
+    for (const char c : name)
+        if (std::isalnum(static_cast<unsigned char>(c)))
+            key += char(std::toupper(static_cast<unsigned char>(c)));
+    return key;
+}
+
+// smbutil takes a zone it cannot name (any outside the US) for UTC: give
+// it the local offset, [+|-]HHMM.
+std::string LocalZoneWord(std::time_t when) {
+    struct tm local {};
+    localtime_r(&when, &local);
+    const int minutes = int(local.tm_gmtoff / 60);
+    char word[32];
+    std::snprintf(word, sizeof word, "-z%c%02d%02d", minutes < 0 ? '-' : '+',
+                  std::abs(minutes) / 60, std::abs(minutes) % 60);
+    return word;
+}
+
+// smbutil ends its message ids in @HOSTNAME, "@(null)" when it is unset,
+// as under cron.
+void SetHostnameForSmbutil() {
+    char host[256] = {};
+    if (std::getenv("HOSTNAME") || gethostname(host, sizeof host - 1) != 0) return;
+    setenv("HOSTNAME", host, 0);
+}
 
 std::vector<std::string> Fields(const std::string& line) {
     std::vector<std::string> fields;
@@ -104,19 +137,18 @@ UserSearch FindSynchronetUser(const std::string& userTab, const std::string& nam
         error = "cannot read " + userTab;
         return UserSearch::CannotRead;
     }
-    const std::string wanted = Trimmed(name, FieldBlanks);
+    const std::string wanted = NameKey(name);
     SynchronetUser byName, sysop;
     std::string line;
     for (unsigned number = 1; ReadLine(in.get(), line); ++number) {
         const std::vector<std::string> f = Fields(line);
         if (!Live(f)) continue;
         const SynchronetUser here = {number, Trimmed(f[kFieldAlias], FieldBlanks)};
-        if (strcasecmp(here.alias.c_str(), wanted.c_str()) == 0) {
+        if (!wanted.empty() && NameKey(here.alias) == wanted) {
             user = here;
             return UserSearch::Found;
         }
-        if (!byName.number &&
-            strcasecmp(Trimmed(f[kFieldName], FieldBlanks).c_str(), wanted.c_str()) == 0)
+        if (!byName.number && !wanted.empty() && NameKey(f[kFieldName]) == wanted)
             byName = here;
         if (number == kSysopNumber) sysop = here;
     }
@@ -128,7 +160,7 @@ UserSearch FindSynchronetUser(const std::string& userTab, const std::string& nam
         user = sysop;
         return UserSearch::Found;
     }
-    error = "no Synchronet user named \"" + wanted + "\" in " + userTab;
+    error = "no Synchronet user named \"" + Trimmed(name, FieldBlanks) + "\" in " + userTab;
     return UserSearch::NoSuchUser;
 }
 
@@ -204,8 +236,8 @@ bool SmbutilArguments(const SynchronetSettings& settings, const MessageTarget& t
                 " characters): " + (base.size() > kSmbutilWordMax ? base : post.letterPath);
         return false;
     }
-    args = {"-t" + (post.isPrivate ? user.alias : post.receiver), "-f" + std::string(kReminderSender),
-            "-s" + std::string(kReminderSubject)};
+    args = {LocalZoneWord(std::time(nullptr)), "-t" + (post.isPrivate ? user.alias : post.receiver),
+            "-f" + std::string(kReminderSender), "-s" + std::string(kReminderSubject)};
     if (post.isPrivate) {
         args.push_back("-u" + std::to_string(user.number));
         args.push_back("-e" + std::string(kSenderNumber));
@@ -237,6 +269,7 @@ PostResult PostToSynchronet(const SynchronetSettings& settings, const MessageTar
     }
     ToolOptions tool;
     tool.program = settings.smbutil;
+    SetHostnameForSmbutil();
     if (!SmbutilArguments(settings, target, post, user, tool.args, error)) return FailedResult(error);
     return Judge(RunTool(tool), settings.smbutil);
 }

@@ -1,9 +1,19 @@
 // Any line, for a caller whose terminal speaks UTF-8: the door's code page
 // 437 goes out as UTF-8, and what he types comes in as code page 437.
+#include <algorithm>
+
 #include "platform/caller_utf8.h"
 #include "platform/serial.h"
 
 namespace {
+
+// A host that decodes each read of the door's output on its own (ENiGMA½
+// with `encoding: utf8`) shows a character cut between two reads as "?".
+// A terminal's write reaches its reader in chunks of 2048 bytes, so each
+// write stays below that and ends on a character boundary.
+constexpr size_t WritePieceMax = 1024;
+
+bool ContinuationByte(char c) { return (uint8_t(c) & 0xC0) == 0x80; }
 
 struct Utf8Line final : SerialDriver {
     std::unique_ptr<SerialDriver> line;
@@ -52,7 +62,16 @@ struct Utf8Line final : SerialDriver {
     }
     bool CarrierLost() override { return line->CarrierLost(); }
     void SetDtr(int on) override { line->SetDtr(on); }
-    void SendText(std::string_view text) override { line->SendText(CallerTextToUtf8(text)); }
+    void SendText(std::string_view text) override {
+        const std::string utf8 = CallerTextToUtf8(text);
+        const std::string_view all(utf8);
+        for (size_t at = 0; at < all.size();) {
+            size_t end = std::min(all.size(), at + WritePieceMax);
+            while (end < all.size() && end > at + 1 && ContinuationByte(all[end])) --end;
+            line->SendText(all.substr(at, end - at));
+            at = end;
+        }
+    }
     int PollFd() override { return line->PollFd(); }
     int Buffered() override { return Waiting() + line->Buffered(); }
 };

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/version.h"
 #include "poster/norvxmsg.h"
 
 namespace {
@@ -57,7 +58,7 @@ ArgumentsOutcome ParsePosterArguments(const std::vector<std::string>& args,
             return ArgumentsOutcome::Help;
         }
         if (arg == "--version") {
-            message = std::string("norvxmsg (Norvex) ") + PosterVersion + "\n";
+            message = std::string("norvxmsg (Norvex) ") + NorvexPackageVersion + "\n";
             return ArgumentsOutcome::Help;
         }
         if (arg == "--list") {

@@ -198,7 +198,6 @@ constexpr int ExitNotAllPosted = 1;
 constexpr int ExitUsage = 2;
 int RunPoster(const std::vector<std::string>& args);
 
-inline const char* const PosterVersion = "1.1";
 struct PosterArguments {
     int TimeoutSeconds = DefaultPostingTimeout;
     bool List = false;

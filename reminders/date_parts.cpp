@@ -1,6 +1,7 @@
 // The due date as typed into the entry screen and as stored on line 1.
 #include "reminders/date_parts.h"
 #include "platform/text.h"
+#include "platform/gcc_warnings.h"
 
 double NumericValue(const std::string& text) {
     size_t at = 0;
@@ -39,7 +40,9 @@ namespace {
 std::string PaddedDigit(const std::string& typed) {
     const double value = NumericValue(typed);
     for (int digit = 1; digit <= 9; ++digit)
+NORVX_RESTRICT_FALSE_POSITIVE_BEGIN
         if (value == digit) return "0" + std::to_string(digit);
+NORVX_RESTRICT_FALSE_POSITIVE_END
     return "";
 }
 

@@ -2,6 +2,7 @@
 # Installs from Debian's packages what the machine lacks:
 #   scripts/setup-deps.sh          everything the build and the tests need
 #   scripts/setup-deps.sh --build  only what building the programs needs
+#   scripts/setup-deps.sh --demo   only the compiler and cmake (no msgform)
 set -euo pipefail
 mode=${1:-all}
 SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO=sudo
@@ -15,8 +16,11 @@ install_missing() {
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${need[@]}"
 }
 
-# msgform writes ENiGMA½'s message database, which is SQLite.
-install_missing cmake g++ make libsqlite3-dev
+install_missing cmake g++ make
+[ "$mode" = --demo ] && exit 0
+# msgform writes ENiGMA½'s message database, which is SQLite; the package's
+# dependencies are found by dpkg-shlibdeps.
+install_missing libsqlite3-dev dpkg-dev
 [ "$mode" = --build ] && exit 0
 
 # Unit and screen tests; the install test checks the manual pages with groff

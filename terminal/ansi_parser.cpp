@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/gcc_warnings.h"
+
 namespace {
 
 enum { Text = 0, Escape = 1, Csi = 2, EscapeIntermediate = 3 };
@@ -87,11 +89,13 @@ bool Control(uint8_t byte, AnsiAction& action) {
     return true;
 }
 
+NORVX_RESTRICT_FALSE_POSITIVE_BEGIN
 bool HandOut(AnsiAction& action, std::string_view bytes) {
     action.kind = AnsiAction::Unknown;
     action.bytes.assign(bytes);
     return true;
 }
+NORVX_RESTRICT_FALSE_POSITIVE_END
 
 // A byte of an escape form (not a CSI) after ESC.
 bool EscapeByte(AnsiParser& parser, uint8_t byte, AnsiAction& action) {

@@ -2,15 +2,23 @@
 environment), it reports one line per step, exits 0 only when the door
 would run, and leaves every file of the door's directory as it was."""
 
+import glob
 import os
+import pwd
+import re
+import shutil
 import sqlite3
 import subprocess
 import sys
+import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from door_session import Scratch, command, norvx, record  # noqa: E402
-from msgform_jam import link_as_msgform  # noqa: E402
+from door_session import Door, Scratch, command, leave, norvx, record, to_menu  # noqa: E402
+from msgform_jam import REPO, link_as_msgform  # noqa: E402
+
+SAMPLES = os.path.join(REPO, 'install', 'samples')
+AS_ROOT = os.geteuid() == 0
 
 
 def door32(comm, handle):
@@ -206,6 +214,139 @@ class Check(unittest.TestCase):
         status, lines = self.check('NORVX.CFG', '/FD')
         self.assertEqual(status, 0, '\n'.join(lines))
         self.line(lines, "ok    caller's line: standard input and output (/FD)")
+
+
+    def test_every_sample_drop_file_is_a_caller_the_door_would_take(self):
+        samples = sorted(f for f in glob.glob(os.path.join(SAMPLES, '*')) if os.path.isfile(f))
+        self.assertEqual(len(samples), 8)
+        # The PCBoard pair with the PCBOARD.DAT the install writes beside them.
+        pcboard = self.s.path('pcboard')
+        shutil.copytree(os.path.join(SAMPLES, 'pcboard'), pcboard)
+        with open(os.path.join(pcboard, 'PCBOARD.DAT.in')) as f:
+            dat = f.read().replace('@NORVX_PCB_SAMPLES@', pcboard)
+        with open(os.path.join(pcboard, 'PCBOARD.DAT'), 'w') as f:
+            f.write(dat)
+        samples += [os.path.join(pcboard, 'PCBOARD.SYS'), os.path.join(pcboard, 'USERS.SYS')]
+        for sample in samples:
+            with self.subTest(sample=os.path.basename(sample)):
+                status, lines = self.check('NORVX.CFG', '/DROP:' + sample)
+                self.assertEqual(status, 0, '\n'.join(lines))
+                self.assertIn('CALLER SAMPLE CALLER, LEVEL', self.line(lines, 'ok    drop file').upper())
+                self.assertEqual(lines[-1], 'The door would run.')
+
+    def test_a_drop_file_the_host_writes_for_each_session(self):
+        # As under ENiGMA½, which deletes DOOR.SYS as the door ends.
+        os.remove(self.s.path('node1/DOOR.SYS'))
+        status, lines = self.check('NORVX.CFG')
+        self.assertEqual(status, 0, '\n'.join(lines))
+        said = self.line(lines, 'warn  drop file')
+        self.assertIn('not there now', said)
+        self.assertNotIn('FAIL', '\n'.join(lines))
+        self.assertEqual(lines[-1], 'The door would run once the host has written the drop file.')
+        suggested = said[said.index('norvx --check '):].split()[2:]
+        self.assertEqual(suggested[0], 'NORVX.CFG')
+        self.assertTrue(suggested[1].startswith('/DROP:') and suggested[1].endswith('/DOOR.SYS'))
+
+    def test_a_directory_the_bbs_user_cannot_write(self):
+        # No REMIND.DAT yet: one FAIL for the directory, and no "none yet".
+        os.remove(self.s.path('REMIND.DAT'))
+        if AS_ROOT:
+            os.chown(self.s.dir, pwd.getpwnam('nobody').pw_uid, -1)
+        os.chmod(self.s.dir, 0o555)
+        self.addCleanup(os.chmod, self.s.dir, 0o755)
+        status, lines = self.check('NORVX.CFG')
+        self.assertEqual(status, 1, '\n'.join(lines))
+        self.assertIn('not writable for ' + ('its owner nobody' if AS_ROOT else 'this user'),
+                      self.line(lines, "FAIL  door's directory"))
+        self.assertEqual([l for l in lines if 'REMIND.DAT:' in l], [])
+        self.assertEqual(lines[-1], 'The door would not run: mend the FAIL lines.')
+
+    @unittest.skipUnless(AS_ROOT, 'judging for the BBS user is what a root run does')
+    def test_run_as_root_judges_for_the_bbs_user(self):
+        nobody = pwd.getpwnam('nobody')
+        nogroup = nobody.pw_gid
+        cases = [
+            # what, directory owner:group and mode, REMIND.DAT's mode, runs, line that says it
+            ("another user's directory, root's file", (nobody.pw_uid, 0, 0o755), 0o644, False,
+             'FAIL  REMIND.DAT: not readable and writable for its owner nobody'),
+            ("another user's directory, his file", (nobody.pw_uid, 0, 0o755), None, True,
+             'warn  run as root: the door runs as the BBS\'s user, so its directory is judged '
+             'for its owner nobody'),
+            ('root:group 2775, a file the group may not write', (0, nogroup, 0o2775), 0o644,
+             False, 'FAIL  REMIND.DAT: not readable and writable for a member of its group'),
+            ('root:group 2775, a file the group may write', (0, nogroup, 0o2775), 0o664, True,
+             'ok    REMIND.DAT: 1 reminders'),
+        ]
+        for what, (uid, gid, mode), file_mode, runs, says in cases:
+            with self.subTest(what):
+                self.setUp()
+                for name in os.listdir(self.s.dir):
+                    path = self.s.path(name)
+                    os.chown(path, uid if file_mode is None else 0, gid)
+                    os.chmod(path, (0o775 if os.path.isdir(path) else 0o664)
+                             if file_mode is None else file_mode | (0o111 if os.path.isdir(path) else 0))
+                os.chown(self.s.dir, uid, gid)
+                os.chmod(self.s.dir, mode)
+                status, lines = self.check('NORVX.CFG')
+                self.assertEqual(status, 0 if runs else 1, '\n'.join(lines))
+                self.line(lines, says)
+
+    def test_started_in_another_directory_it_blames_the_directory(self):
+        elsewhere = tempfile.mkdtemp(prefix='norvx-elsewhere-')
+        self.addCleanup(shutil.rmtree, elsewhere, True)
+        config = self.s.path('NORVX.CFG')
+        done = subprocess.run([norvx(), '--check', config, '/NODE:1'], cwd=elsewhere,
+                              env={'PATH': '/usr/bin:/bin'}, capture_output=True, text=True,
+                              timeout=10, stdin=subprocess.DEVNULL)
+        lines = done.stdout.splitlines()
+        self.assertEqual(done.returncode, 1, done.stdout)
+        self.assertIn('lies in %s, not in this directory %s' % (self.s.dir, elsewhere),
+                      self.line(lines, 'warn  configuration'))
+        self.assertIn('start the door in ' + self.s.dir, self.line(lines, 'FAIL  language ENGLISH'))
+        # The door itself says the same where the sysop looks.
+        with Door([norvx(), config], cwd=elsewhere, line='direct', env={'PCBNODE': '1'},
+                  faketime='@2026-03-05 21:10:00') as d:
+            d.wait_exit()
+        with open(os.path.join(elsewhere, 'NORVX.LOG'), encoding='cp437') as f:
+            log = f.read()
+        self.assertIn('the door was started in %s, not in its directory %s' % (elsewhere, self.s.dir),
+                      log)
+
+
+    def test_the_hosts_command_lines_as_the_hosts_expand_them(self):
+        hosts = os.path.join(REPO, 'install', 'hosts')
+        with open(os.path.join(hosts, 'synchronet', 'install-xtrn.ini')) as f:
+            door, notice = re.findall(r'(?m)^cmd\s*=\s*\S*norvx (.*)$', f.read())
+        with open(os.path.join(hosts, 'enigma', 'door.hjson')) as f:
+            args = re.search(r'args: \[ (.*) \]', f.read()).group(1)
+        sample = os.path.join(SAMPLES, 'DOOR.SYS')
+        lines = {
+            'Synchronet': door.replace('%f', sample).replace('%#', '1').split(),
+            'Synchronet notice': notice.replace('%f', sample).replace('%#', '1').split(),
+            'ENiGMA': [a.strip().strip('"') for a in args.split(',')],
+        }
+        lines['ENiGMA'] = [a.replace('{dropFilePath}', sample).replace('{node}', '1')
+                           for a in lines['ENiGMA']]
+        for host, words in lines.items():
+            with self.subTest(host):
+                status, out = self.check(*words)
+                self.assertEqual(status, 0, '\n'.join(out))
+                self.assertIn('Sample Caller', self.line(out, 'ok    drop file'))
+                self.line(out, "ok    caller's line: standard input and output (/FD)")
+
+
+    def test_a_sample_caller_on_ones_own_terminal(self):
+        # As the README shows: the sample copied beside the door, /FD, and
+        # the sysop's terminal started as forkpty starts a door.
+        shutil.copy(os.path.join(SAMPLES, 'DOOR.SYS'), self.s.path('SAMPLE.DOOR.SYS'))
+        d = Door([norvx(), 'NORVX.CFG', '/FD', '/DROP:SAMPLE.DOOR.SYS'], cwd=self.s.dir,
+                 line='host', faketime='@2026-03-05 21:10:00')
+        self.addCleanup(d.close)
+        to_menu(d)
+        self.assertEqual(leave(d), 0)
+        self.assertFalse(b'Sample Caller' in d.caller.raw)  # no sysop's status line
+        with open(self.s.path('SAMPLE.DOOR.SYS'), 'rb') as f:
+            self.assertIn(b'Sample Caller\r\n', f.read())
 
 
 if __name__ == '__main__':

@@ -34,14 +34,14 @@ class HelpAndVersion(unittest.TestCase):
             (norvx, ['--help'], 0, 'usage: norvx CONFIG', ''),
             (norvx, ['/?'], 0, '/DROP:path', ''),
             (norvx, ['NORVX.CFG', '-h'], 0, '--check', ''),
-            (norvx, ['--version'], 0, 'norvx (Norvex) 1.1', ''),
+            (norvx, ['--version'], 0, 'norvx (Norvex) ', ''),
             (norvx, ['--bogus'], 2, '', 'unknown option --bogus'),
             (norvx, ['NORVX.CFG', '/XYZ'], 2, '', 'unknown option /XYZ'),
             (norvx, ['NORVX.CFG', '/NODE:../1'], 2, '', '/NODE: takes the node number'),
             (norvx, ['NORVX.CFG', '/DROP:'], 2, '', "/DROP: needs the drop file's path"),
             (norvx, ['--check'], 2, '', '--check needs the configuration file'),
             (parlex, ['--help'], 0, 'usage: parlex', ''),
-            (parlex, ['--version'], 0, 'parlex (Norvex) 1.01', ''),
+            (parlex, ['--version'], 0, 'parlex (Norvex) ', ''),
             (parlex, ['--bogus'], 2, '', 'unknown option --bogus'),
         ]
         for program, words, status, out, err in cases:

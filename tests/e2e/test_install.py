@@ -35,11 +35,28 @@ class Install(unittest.TestCase):
         for name in ('ENGLISH', 'GERMAN', 'SYSOP'):
             for ext in ('.cpl', '.idx', '.lng'):
                 self.assertTrue(os.path.isfile(os.path.join(self.share, 'languages', name + ext)))
-        for name in ('NORVX.CFG', 'GOODUSER.TXT', 'systemd/norvxmsg.service',
+        for name in ('NORVX.CFG', 'GOODUSER.TXT', 'samples/DOOR.SYS', 'samples/DOOR32.SYS',
+                     'systemd/norvxmsg.service',
                      'systemd/norvxmsg.timer', 'systemd/norvxmsg-site.conf'):
             self.assertTrue(os.path.isfile(os.path.join(self.share, name)), name)
         self.assertTrue(os.path.isfile(os.path.join(self.prefix, 'share', 'doc', 'norvex',
                                                     'README.md')))
+
+    def test_the_installed_pcboard_sample_names_its_installed_user_file(self):
+        samples = os.path.join(self.share, 'samples', 'pcboard')
+        with open(os.path.join(samples, 'PCBOARD.DAT'), 'rb') as f:
+            lines = f.read().split(b'\r\n')
+        self.assertEqual(lines[28].decode(), os.path.join(samples, 'USERS'))
+        door = tempfile.mkdtemp(prefix='norvx-installed-check-')
+        self.addCleanup(shutil.rmtree, door, True)
+        for f in glob.glob(os.path.join(self.share, 'languages', '*')) + \
+                [os.path.join(self.share, 'NORVX.CFG')]:
+            shutil.copy(f, door)
+        done = subprocess.run([os.path.join(self.prefix, 'bin', 'norvx'), '--check', 'NORVX.CFG',
+                               '/DROP:' + os.path.join(samples, 'PCBOARD.SYS')], cwd=door,
+                              capture_output=True, text=True, env={'PATH': '/usr/bin:/bin'})
+        self.assertEqual(done.returncode, 0, done.stdout)
+        self.assertIn('caller SAMPLE CALLER, level 10', done.stdout)
 
     def test_manual_pages_for_the_programs_and_the_files(self):
         man = os.path.join(self.prefix, 'share', 'man')
@@ -96,6 +113,29 @@ class Install(unittest.TestCase):
                 d.sysop.wait_until(lambda: d.sysop.was_shown('Returning you to DOS'))
         finally:
             shutil.rmtree(door, ignore_errors=True)
+
+    def test_uninstall_removes_what_the_install_put_down(self):
+        prefix = tempfile.mkdtemp(prefix='norvx-uninstall-')
+        self.addCleanup(shutil.rmtree, prefix, True)
+        subprocess.run(['cmake', '--install', build_dir(), '--prefix', prefix],
+                       check=True, stdout=subprocess.DEVNULL)
+        kept = os.path.join(prefix, 'share', 'norvex', 'languages', 'MINE.lng')
+        with open(kept, 'w') as f:
+            f.write('a language of the sysop\n')
+        # A package built meanwhile does not make the uninstall reach for /usr.
+        staging = tempfile.mkdtemp(prefix='norvx-uninstall-package-')
+        self.addCleanup(shutil.rmtree, staging, True)
+        subprocess.run(['cpack', '--config', os.path.join(build_dir(), 'CPackConfig.cmake'),
+                        '-B', staging], check=True, capture_output=True)
+        done = subprocess.run(['cmake', '--build', build_dir(), '--target', 'uninstall'],
+                              capture_output=True, text=True)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertNotIn('/usr/', done.stdout)
+        left = sorted(os.path.relpath(os.path.join(d, f), prefix)
+                      for d, _, files in os.walk(prefix) for f in files)
+        self.assertEqual(left, ['share/norvex/languages/MINE.lng'])
+        self.assertFalse(os.path.exists(os.path.join(prefix, 'share', 'doc', 'norvex')))
+        self.assertFalse(os.path.exists(os.path.join(prefix, 'share', 'norvex', 'systemd')))
 
 
 if __name__ == '__main__':

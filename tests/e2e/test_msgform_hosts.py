@@ -8,6 +8,7 @@ run from cron's bare environment through NORVXMSG."""
 import json
 import os
 import shutil
+import socket
 import sqlite3
 import struct
 import subprocess
@@ -145,7 +146,9 @@ class HostTargets(unittest.TestCase):
                         lines[0])
 
     def test_synchronet_private_mail_finds_the_users_number(self):
-        r = self.h.msgform('/LTR:reminder.out /MSG:sync /PRI /NET /TO:PAT CALLER')
+        # cron's environment: no HOSTNAME; a zone smbutil cannot name.
+        r = self.h.msgform('/LTR:reminder.out /MSG:sync /PRI /NET /TO:PAT CALLER',
+                           env={'TZ': 'CET-1'})
         self.assertEqual(r.returncode, 0, r.stderr)
         self.assertEqual(r.stderr, b'')
         [mail] = self.h.posted('mail')
@@ -154,6 +157,7 @@ class HostTargets(unittest.TestCase):
                          ('Patsy', '3', 'Norvex Reminders', '0', 'Reminder'))
         self.assertEqual(mail['text'].encode('latin-1'), LETTER_BYTES)  # stored as given
         self.assertEqual(mail['charset'], 'CP437')
+        self.assertEqual((mail['zone'], mail['msgidHost']), ('+0100', socket.gethostname()))
         self.assertEqual(self.h.posted('subs/general'), [])
 
     def test_synchronet_public_reminders_go_into_the_sub_board_every_month(self):

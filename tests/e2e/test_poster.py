@@ -514,7 +514,7 @@ class PosterUnattended(PosterRun):
         done = run('--help')
         self.assertEqual((done.returncode, done.stderr), (0, b''))
         self.assertIn(b'usage: norvxmsg', done.stdout)
-        self.assertEqual(run('--version').stdout, b'norvxmsg (Norvex) 1.1\n')
+        self.assertRegex(run('--version').stdout, rb'^norvxmsg \(Norvex\) \d+\.\d+\.\d+\n$')
         for bad in (['--frobnicate'], ['NORVX.CFG'], ['--timeout', 'soon'], ['--list', '--since', '01-01-2026']):
             done = run(*bad)
             self.assertEqual(done.returncode, 2, bad)

@@ -1,6 +1,7 @@
 // Both status pages: columns, colours, number formats, the title's place;
 // and that they stay on the sysop's page.
 #include "input_fixture.h"
+#include "platform/gcc_warnings.h"
 
 namespace {
 
@@ -104,7 +105,9 @@ TEST_F(InputTest, NormalPageForATableOfSessions) {
 TEST_F(InputTest, AfterCallActionShowsBlinkingForPcboardKinds) {
     FillSession();
     SessionInfo.DropFileKind = 1;
+NORVX_RESTRICT_FALSE_POSITIVE_BEGIN
     SessionInfo.AfterCallAction = "X";
+NORVX_RESTRICT_FALSE_POSITIVE_END
     DrawStatusLine();
     EXPECT_EQ(ScreenGetCell(24, 74).ch, 'X');
     EXPECT_EQ(ScreenGetCell(24, 74).attr, 0xF0);

@@ -32,7 +32,8 @@ public:
         std::ofstream(userTab, std::ios::binary)
             << UserLine(1, "Sysop", "Sam Sysop", "0") << UserLine(2, "Gone", "Pat Caller", "1")
             << UserLine(3, "Idle", "Pat Caller", "40") << UserLine(4, "Patsy", "Pat Caller", "0")
-            << UserLine(5, "Pat Caller", "Patricia Other", "4000");
+            << UserLine(5, "Pat Caller", "Patricia Other", "4000")
+            << UserLine(6, "Dr. Who", "Jon Pertwee-Smith", "0");
     }
     void TearDown() override { ASSERT_EQ(std::system(("rm -rf '" + dir + "'").c_str()), 0); }
 };
@@ -49,6 +50,10 @@ TEST_F(SynchronetUsers, AliasFirstThenRealNameSkippingDeletedAndInactiveUsers) {
         {"PAT CALLER", 5, "Pat Caller"},
         {"Patricia Other", 5, "Pat Caller"},
         {"patsy", 4, "Patsy"},
+        // letters and digits alone count, as Synchronet matches them
+        {"DR WHO", 6, "Dr. Who"},
+        {"drwho", 6, "Dr. Who"},
+        {"JON PERTWEE SMITH", 6, "Dr. Who"},
     };
     for (const auto& c : cases) {
         SynchronetUser user;
@@ -60,6 +65,9 @@ TEST_F(SynchronetUsers, AliasFirstThenRealNameSkippingDeletedAndInactiveUsers) {
     }
     SynchronetUser user;
     std::string error;
+    EXPECT_EQ(FindSynchronetUser(userTab, "...", user, error), UserSearch::NoSuchUser)
+        << "no letters match no one";
+    EXPECT_EQ(FindSynchronetUser(userTab, "Dr Whom", user, error), UserSearch::NoSuchUser);
     EXPECT_EQ(FindSynchronetUser(userTab, "Gone", user, error), UserSearch::NoSuchUser);
     EXPECT_EQ(error, "no Synchronet user named \"Gone\" in " + userTab);
     EXPECT_EQ(FindSynchronetUser(dir + "/none.tab", "Sysop", user, error), UserSearch::CannotRead);
@@ -128,16 +136,28 @@ TEST(SmbutilArguments, PrivateMailByUserNumberPublicIntoTheSubBoard) {
     SynchronetUser user{4, "Patsy"};
     std::vector<std::string> args;
     std::string error;
+    setenv("TZ", "UTC0", 1);
+    tzset();
     ASSERT_TRUE(SmbutilArguments(settings, target, Post(true, "PAT CALLER", "REMINDER.OUT"), user,
                                  args, error));
-    EXPECT_EQ(args, (std::vector<std::string>{"-tPatsy", "-fNorvex Reminders", "-sReminder", "-u4",
-                                              "-e0", "-i", "eREMINDER.OUT", "/sbbs/data/mail"}));
+    EXPECT_EQ(args, (std::vector<std::string>{"-z+0000", "-tPatsy", "-fNorvex Reminders", "-sReminder",
+                                              "-u4", "-e0", "-i", "eREMINDER.OUT", "/sbbs/data/mail"}));
     ASSERT_TRUE(SmbutilArguments(settings, target, Post(false, "ALL", "REMINDER.OUT"), user, args,
                                  error));
     // Sub-board files carry the internal code in lower case; -i lets the
     // same monthly text in again, in mail too.
-    EXPECT_EQ(args, (std::vector<std::string>{"-tALL", "-fNorvex Reminders", "-sReminder", "-i",
+    EXPECT_EQ(args, (std::vector<std::string>{"-z+0000", "-tALL", "-fNorvex Reminders", "-sReminder", "-i",
                                               "iREMINDER.OUT", "/sbbs/data/subs/general"}));
+    // smbutil would take any zone outside the US for UTC: the offset is given.
+    for (const auto& [zone, word] : {std::pair{"CET-1", "-z+0100"}, std::pair{"IST-5:30", "-z+0530"},
+                                     std::pair{"NST3:30", "-z-0330"}}) {
+        setenv("TZ", zone, 1);
+        tzset();
+        ASSERT_TRUE(SmbutilArguments(settings, target, Post(false, "ALL", "r.out"), user, args, error));
+        EXPECT_EQ(args.front(), word) << zone;
+    }
+    unsetenv("TZ");
+    tzset();
     target.where = "/elsewhere/subs/Local";  // a path stays as written
     ASSERT_TRUE(SmbutilArguments(settings, target, Post(false, "ALL", "r.out"), user, args, error));
     EXPECT_EQ(args.back(), "/elsewhere/subs/Local");

@@ -47,17 +47,9 @@ protected:
     }
 };
 
-// A child that sends this process SIGTERM once the wait has begun.
-pid_t SigtermSoon() {
-    const pid_t self = getpid();
-    const pid_t sender = fork();
-    if (sender == 0) {
-        usleep(50 * 1000);
-        kill(self, SIGTERM);
-        _exit(0);
-    }
-    return sender;
-}
+// The program itself sends this process SIGTERM: by then the runner has
+// taken the signal, so no sleep has to guess when the wait begins.
+constexpr char SigtermsItsParent[] = "kill -TERM $PPID\nsleep 1000\n";
 
 TEST_F(Runner, ExitStatusComesBack) {
     setenv("EXITCODE", "7", 1);
@@ -230,10 +222,8 @@ TEST_F(Runner, AnInheritedIgnoredSigchldDoesNotHideTheStatus) {
 }
 
 TEST_F(Runner, ASigtermMeanwhileKillsTheProgramAndSaysSo) {
-    Script("hangs", "sleep 1000\n");
-    const pid_t sender = SigtermSoon();
+    Script("hangs", SigtermsItsParent);
     const ProgramRun run = RunProgramLimited({"hangs"}, 0);
-    waitpid(sender, nullptr, 0);
     EXPECT_EQ(run.How, Ending::Interrupted);
 }
 
@@ -258,10 +248,8 @@ TEST_F(Runner, AProgramThatKeepsItsOutputOpenIsKilledAtItsTimeOut) {
 }
 
 TEST_F(Runner, ASigtermWhileTheOutputIsReadKillsTheProgram) {
-    Script("hangs", "echo started\nsleep 1000\n");
-    const pid_t sender = SigtermSoon();
+    Script("hangs", std::string("echo started\n") + SigtermsItsParent);
     const ProgramOutput out = RunProgramForOutput({"hangs"}, 0);
-    waitpid(sender, nullptr, 0);
     EXPECT_EQ(out.Run.How, Ending::Interrupted);
     EXPECT_EQ(out.Text, "started\n");
 }

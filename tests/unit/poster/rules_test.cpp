@@ -2,6 +2,7 @@
 // test of a stored command, the letter's bytes and the log-line shapes.
 #include <gtest/gtest.h>
 
+#include "platform/version.h"
 #include "poster/norvxmsg.h"
 
 // A window of today alone: what falls due on it.
@@ -264,7 +265,7 @@ TEST(PosterArguments, OptionsHelpAndUsageFaults) {
     EXPECT_EQ(ParsePosterArguments(V{"--help"}, a, message), ArgumentsOutcome::Help);
     EXPECT_NE(message.find("usage: norvxmsg"), std::string::npos);
     EXPECT_EQ(ParsePosterArguments(V{"--version"}, a, message), ArgumentsOutcome::Help);
-    EXPECT_EQ(message, "norvxmsg (Norvex) 1.1\n");
+    EXPECT_EQ(message, std::string("norvxmsg (Norvex) ") + NorvexPackageVersion + "\n");
     for (const V& bad : {V{"--timeout"}, V{"--timeout", "0"}, V{"--timeout", "-5"}, V{"--timeout=9x"},
                          V{"--timeout", "99999999999"}, V{"--since", "2026-02-01"}, V{"--since"},
                          V{"NORVX.CFG"}, V{"--timeouts=5"}, V{"-x"}}) {

@@ -15,6 +15,7 @@
 
 #include "reminders/posting_command.h"
 #include "reminders/remind_file.h"
+#include "platform/gcc_warnings.h"
 
 namespace {
 
@@ -147,7 +148,9 @@ TEST_F(RemindFileTest, AFailedReplaceKeepsTheOldFile) {
     // A disk that fills while REMIND.TMP is written, made by a file-size
     // limit, which holds for root as well; the child alone carries it.
     std::vector<ReminderRecord> records;
+NORVX_RESTRICT_FALSE_POSITIVE_BEGIN
     for (int i = 0; i < 20; ++i) records.push_back(Record("R" + std::to_string(i)));
+NORVX_RESTRICT_FALSE_POSITIVE_END
     const std::string before = Bytes(records);
     Write(before);
     const pid_t pid = fork();
@@ -283,7 +286,9 @@ TEST_F(RemindFileTest, BigFilesUnderAMemoryLimit) {
         std::ofstream out("REMIND.DAT", std::ios::binary);
         std::string chunk;
         for (int i = 0; i < Records; ++i) {
+NORVX_RESTRICT_FALSE_POSITIVE_BEGIN
             chunk += Bytes({Record("R" + std::to_string(i))});
+NORVX_RESTRICT_FALSE_POSITIVE_END
             if (chunk.size() > (1 << 20)) {
                 out << chunk;
                 chunk.clear();

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/caller_utf8.h"
+#include "platform/serial.h"
 
 namespace {
 
@@ -65,6 +68,43 @@ TEST(CallerUtf8In, SequenceSplitAcrossReadsWaitsForItsRest) {
     decoder.Feed(0xAC, out);
     EXPECT_EQ(out, B({0xCE}));
     EXPECT_FALSE(decoder.Pending());
+}
+
+// The line under the UTF-8 one: keeps each write apart.
+struct WritesKept final : SerialDriver {
+    std::vector<std::string>* writes;
+    explicit WritesKept(std::vector<std::string>* into) : writes(into) {}
+    int Open(int, int) override { return FossilPresent; }
+    void Close() override {}
+    void DiscardInput() override {}
+    int CountWaiting() override { return 0; }
+    int ReadChar() override { return 0; }
+    bool CarrierLost() override { return false; }
+    void SetDtr(int) override {}
+    void SendText(std::string_view text) override { writes->emplace_back(text); }
+    int PollFd() override { return -1; }
+};
+
+// A host decoding each read alone never meets half a character: a big
+// screen of box characters (three bytes each) goes out in writes of whole
+// characters, each under the terminal layer's 2048-byte chunk.
+TEST(CallerUtf8Out, AScreenGoesOutInWritesOfWholeCharacters) {
+    std::string screen = "\x1b[2J";
+    for (int i = 0; i < 1500; ++i) screen += (i % 7 == 0) ? "\r\n" : B({0xC9, 0xCD, 'x'});
+    std::vector<std::string> writes;
+    auto line = MakeUtf8Line(std::make_unique<WritesKept>(&writes));
+    line->SendText(screen);
+    ASSERT_GT(writes.size(), 2u);
+    std::string joined;
+    for (const std::string& w : writes) {
+        EXPECT_LE(w.size(), 1024u);
+        EXPECT_NE(uint8_t(w.front()) & 0xC0, 0x80) << "a write starts inside a character";
+        joined += w;
+    }
+    EXPECT_EQ(joined, CallerTextToUtf8(screen));
+    writes.clear();
+    line->SendText("short");
+    EXPECT_EQ(writes, std::vector<std::string>{"short"});
 }
 
 }  // namespace

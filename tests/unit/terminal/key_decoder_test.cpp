@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/gcc_warnings.h"
 #include "terminal/key_decoder.h"
 
 namespace {
@@ -27,6 +28,7 @@ TEST_P(KeySequences, DecodeToPcKeys) {
     EXPECT_EQ(Decode(c.bytes), c.keys) << c.name;
 }
 
+NORVX_RESTRICT_FALSE_POSITIVE_BEGIN
 INSTANTIATE_TEST_SUITE_P(
     Terminals, KeySequences,
     ::testing::Values(
@@ -87,6 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"keys in a row", "\x1b[A\x1b[Bq", Ext(Scan::Up) + Ext(Scan::Down) + "q"},
         Case{"escape then escape sequence", "\x1b\x1b[A", "\x1b" + Ext(Scan::Up)}),
     [](const ::testing::TestParamInfo<Case>& param) { return "case" + std::to_string(param.index); });
+NORVX_RESTRICT_FALSE_POSITIVE_END
 
 TEST(KeyDecoder, LoneEscapeWaitsForTheTimeout) {
     KeyDecoder dec;

@@ -1,0 +1,28 @@
+# Removes every file of an install manifest (cmake -DMANIFEST=... -P), and
+# the folders of Norvex's own (share/norvex, share/doc/norvex) left empty.
+if(NOT EXISTS "${MANIFEST}")
+  message(FATAL_ERROR "${MANIFEST} not found: nothing was installed from this build directory")
+endif()
+file(STRINGS "${MANIFEST}" _files)
+set(_folders)
+foreach(_file IN LISTS _files)
+  if(IS_SYMLINK "${_file}" OR EXISTS "${_file}")
+    message(STATUS "Removing ${_file}")
+    file(REMOVE "${_file}")
+  endif()
+  get_filename_component(_folder "${_file}" DIRECTORY)
+  list(APPEND _folders "${_folder}")
+endforeach()
+# Deepest first, so a folder's subfolders are gone before it is tried.
+list(REMOVE_DUPLICATES _folders)
+list(SORT _folders ORDER DESCENDING)
+foreach(_folder IN LISTS _folders)
+  # rmdir removes only an empty folder: anything the sysop put there stays.
+  while(_folder MATCHES "/norvex(/|$)" AND IS_DIRECTORY "${_folder}")
+    execute_process(COMMAND rmdir "${_folder}" RESULT_VARIABLE _kept ERROR_QUIET)
+    if(_kept)
+      break()
+    endif()
+    get_filename_component(_folder "${_folder}" DIRECTORY)
+  endwhile()
+endforeach()
