@@ -154,7 +154,7 @@ int RunPoster(const std::vector<std::string>& argv) {
     ReminderSettingsRecord settings;
     if (!ReadConfiguration(settings)) return ExitUsage;
     if (!TakePassLock()) return ExitNotAllPosted;
-    const bool logging = IsYes(settings.LogActivity);
+    const bool logging = settings.LogActivity;
     if (logging) {
         if (const int error = AppendLogLines(PosterHeaderLines(LogDateNow(), LogTimeNow()))) {
             Complain(std::string("NORVX.LOG could not be written: ") + std::strerror(error));
