@@ -167,8 +167,8 @@ bool CheckItems(const std::vector<std::string>& lines, ReminderSettingsRecord& s
     Ok("door items: message base " + settings.MessageBase + ", language " + settings.LanguageName +
        ", date style " + UpperCase(settings.DateStyle) + ", sysop level " +
        std::to_string(settings.SysopLevel) + ", activity log " +
-       (IsYes(settings.LogActivity) ? "on" : "off") + ", GOODUSER.TXT " +
-       (IsYes(settings.ShowGoodUser) ? "shown" : "not shown"));
+       (settings.LogActivity ? "on" : "off") + ", GOODUSER.TXT " +
+       (settings.ShowGoodUser ? "shown" : "not shown"));
     return true;
 }
 
@@ -408,14 +408,14 @@ bool CheckDoorDirectory(const ReminderSettingsRecord& settings) {
     }
     std::vector<std::string> names = {ReminderFileName, ReminderTempName, ReminderLockName,
                                       "VESTRA.ERR"};
-    if (IsYes(settings.LogActivity)) names.push_back("NORVX.LOG");
+    if (settings.LogActivity) names.push_back("NORVX.LOG");
     bool filesOk = true;
     for (const std::string& name : names) filesOk = CheckWritable(name, writable) && filesOk;
     if (filesOk && writable)
         Ok("door's directory " + CurrentDirectory() + ": its files can be written");
     runs = filesOk && runs;
     runs = CheckReminderFile(writable) && runs;
-    if (IsYes(settings.ShowGoodUser)) {
+    if (settings.ShowGoodUser) {
         std::vector<std::string> lines;
         if (ReadTextLines("GOODUSER.TXT", lines))
             Ok("GOODUSER.TXT: \"" + (lines.empty() ? std::string() : lines[0]) + "\"");

@@ -49,16 +49,17 @@ std::string LanguageForKey(const std::string& answer) {
 void ChooseLanguage() {
     SetErrorLocation(0);
     DrawLanguageMenu();
-    Ask({.length = 1,
-         .typed = {Colour::Black, Colour::Black},
-         .at = {SameRow, SameColumn},
-         .echo = false,
-         .timeout = 60});
-    const std::string name = LanguageForKey(KeyBuffer);
+    const FieldAnswer key = Ask({.length = 1,
+                                 .typed = {Colour::Black, Colour::Black},
+                                 .at = {SameRow, SameColumn},
+                                 .echo = false,
+                                 .timeout = 60});
+    // A time-out's empty text names no language: the current one stays.
+    const std::string name = LanguageForKey(key.text);
     if (name.empty()) return;
     LanguageTable texts = ScreenTexts;
     if (!LoadDoorLanguage(name, texts)) return;
     ReminderSettings.LanguageName = name;
-    if (IsYes(ReminderSettings.LogActivity)) LogOrReport(LogLanguageChange(name));
+    if (ReminderSettings.LogActivity) LogOrReport(LogLanguageChange(name));
     ScreenTexts = texts;
 }

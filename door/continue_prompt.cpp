@@ -10,7 +10,7 @@ constexpr int WaitStepMs = 1000;
 // reads only the caller, so the sysop's key is taken here: a sysop key is
 // served, any other local key continues.
 bool LocalKeyTaken() {
-    if (DoorState.LocalMode != 0) return false;
+    if (DoorState.LocalMode) return false;
     const std::string key = ReadLocalKey();
     if (key.empty()) return false;
     DoorState.LastActivity = SecondsOfDay();

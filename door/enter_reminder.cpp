@@ -23,29 +23,29 @@ std::string AskRecipient() {
     ShowAt("}1)} " + ScreenTexts[16], {Colour::Black, Colour::Green}, {8, 22}, {.markup = true});
     ShowAt("}2)} " + ScreenTexts[17], {Colour::Black, Colour::Green}, {9, 22}, {.markup = true});
     ShowAt("}3)} " + ScreenTexts[18], {Colour::Black, Colour::Green}, {10, 22}, {.markup = true});
-    Ask({.length = 1,
-         .typed = {Colour::White, Colour::Blue},
-         .at = {3, 65},
-         .echo = false,
-         .promptColours = {Colour::White, Colour::Blue}});
-    if (KeyBuffer == "1") return SessionInfo.FullName;
-    if (KeyBuffer == "2") return "ALL";
-    if (KeyBuffer == "3")
+    const FieldAnswer choice = Ask({.length = 1,
+                                    .typed = {Colour::White, Colour::Blue},
+                                    .at = {3, 65},
+                                    .echo = false,
+                                    .promptColours = {Colour::White, Colour::Blue}});
+    if (choice.text == "1") return SessionInfo.FullName;
+    if (choice.text == "2") return "ALL";
+    if (choice.text == "3")
         DrawFrame({.topLeft = {10, 25},
                    .bottomRight = {13, 65},
                    .frame = {Colour::Yellow, Colour::Blue},
                    .fill = {Colour::Blue, Colour::Blue},
                    .title = "Enter A Name",
                    .titleColours = {Colour::LightCyan, Colour::Blue}});
-    Ask({.length = 0,
-         .typed = {Colour::White, Colour::Blue},
-         .at = {12, 27},
-         .prompt = "> ",
-         .promptColours = {Colour::White, Colour::Blue}});
-    // A time-out would otherwise become a reminder for a user named -1.
-    if (FieldTimedOut()) ExitDoor();
-    if (!RecipientNameAllowed(KeyBuffer)) return "";
-    return UpperCase(KeyBuffer);
+    const FieldAnswer name = Ask({.length = 0,
+                                  .typed = {Colour::White, Colour::Blue},
+                                  .at = {12, 27},
+                                  .prompt = "> ",
+                                  .promptColours = {Colour::White, Colour::Blue}});
+    // A caller silent for the whole field is gone, as at the other fields.
+    if (name.timedOut) ExitDoor();
+    if (!RecipientNameAllowed(name.text)) return "";
+    return UpperCase(name.text);
 }
 
 void DrawEntryScreen() {
@@ -89,16 +89,17 @@ void BlankFields() {
 Field AskField(int16_t length, int16_t row, int16_t col, bool datePart, std::string& value) {
     for (;;) {
         ShowAt(std::string(length, '-'), {Colour::Yellow, Colour::Blue}, {row, col});
-        Ask({.length = length,
-             .typed = {Colour::White, Colour::Blue},
-             .at = {row, col},
-             .promptColours = {Colour::White, Colour::Blue}});
-        if (FieldTimedOut()) ExitDoor();
-        if (KeyBuffer.empty()) return Field::Empty;
-        if (!datePart || DatePartStorable(KeyBuffer)) break;
+        const FieldAnswer answer = Ask({.length = length,
+                                        .typed = {Colour::White, Colour::Blue},
+                                        .at = {row, col},
+                                        .promptColours = {Colour::White, Colour::Blue}});
+        if (answer.timedOut) ExitDoor();
+        if (answer.text.empty()) return Field::Empty;
+        if (!datePart || DatePartStorable(answer.text)) {
+            value = answer.text;
+            return Field::Answered;
+        }
     }
-    value = KeyBuffer;
-    return Field::Answered;
 }
 
 // Shows a rewritten part over what was typed.
@@ -129,20 +130,20 @@ int AskConfirmation() {
     ShowAt("}2)} " + ScreenTexts[13], {Colour::Yellow, Colour::Blue}, {17, 34}, {.markup = true});
     ShowAt("}3)} " + ScreenTexts[14], {Colour::Yellow, Colour::Blue}, {18, 34}, {.markup = true});
     for (;;) {
-        Ask({.length = 1,
-             .typed = {Colour::White, Colour::Blue},
-             .at = {16, 50},
-             .echo = false,
-             .promptColours = {Colour::White, Colour::Blue}});
-        if (FieldTimedOut()) ExitDoor();
-        const double value = NumericValue(KeyBuffer);
+        const FieldAnswer answer = Ask({.length = 1,
+                                        .typed = {Colour::White, Colour::Blue},
+                                        .at = {16, 50},
+                                        .echo = false,
+                                        .promptColours = {Colour::White, Colour::Blue}});
+        if (answer.timedOut) ExitDoor();
+        const double value = NumericValue(answer.text);
         if (value >= 1 && value <= 3) return static_cast<int>(value);
     }
 }
 
 void SaveEntry(const Entry& entry) {
     const ReminderSettingsRecord& s = ReminderSettings;
-    if (IsYes(s.LogActivity))
+    if (s.LogActivity)
         LogOrReport(LogReminderAdded(s.DateStyle, entry.day, entry.month, entry.year, entry.message));
     const ReminderRecord record{DateLine(s.DateStyle, entry.day, entry.month, entry.year),
                                 s.LanguageName, PostingCommand(s.MessageBase, entry.recipient),

@@ -20,7 +20,7 @@ std::string CreditLine(const char* first, const char* second) {
 }  // namespace
 
 void ExitDoor() {
-    if (IsYes(ReminderSettings.LogActivity)) LogOrReport(LogSessionEnd());
+    if (ReminderSettings.LogActivity) LogOrReport(LogSessionEnd());
     ClearScreen(Colour::Black);
     ShowAt(" Brought to you by Quanzel Software with support from: ",
            {Colour::LightCyan, Colour::Red}, {2, 1}, {.centre = true, .markup = true});

@@ -4,7 +4,7 @@
 
 void ShowInfoScreen() {
     ClearScreen(Colour::Black);
-    if (IsYes(ReminderSettings.LogActivity)) LogOrReport(LogInfoViewed());
+    if (ReminderSettings.LogActivity) LogOrReport(LogInfoViewed());
     ShowAt(ScreenTexts[25], {Colour::Yellow, Colour::Black}, {2, 1},
            {.centre = true, .markup = true});
     const int16_t rows[] = {4, 5, 6, 7, 9, 10, 12};

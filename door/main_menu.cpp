@@ -32,7 +32,8 @@ void SayNoSuchChoice() {
 }
 
 // Runs the chosen screen; false for a key that is no choice.
-bool Dispatch(const std::string& answer, const MenuKeys& keys) {
+bool Dispatch(const FieldAnswer& choice, const MenuKeys& keys) {
+    const std::string& answer = choice.text;
     if (answer == "1") {
         ShowInfoScreen();
     } else if (answer == "2") {
@@ -41,7 +42,7 @@ bool Dispatch(const std::string& answer, const MenuKeys& keys) {
         ReviewOwnReminders();
     } else if (keys.SysopChoice && answer == keys.SysopKey) {
         ReviewAllReminders();
-    } else if (answer == keys.ExitKey || FieldTimedOut(answer)) {
+    } else if (answer == keys.ExitKey || choice.timedOut) {
         ExitDoor();
     } else if (answer == keys.LanguageKey) {
         ChooseLanguage();
@@ -63,12 +64,12 @@ void MainMenu() {
         const MenuKeys keys = MenuKeysFor(SessionInfo.SecurityLevel, ReminderSettings.SysopLevel);
         DrawMenu(keys);
         for (;;) {
-            Ask({.length = 1,
-                 .typed = {Colour::LightGrey, Colour::Black},
-                 .at = {13, 31},
-                 .echo = false,
-                 .promptColours = {Colour::LightCyan, Colour::Black}});
-            if (Dispatch(KeyBuffer, keys)) break;
+            const FieldAnswer choice = Ask({.length = 1,
+                                            .typed = {Colour::LightGrey, Colour::Black},
+                                            .at = {13, 31},
+                                            .echo = false,
+                                            .promptColours = {Colour::LightCyan, Colour::Black}});
+            if (Dispatch(choice, keys)) break;
             SayNoSuchChoice();
         }
     }

@@ -34,13 +34,14 @@ bool AskKeepOrDelete(const ReminderRecord& record) {
     ShowAt(record.Date + "  " + record.Message, {Colour::LightCyan, Colour::Black}, {SameRow, 1},
            {.newline = true});
     for (;;) {
-        Ask({.length = 1,
-             .typed = {Colour::White, Colour::Blue},
-             .at = {SameRow, SameColumn},
-             .echo = false,
-             .prompt = ScreenTexts[6],
-             .promptColours = {Colour::LightCyan, Colour::Red}});
-        const double value = KeyBuffer.empty() ? 2 : NumericValue(KeyBuffer);
+        const FieldAnswer answer = Ask({.length = 1,
+                                        .typed = {Colour::White, Colour::Blue},
+                                        .at = {SameRow, SameColumn},
+                                        .echo = false,
+                                        .prompt = ScreenTexts[6],
+                                        .promptColours = {Colour::LightCyan, Colour::Red}});
+        if (answer.timedOut) continue;
+        const double value = answer.text.empty() ? 2 : NumericValue(answer.text);
         if (value == 1) return true;
         if (value == 2) return false;
     }
@@ -51,7 +52,7 @@ bool AskKeepOrDelete(const ReminderRecord& record) {
 // held at a time.
 bool Walk(Review kind, ReminderSnapshot& snapshot, bool& found,
           std::vector<ReminderKey>& deleted, int& error) {
-    const bool logging = IsYes(ReminderSettings.LogActivity);
+    const bool logging = ReminderSettings.LogActivity;
     ReminderRecord record;
     while (NextReminder(snapshot, record, error)) {
         if (kind == Review::Own && !AddressedTo(SessionInfo.FullName, record.Command)) continue;
@@ -90,7 +91,7 @@ void RunReview(Review kind) {
 
 void ReviewOwnReminders() {
     SetErrorLocation(0);
-    if (IsYes(ReminderSettings.LogActivity)) LogOrReport(LogOwnReview());
+    if (ReminderSettings.LogActivity) LogOrReport(LogOwnReview());
     ClearScreen(Colour::Black);
     RunReview(Review::Own);
 }
@@ -98,7 +99,7 @@ void ReviewOwnReminders() {
 void ReviewAllReminders() {
     SetErrorLocation(0);
     ClearScreen(Colour::Black);
-    if (IsYes(ReminderSettings.LogActivity)) {
+    if (ReminderSettings.LogActivity) {
         const int error = LogAllReview();
         if (error != 0) return Abandon(ErrorCodeFromErrno(error));
     }

@@ -42,14 +42,11 @@ struct FieldLayout {
 };
 
 // Every door field returns by itself once full (auto-enter).
-inline void Ask(const FieldLayout& field) {
-    InputField(field.length, field.timeout, field.typed.foreground, field.typed.background, 1,
+inline FieldAnswer Ask(const FieldLayout& field) {
+    return InputField(field.length, field.timeout, field.typed.foreground, field.typed.background, 1,
                field.prompt, field.promptColours.foreground, field.promptColours.background,
                field.at.row, field.at.column, field.echo);
 }
-
-// The framework's answer when a field waited its whole time.
-inline bool FieldTimedOut(const std::string& answer = KeyBuffer) { return answer == TimedOutAnswer; }
 
 // The framework's frame styles; any other number draws the frame in blanks.
 enum class FrameStyle : int16_t { Blank = 0, Single = 1, Double = 2 };

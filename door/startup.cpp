@@ -22,7 +22,7 @@ void LogErrorDetail(const std::string& line) {
     int error = 0;
     if (ReadSettingsFile(ConfigurationName, settings, error) != SettingsFault::None || error != 0)
         return;
-    if (IsYes(settings.LogActivity)) AppendLogLines({LogEventLine(LogTimeNow(), line)});
+    if (settings.LogActivity) AppendLogLines({LogEventLine(LogTimeNow(), line)});
 }
 
 }  // namespace
@@ -98,12 +98,12 @@ void RunDoor(int argc, char** argv) {
     StartDoorSession(argc, argv);
     const bool titleDrawn =
         DetectTerminal({.meanwhile = ReadStartupLanguage, .drawAhead = DrawTitleAhead});
-    DoorState.HighAsciiAllowed = 1;
+    DoorState.HighAsciiAllowed = true;
     SetErrorLocation(0);
     LoadStartupLanguage();
     // An error report before the title is kept ends the session with
     // nothing of it sent, as before the title was drawn.
-    if (IsYes(ReminderSettings.LogActivity)) LogOrReport(LogSessionStart());
+    if (ReminderSettings.LogActivity) LogOrReport(LogSessionStart());
     if (titleDrawn) {
         LineOutputKeep();
         KeyBuffer.clear();

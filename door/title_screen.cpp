@@ -28,7 +28,7 @@ std::string GoodUserLine() {
 
 bool TitleScreenCanFail() {
     std::string line;
-    return IsYes(ReminderSettings.ShowGoodUser) && !ReadGoodUserLine(line);
+    return ReminderSettings.ShowGoodUser && !ReadGoodUserLine(line);
 }
 
 void ShowTitleScreen() {
@@ -54,6 +54,6 @@ void DrawTitleScreen() {
     ShowAt(DoorState.BbsName, {Colour::LightCyan, Colour::Red}, {16, 33}, {.centre = true});
     ShowAt(ScreenTexts[20] + " " + SessionInfo.SysopName + " " + ScreenTexts[21],
            {Colour::White, Colour::Black}, {18, 33}, {.centre = true});
-    if (IsYes(ReminderSettings.ShowGoodUser))
+    if (ReminderSettings.ShowGoodUser)
         ShowAt(GoodUserLine(), {Colour::White, Colour::Black}, {19, 33}, {.centre = true});
 }

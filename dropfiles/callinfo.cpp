@@ -34,12 +34,12 @@ std::string CodeOfSpeed(const std::string& speed) {
 
 void TakeSpeedCode(const std::string& v, DropFileState& state) {
     SessionInfo.ConnectSpeed = SpeedOfCode(v);
-    if (SessionInfo.ConnectSpeed == "LOCAL") state.LocalMode = 1;
+    if (SessionInfo.ConnectSpeed == "LOCAL") state.LocalMode = true;
 }
 
 void TakeGraphics(const std::string& v, DropFileState&) {
     SessionInfo.GraphicsText = v;
-    SessionInfo.ColorWanted = v == "COLOR" ? -1 : 0;
+    SessionInfo.ColorWanted = v == "COLOR";
 }
 
 void TakeLogonLine(const std::string& v, DropFileState&) {
@@ -58,7 +58,7 @@ void TakeLocalWord(const std::string& v, DropFileState& state) {
     SessionInfo.CallInfoLine28 = v;
     if (UpperCase(v) == "LOCAL") {
         SessionInfo.ConnectSpeed = "LOCAL";
-        state.LocalMode = 1;
+        state.LocalMode = true;
     }
 }
 
@@ -75,7 +75,7 @@ void TakeIfNotEmpty(const std::string& v, DropFileState&) {
 
 void TakeErrorCorrection(const std::string& v, DropFileState& state) {
     TakeIfNotEmpty<&SessionInfoRecord::ErrorCorrectionText>(v, state);
-    if (v.find("MNP") != std::string::npos) SessionInfo.ErrorCorrected = -1;
+    if (v.find("MNP") != std::string::npos) SessionInfo.ErrorCorrected = true;
 }
 
 void TakeNode(const std::string& v, DropFileState&) {
@@ -116,7 +116,7 @@ DropFileResult ReadCallInfoBbs(DropFileState& state, DropFileKept& kept) {
     const DropFileResult read =
         ReadTextDropFile(CallInfoFormat, SessionInfo.DropFilePath, state, kept.lines);
     if (!read.Ok()) return read;
-    SessionInfo.LocalDisplay = -1;
+    SessionInfo.LocalDisplay = true;
     return read;
 }
 

@@ -70,9 +70,9 @@ void TakeEmulation(const std::string& text, SessionInfoRecord& s, Door32Line& li
     const int16_t emulation = NumberOf16(text);
     s.GraphicsText = GraphicsNameOf(emulation);
     if (s.GraphicsText.empty()) s.GraphicsText = UpperCase(text);
-    s.ColorWanted = emulation > EmulationAscii && emulation <= 4 ? -1 : 0;
+    s.ColorWanted = emulation > EmulationAscii && emulation <= 4;
     // Avatar terminals need not take ANSI: the terminal test decides there.
-    line.ansiEnabled = s.ColorWanted != 0 && emulation != EmulationAvatar ? -1 : 0;
+    line.ansiEnabled = s.ColorWanted && emulation != EmulationAvatar;
 }
 
 }  // namespace
@@ -98,7 +98,7 @@ Door32Line ParseDoor32Sys(const std::vector<std::string>& lines, SessionInfoReco
 
     s.TimesOn = 1;
     s.LastCallDate = "01-01-80";
-    s.LocalDisplay = -1;
+    s.LocalDisplay = true;
     s.DropFileKind = Door32SysKind;
     return line;
 }

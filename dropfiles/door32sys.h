@@ -12,7 +12,7 @@ struct Door32Line {
     Door32CommType type = Door32CommType::Local;
     int handle = -1;            // the inherited descriptor; -1 when none
     std::string bbsSoftware;    // line 4, as read
-    int16_t ansiEnabled = 0;    // -1 when the emulation line says ANSI
+    bool ansiEnabled = false;   // the emulation line says ANSI
 };
 
 // Fills the caller's fields of `into` from the file's lines (index 0 is

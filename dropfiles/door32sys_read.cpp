@@ -21,6 +21,6 @@ DropFileResult ReadDoor32Sys(DropFileState& state, DropFileKept& kept) {
     kept.door32 = ParseDoor32Sys(numbered, SessionInfo);
     ApplyNoLogonTimeRule();
     // The emulation line tells of ANSI before the terminal test.
-    if (kept.door32.ansiEnabled) state.AnsiEnabled = kept.door32.ansiEnabled;
+    if (kept.door32.ansiEnabled) state.AnsiEnabled = true;
     return DropFileDone();
 }

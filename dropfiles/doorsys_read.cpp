@@ -36,12 +36,7 @@ void TakeLastCallDate(const std::string& v, DropFileState&) {
 void TakeGraphics(const std::string& v, DropFileState&) {
     SessionInfoRecord& s = SessionInfo;
     s.GraphicsText = UpperCase(v);
-    s.ColorWanted = (s.GraphicsText == "GR" || s.GraphicsText == "RIP") ? -1 : 0;
-}
-
-// This host's own truth form: 1, not -1.
-void TakeErrorCorrected(const std::string& v, DropFileState&) {
-    SessionInfo.ErrorCorrected = v == "Y" ? 1 : 0;
+    s.ColorWanted = s.GraphicsText == "GR" || s.GraphicsText == "RIP";
 }
 
 void TakeLogonTime(const std::string& v, DropFileState&) {
@@ -70,7 +65,7 @@ const DropLine DoorSysTable[] = {
     Number(31, &S::DownloadKLimit),  Text(32, &S::BirthDate),
     Text(33, &S::MainDirectory),     Text(34, &S::GenDirectory),
     Text(35, &S::DoorSysSysopName),  Text(36, &S::AliasName),
-    Text(37, &S::EventTime),         Rule(38, TakeErrorCorrected),
+    Text(37, &S::EventTime),         Yes(38, &S::ErrorCorrected),
     Text(39, &S::DoorSysLine39),     Text(40, &S::DoorSysLine40),
     Number(41, &S::DefaultColor),    Number(42, &S::TimeCredits),
     Text(43, &S::LastScanDate),      Rule(44, TakeLogonTime),

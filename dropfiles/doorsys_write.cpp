@@ -9,7 +9,7 @@ namespace {
 
 constexpr int FullLines = 52;
 
-std::string YesNo(int16_t flag) { return flag == -1 ? "Y" : "N"; }
+std::string YesNo(bool flag) { return flag ? "Y" : "N"; }
 
 // Line 1 turns LOCAL into COM0: and line 19 carries the minutes left, not
 // what was read there: those two are always written from the record.
@@ -33,7 +33,7 @@ std::vector<std::string> DoorSysLinesOf(const SessionInfoRecord& s) {
         to_string(s.DownloadKToday), to_string(s.DownloadKLimit), s.BirthDate,
         s.MainDirectory,
         s.GenDirectory, s.DoorSysSysopName, s.AliasName, s.EventTime,
-        s.ErrorCorrected == 1 ? "Y" : "N",
+        s.ErrorCorrected ? "Y" : "N",
         s.DoorSysLine39, s.DoorSysLine40, to_string(s.DefaultColor), to_string(s.TimeCredits),
         s.LastScanDate, s.LogonTime, s.LastCallTime,
         to_string(s.FilesLimit), to_string(s.FilesToday), to_string(s.UploadK),

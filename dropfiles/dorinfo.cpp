@@ -26,7 +26,7 @@ void TakeLastName(const std::string& v, DropFileState&) {
 
 void TakeGraphics(const std::string& v, DropFileState&) {
     SessionInfo.GraphicsText = v;
-    SessionInfo.ColorWanted = LeftTrimmed(v) == "0" ? 0 : -1;
+    SessionInfo.ColorWanted = LeftTrimmed(v) != "0";
 }
 
 using S = SessionInfoRecord;
@@ -63,9 +63,9 @@ DropFileResult ReadDorinfoDef(DropFileState& state, DropFileKept& kept) {
     const DropFileResult read = ReadTextDropFile(DorinfoFormat, s.DropFilePath, state, kept.lines);
     if (!read.Ok()) return read;
     ApplyPortRule(state);
-    if (s.ComPort != 0) state.LocalMode = 0;
+    if (s.ComPort != 0) state.LocalMode = false;
     s.Node = NodeFromFileName(s.DropFilePath);
-    s.LocalDisplay = -1;
+    s.LocalDisplay = true;
     s.PortSpeed = s.ConnectSpeed;
     ApplyNoLogonTimeRule();
     s.TimesOn = 1;
@@ -78,7 +78,7 @@ DropFileResult WriteDorinfoDef(const DropFileState& state, const DropFileKept& k
     std::vector<std::string> lines = {
         "",
         TrimmedLine(s.SystemName), s.DorinfoSysopFirst, s.DorinfoSysopLast,
-        state.LocalMode == 1 ? "COM0" : s.ComPortText, s.DorinfoSpeedText, s.DoorSysLine40,
+        state.LocalMode ? "COM0" : s.ComPortText, s.DorinfoSpeedText, s.DoorSysLine40,
         s.FirstName, s.LastName, s.City, s.GraphicsText,
         LevelLine(s.SecurityLevel, kept.lines[11]), SignBlankNumber(s.MinutesLeft),
     };

@@ -10,8 +10,8 @@
 // fills it from DoorState before a reader or writer runs and takes
 // LocalMode and AnsiEnabled back after a reader.
 struct DropFileState {
-    int16_t LocalMode = 0;    // a reader sets 1 for a local log-on
-    int16_t AnsiEnabled = 0;  // preset by SFDOORS.DAT and TRIBBS.SYS
+    bool LocalMode = false;    // a reader sets it for a local log-on
+    bool AnsiEnabled = false;  // preset by SFDOORS.DAT, TRIBBS.SYS, DOOR32.SYS
     int16_t TimeAdjust = 0;   // read by the USERS.SYS writer
     std::string DoorTitle;    // the PCBoard caller-log entry names the door
 };

@@ -51,7 +51,7 @@ void TakeSpeeds(const std::string& token, DropFileState& state) {
     }
     if (token.find("LOCAL") != std::string::npos) {
         s.ConnectSpeed = "LOCAL";
-        state.LocalMode = 1;
+        state.LocalMode = true;
     }
 }
 
@@ -82,7 +82,7 @@ DropFileResult ReadGtUserBbs(DropFileState& state, DropFileKept&) {
     if (s.LastName == ";") s.LastName = " ";
     s.FullName = s.FirstName + " " + s.LastName;
     TakeSpeeds(Token(line, p, 4), state);
-    if (Token(line, p, 5) == "ANSI") s.ColorWanted = -1;
+    if (Token(line, p, 5) == "ANSI") s.ColorWanted = true;
     s.LastCallDate = Token(line, p, 6);
     const int16_t minutesA = NumberOf16(Token(line, p, 7));
     const int16_t minutesB = NumberOf16(Token(line, p, 8));
@@ -90,6 +90,6 @@ DropFileResult ReadGtUserBbs(DropFileState& state, DropFileKept&) {
     if (s.LogonTime.empty()) ApplyNoLogonTimeRule();
     else ApplyLogonTimeRule();
     s.MinutesAtEntry = MinutesAtEntryOf(minutesA, minutesB);
-    s.LocalDisplay = -1;
+    s.LocalDisplay = true;
     return read;
 }

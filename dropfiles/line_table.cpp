@@ -10,7 +10,7 @@ void TakeDropLine(const DropLine& row, const std::string& value, DropFileState& 
     case LineAs::Text: s.*row.text = value; break;
     case LineAs::Number16: s.*row.small = NumberOf16(value); break;
     case LineAs::Number32: s.*row.large = NumberOf32(value); break;
-    case LineAs::YesFlag: s.*row.small = YesFlag(value); break;
+    case LineAs::YesFlag: s.*row.flag = YesFlag(value); break;
     case LineAs::Rule: row.rule(value, state); break;
     }
 }

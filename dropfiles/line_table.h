@@ -20,6 +20,7 @@ struct DropLine {
     std::string SessionInfoRecord::*text = nullptr;
     int16_t SessionInfoRecord::*small = nullptr;
     int32_t SessionInfoRecord::*large = nullptr;
+    bool SessionInfoRecord::*flag = nullptr;
     LineRule rule = nullptr;
 };
 
@@ -34,12 +35,12 @@ constexpr DropLine Number(int line, int16_t SessionInfoRecord::*field) {
 constexpr DropLine Number(int line, int32_t SessionInfoRecord::*field) {
     return {line, LineAs::Number32, nullptr, nullptr, field};
 }
-// "Y" gives -1, anything else 0.
-constexpr DropLine Yes(int line, int16_t SessionInfoRecord::*field) {
-    return {line, LineAs::YesFlag, nullptr, field};
+// True for "Y", false for anything else.
+constexpr DropLine Yes(int line, bool SessionInfoRecord::*field) {
+    return {line, LineAs::YesFlag, nullptr, nullptr, nullptr, field};
 }
 constexpr DropLine Rule(int line, LineRule rule) {
-    return {line, LineAs::Rule, nullptr, nullptr, nullptr, rule};
+    return {line, LineAs::Rule, nullptr, nullptr, nullptr, nullptr, rule};
 }
 
 struct TextDropFormat {

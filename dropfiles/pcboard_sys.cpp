@@ -15,16 +15,18 @@ constexpr size_t TimeAllowed = 61, KilobytesAllowed = 63, Conference = 65;
 constexpr size_t LanguageExt = 80, FullName = 84, MinutesLeft = 109, Node = 111, ComPort = 125;
 }  // namespace At
 
-int16_t MinusOneFlag(const std::string& record, size_t offset) {
-    return FieldText(record, offset, 2) == "-1" ? -1 : 0;
+// PCBOARD.SYS holds a truth value as "-1" or " 0".
+bool MinusOneFlag(const std::string& record, size_t offset) {
+    return FieldText(record, offset, 2) == "-1";
 }
+
+std::string MinusOneText(bool flag) { return flag ? "-1" : " 0"; }
 
 std::string FirstOrBlank(const std::string& text) { return text.empty() ? " " : text.substr(0, 1); }
 
-// "-1" or " 0".
-void PutToggle(std::string& record, size_t offset, int16_t flag) {
+void PutToggle(std::string& record, size_t offset, bool flag) {
     if (MinusOneFlag(record, offset) == flag) return;  // the host's own form stays
-    PutText(record, offset, 2, SignBlankNumber(flag));
+    PutText(record, offset, 2, MinusOneText(flag));
 }
 
 void PutToggles(std::string& record, const SessionInfoRecord& s) {
@@ -47,10 +49,10 @@ void DecodePcboardSys(const std::string& r, int16_t kind, SessionInfoRecord& s) 
     s.PageBellOn = MinusOneFlag(r, At::PageBellOn);
     s.CallerAlarmOn = MinusOneFlag(r, At::CallerAlarmOn);
     s.AfterCallAction = FieldText(r, At::AfterCallAction, 1);
-    s.ErrorCorrected = MinusOneFlag(r, At::ErrorCorrected) == -1 ? 1 : 0;
+    s.ErrorCorrected = MinusOneFlag(r, At::ErrorCorrected);
     const bool color = r[At::Graphics] == 'Y';
     s.GraphicsText.assign(1, color ? 'Y' : 'N');  // assign(): g++ 12 warns falsely on = "Y"
-    s.ColorWanted = color ? -1 : 0;
+    s.ColorWanted = color;
     s.NodeChatFlag = FieldText(r, At::NodeChat, 1);
     s.UserRecord = FieldInt16(r, At::UserRecord);
     s.FirstName = FieldTrimmed(r, At::FirstName, 15);
@@ -88,10 +90,10 @@ int16_t PutPcboardSys(std::string& r, int16_t kind, const SessionInfoRecord& s) 
 
 std::string FreshPcboardSys(const SessionInfoRecord& s) {
     std::string record(PcboardSysSize, ' ');
-    PutText(record, At::LocalDisplay, 2, SignBlankNumber(s.LocalDisplay));
-    PutText(record, At::PrinterOn, 2, SignBlankNumber(s.PrinterOn));
-    PutText(record, At::PageBellOn, 2, SignBlankNumber(s.PageBellOn));
-    PutText(record, At::CallerAlarmOn, 2, SignBlankNumber(s.CallerAlarmOn));
+    PutText(record, At::LocalDisplay, 2, MinusOneText(s.LocalDisplay));
+    PutText(record, At::PrinterOn, 2, MinusOneText(s.PrinterOn));
+    PutText(record, At::PageBellOn, 2, MinusOneText(s.PageBellOn));
+    PutText(record, At::CallerAlarmOn, 2, MinusOneText(s.CallerAlarmOn));
     PutText(record, At::AfterCallAction, 1, FirstOrBlank(s.AfterCallAction));
     return record;
 }

@@ -30,7 +30,7 @@ DropFileResult UpdatePcboardUser(const PcboardRecords& kept) {
 DropFileResult WritePcboardSysBack(const std::string& path, int16_t kind,
                                    const PcboardRecords& kept) {
     const SessionInfoRecord& s = SessionInfo;
-    if (s.LoggingOff == 1) return Written(WriteFileRange(path, 0, FreshPcboardSys(s)));
+    if (s.LoggingOff) return Written(WriteFileRange(path, 0, FreshPcboardSys(s)));
     std::string record = kept.pcboardSys;
     if (record.size() != PcboardSysSize) return DropFileError(NoRecordRead, 0);
     if (int16_t code = PutPcboardSys(record, kind, s)) return DropFileError(code, 0);
@@ -42,7 +42,7 @@ DropFileResult WritePcboardSysAt(const DropFileState& state, const PcboardRecord
                                  const ClockTime& now) {
     DropFileResult step = UpdatePcboardUser(kept);
     if (step.Ok()) step = WritePcboardSysBack(SessionInfo.DropFilePath, 1, kept);
-    if (step.Ok() && SessionInfo.LoggingOff == 1) step = AddCallerLogEntry(state.DoorTitle, now);
+    if (step.Ok() && SessionInfo.LoggingOff) step = AddCallerLogEntry(state.DoorTitle, now);
     return step;
 }
 

@@ -32,7 +32,7 @@ WriteBackResult WriteDropFile(const DropFileState& state, const DropFileKept& ke
     if (kind == NeverReadKind || kind == GtUserBbsKind || kind == Door32SysKind)
         return WriteBackResult::NothingToWrite;
     // assign(): g++ 12 warns falsely on = "Y"
-    if (kind == UserInfoDatKind && SessionInfo.LoggingOff == 1) SessionInfo.UserInfoLine16.assign(1, 'Y');
+    if (kind == UserInfoDatKind && SessionInfo.LoggingOff) SessionInfo.UserInfoLine16.assign(1, 'Y');
     const DropFileWriter writer = kind >= 0 && kind < KindCount ? WriterTable[kind] : nullptr;
     if (!writer) return WriteBackResult::NoWriter;
     Failure = writer(state, kept);

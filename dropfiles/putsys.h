@@ -7,7 +7,7 @@
 enum class WriteBackResult { Written, NothingToWrite, NoWriter, Failed };
 
 // Kinds 5, 9 and 11 write nothing; kind 8 sets UserInfoLine16 to "Y" first
-// when LoggingOff is 1. Kind 0 (no reader ran) or any unknown kind gives
+// when LoggingOff is set. Kind 0 (no reader ran) or any unknown kind gives
 // NoWriter. Failed: LastWriteBackFailure says why; the files written
 // before the failure stay written.
 WriteBackResult WriteDropFile(const DropFileState& state, const DropFileKept& kept);

@@ -1,6 +1,7 @@
 // The one record of the caller and the connection, filled at start-up from
 // the drop file (or local defaults) and written back at session end.
-// Field types are the drop files': int16/int32 wrap as those do.
+// Field types are the drop files': int16/int32 wrap as those do. Truth
+// values are bool; each reader and writer turns them into its file's form.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -74,14 +75,14 @@ struct SessionInfoRecord {
     std::string BaudText;
     int16_t DataBits = 0;
     int16_t Node = 0;
-    int16_t ErrorCorrected = 0;
+    bool ErrorCorrected = false;
     std::string ErrorCorrectionText;
     std::string GraphicsText;
-    int16_t ColorWanted = 0;
-    int16_t LocalDisplay = 0;
-    int16_t PrinterOn = 0;
-    int16_t PageBellOn = 0;
-    int16_t CallerAlarmOn = 0;
+    bool ColorWanted = false;
+    bool LocalDisplay = false;
+    bool PrinterOn = false;
+    bool PageBellOn = false;
+    bool CallerAlarmOn = false;
     std::string AfterCallAction;
     std::string NodeChatFlag;
     std::string LanguageExt;
@@ -100,7 +101,7 @@ struct SessionInfoRecord {
     std::string GenDirectory;
     std::string DropFilePath;
     int16_t DropFileKind = NoDropFileKind;
-    int16_t LoggingOff = 0;
+    bool LoggingOff = false;
     std::string LastCallDateText;
     std::string CallInfoLine10;
     std::string CallInfoLine11;

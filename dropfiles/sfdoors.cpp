@@ -22,8 +22,8 @@ void TakeSpeed(const std::string& v, DropFileState&) {
 void TakeAnsi(const std::string& v, DropFileState& state) {
     SessionInfo.SfDoorsLine10 = v;
     if (UpperCase(v) == "TRUE") {
-        state.AnsiEnabled = -1;
-        SessionInfo.ColorWanted = -1;
+        state.AnsiEnabled = true;
+        SessionInfo.ColorWanted = true;
     }
 }
 
@@ -33,9 +33,9 @@ void TakeLogonSeconds(const std::string& v, DropFileState&) {
     SessionInfo.LogonTime = HoursAndMinutes(SessionInfo.LogonSeconds);
 }
 
-// This host's own truth form: 1, not -1.
+// TRUE in any case; anything else leaves it off.
 void TakeErrorCorrected(const std::string& v, DropFileState&) {
-    if (UpperCase(v) == "TRUE") SessionInfo.ErrorCorrected = 1;
+    if (UpperCase(v) == "TRUE") SessionInfo.ErrorCorrected = true;
 }
 
 void TakeTrailer(const std::string& v, DropFileState&) {
@@ -70,7 +70,7 @@ constexpr TextDropFormat SfDoorsFormat{SfDoorsLocation, true, SfDoorsTable};
 DropFileResult ReadSfDoorsDat(DropFileState& state, DropFileKept& kept) {
     SessionInfoRecord& s = SessionInfo;
     s.DropFileKind = SfDoorsDatKind;
-    s.LocalDisplay = -1;
+    s.LocalDisplay = true;
     s.LastCallDate = TodayMmDdYy();
     ApplyNoLogonTimeRule();
     s.TimesOn = 1;
@@ -91,7 +91,7 @@ DropFileResult WriteSfDoorsDat(const DropFileState&, const DropFileKept& kept) {
         NumberLine32(s.Downloads, r[13]), NumberLine16(s.TimeAllowed, r[14]),
         NumberLine32(s.LogonSeconds, r[15]), NumberLine32(s.SfDoorsValue16, r[16]),
         s.SfDoorsLine17, s.SfDoorsLine18, s.SfDoorsLine19, s.SfDoorsLine20,
-        s.ErrorCorrected == 1 ? "TRUE" : "FALSE",
+        s.ErrorCorrected ? "TRUE" : "FALSE",
         s.SfDoorsLine22, s.SfDoorsLine23, NumberLine16(s.Node, r[24]),
         NumberLine32(s.SfDoorsValue25, r[25]),
         NumberLine32(s.FilesToday, r[26]), NumberLine32(s.DownloadKLimit, r[27]),

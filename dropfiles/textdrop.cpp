@@ -125,7 +125,7 @@ std::string NumberLine32(int32_t value, const std::string& readText) {
     return NumberLine(value, readText);
 }
 
-int16_t YesFlag(const std::string& text) { return text == "Y" ? -1 : 0; }
+bool YesFlag(const std::string& text) { return text == "Y"; }
 
 NORVX_RESTRICT_FALSE_POSITIVE_BEGIN
 std::string SignBlankNumber(int32_t value) {
@@ -139,7 +139,7 @@ void ApplyPortRule(DropFileState& state) {
     if (SessionInfo.ComPort < 1 || SessionInfo.ComPort > 15) {
         SessionInfo.ComPort = 0;
         SessionInfo.ConnectSpeed = "LOCAL";
-        state.LocalMode = 1;
+        state.LocalMode = true;
     }
 }
 

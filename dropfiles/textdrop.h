@@ -46,8 +46,8 @@ int32_t NumberOf32(const std::string& text);
 std::string NumberLine16(int16_t value, const std::string& readText);
 std::string NumberLine32(int32_t value, const std::string& readText);
 
-// "Y" -> -1, anything else 0.
-int16_t YesFlag(const std::string& text);
+// True for "Y" alone.
+bool YesFlag(const std::string& text);
 // A number "with its sign blank": " 10", "-5".
 std::string SignBlankNumber(int32_t value);
 

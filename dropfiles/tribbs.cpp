@@ -21,7 +21,7 @@ void TakeExpertMode(const std::string& v, DropFileState&) {
 }
 
 void TakeAnsi(const std::string& v, DropFileState& state) {
-    state.AnsiEnabled = YesFlag(TrimmedLine(v));
+    state.AnsiEnabled = TrimmedLine(v) == "Y";
 }
 
 void TakeSpeed(const std::string& v, DropFileState&) {
@@ -71,7 +71,7 @@ DropFileResult ReadTriBbsSys(DropFileState& state, DropFileKept& kept) {
     s.DropFileKind = TriBbsSysKind;
     const DropFileResult read = ReadTextDropFile(TriBbsFormat, s.DropFilePath, state, kept.lines);
     if (!read.Ok()) return read;
-    s.LocalDisplay = -1;
+    s.LocalDisplay = true;
     ApplyNoLogonTimeRule();
     s.TimesOn = 1;
     s.LastCallDate = "01-01-80";
@@ -85,10 +85,10 @@ DropFileResult WriteTriBbsSys(const DropFileState& state, const DropFileKept& ke
         "",
         NumberLine16(s.UserRecord, r[1]), s.FullName, s.Password,
         NumberLine32(s.SecurityLevel, r[4]), s.ExpertMode,
-        state.AnsiEnabled == -1 ? "Y" : "N",
+        state.AnsiEnabled ? "Y" : "N",
         std::to_string(s.MinutesLeft), s.VoicePhone, s.City, s.BirthDate,
         NumberLine16(s.Node, r[11]), NumberLine16(s.ComPort, r[12]),
         ZeroWhenLocal(s.ConnectSpeed), ZeroWhenLocal(s.PortSpeed), s.TriBbsLine15,
-        s.ErrorCorrected == -1 ? "Y" : "N", s.SystemName, s.SysopName,
+        s.ErrorCorrected ? "Y" : "N", s.SystemName, s.SysopName,
     });
 }

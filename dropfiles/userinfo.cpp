@@ -10,11 +10,6 @@ namespace {
 
 constexpr int16_t UserInfoLocation = 75;
 
-// This host's own truth form: 1, not -1.
-void TakeErrorCorrected(const std::string& v, DropFileState&) {
-    SessionInfo.ErrorCorrected = v == "Y" ? 1 : 0;
-}
-
 void TakeLogonLine(const std::string& v, DropFileState&) {
     SessionInfo.CallInfoLine11 = v;
     TakeLogonTimeFrom(v);
@@ -24,7 +19,7 @@ using S = SessionInfoRecord;
 const DropLine UserInfoTable[] = {
     Text(1, &S::FullName),           Text(2, &S::ConnectSpeed),
     Text(3, &S::CallInfoLine27),     Text(4, &S::DoorSysLine39),
-    Rule(5, TakeErrorCorrected),     Rule(6, TakeLogonLine),
+    Yes(5, &S::ErrorCorrected),      Rule(6, TakeLogonLine),
     Text(7, &S::CallInfoLine10),     Number(8, &S::MinutesAtEntry),
     Text(9, &S::UserInfoLine9),      Number(10, &S::UserInfoValue10),
     Number(11, &S::UserInfoValue11), Text(12, &S::UserInfoLine12),
@@ -53,7 +48,7 @@ DropFileResult WriteUserInfoDat(const DropFileState&, const DropFileKept& kept) 
     return WriteDropFileLines({
         "",
         s.FullName, s.ConnectSpeed, s.CallInfoLine27, s.DoorSysLine39,
-        s.ErrorCorrected == 1 ? "Y" : "N",
+        s.ErrorCorrected ? "Y" : "N",
         s.CallInfoLine11, s.CallInfoLine10, std::to_string(s.MinutesLeft), s.UserInfoLine9,
         NumberLine16(s.UserInfoValue10, r[10]), NumberLine16(s.UserInfoValue11, r[11]),
         s.UserInfoLine12, NumberLine16(s.UserInfoValue13, r[13]), s.CallInfoLine36,

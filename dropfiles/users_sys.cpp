@@ -54,7 +54,7 @@ void DecodeUsersSys(const std::string& r, SessionInfoRecord& s) {
 }
 
 int16_t PutUsersSys(std::string& r, const SessionInfoRecord& s, const UsersSysUpdate& u) {
-    const bool loggingOff = s.LoggingOff == 1;
+    const bool loggingOff = s.LoggingOff;
     r[At::Updated] = 1;
     PutText(r, At::LastTime, 6, TimeAndBlank(u.now));
     PutTextKeepingForm(r, At::Protocol, 1, s.Protocol.empty() ? " " : s.Protocol.substr(0, 1));

@@ -29,7 +29,7 @@ DropFileResult WriteUsersSysAt(const DropFileState& state, const PcboardRecords&
     DropFileResult step = UpdatePcboardUser(kept);
     if (step.Ok()) step = WritePcboardSysBack(PcboardSysBesideUsersSys(s.DropFilePath), 2, kept);
     // A sysop's local log-on is no call for the host's log.
-    if (step.Ok() && s.LoggingOff == 1 && state.LocalMode == 0)
+    if (step.Ok() && s.LoggingOff && !state.LocalMode)
         step = AddCallerLogEntry(state.DoorTitle, now);
     if (step.Ok()) step = WriteUsersSysRecord(state, kept, now);
     return step;

@@ -23,7 +23,7 @@ void CheckCarrierEvent() {
 
 void HandleCarrierLoss() {
     HandlingCarrierLoss = true;
-    if (SessionInfo.LocalDisplay != 0) {
+    if (SessionInfo.LocalDisplay) {
         ClearScreen(Colour::Black);
         ScreenSetAttr(MakeAttribute(Colour::LightRed, Colour::Black));
         ScreenSetCursor(10, 20);

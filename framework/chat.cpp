@@ -14,35 +14,37 @@ int16_t ChatStartMinute = 0;
 }  // namespace
 
 int16_t ChatMinutesSoFar(int16_t nowMinute) {
-    return DoorState.InChat == 1 ? MinutesBetween(ChatStartMinute, nowMinute) : 0;
+    return DoorState.InChat ? MinutesBetween(ChatStartMinute, nowMinute) : 0;
 }
 
 void SysopChat() {
-    const int16_t display = SessionInfo.LocalDisplay;
-    SetLocalDisplay(-1);
+    const bool display = SessionInfo.LocalDisplay;
+    SetLocalDisplay(true);
     ScreenPage saved;
     SaveScreen(saved, 0, 1);
     const int16_t row = DoorState.CursorRow, col = DoorState.CursorCol;
     const std::string keys = KeyBuffer;
+    const bool enterTaken = DoorState.LastKeyWasEnter;
 
     ClearScreen(0);
     ShowText("Sysop CHAT active at " + ClockHoursMinutes(), Colour::White, Colour::Black,
              0, 0, 1, 1, 1, 0, 0, 0);
     ChatStartMinute = MinuteOfDay();
-    DoorState.InChat = 1;
+    DoorState.InChat = true;
     DoorState.CursorRow = 3;
     DoorState.CursorCol = 1;
+    FieldAnswer line;
     do {
-        InputField(0, 0, 10, 0, 1, "", 10, 0, 0, 0, 1);
+        line = InputField(0, 0, 10, 0, 1, "", 10, 0, 0, 0, 1);
         ScreenSetCursor(DoorState.CursorRow, DoorState.CursorCol);
-    } while (KeyBuffer != std::string(1, EscChar));
+    } while (line.text != std::string(1, EscChar));
 
     KeyBuffer.clear();
     NewLines(2);
     ShowText("Sysop CHAT ended at " + ClockHoursMinutes(), Colour::White, Colour::Black,
              0, 0, 0, 0, 1, 0, 0, 0);
     const int16_t chatMinutes = MinutesBetween(ChatStartMinute, MinuteOfDay());
-    DoorState.InChat = 0;
+    DoorState.InChat = false;
     DoorState.TimeAdjust = static_cast<int16_t>(std::max(DoorState.TimeAdjust - chatMinutes, -32768));
     DrawStatusLine();
 
@@ -52,4 +54,5 @@ void SysopChat() {
     RedrawScreen(saved);
     ShowText("", 0, 0, 0, 0, row, col, 0, 0, 0, 0);
     KeyBuffer = keys;
+    DoorState.LastKeyWasEnter = enterTaken;
 }

@@ -22,7 +22,7 @@ bool InReopenWindow(int32_t idle) {
 // caller), so there only the carrier is looked at again.
 void ReopenLine() {
     SerialCarrierWatch(false);
-    if (DoorState.FossilMode == 0) {
+    if (!DoorState.FossilMode) {
         LineOutputFlush();
         SerialLine().Close();
         WaitSeconds(2);
@@ -31,7 +31,7 @@ void ReopenLine() {
     }
     if (SerialCarrierLost()) HandleCarrierLoss();
     SerialCarrierWatch(true);
-    DoorState.LocalMode = 0;
+    DoorState.LocalMode = false;
 }
 
 [[noreturn]] void EndForSilence() {
@@ -83,8 +83,8 @@ void CheckTime(int32_t& lastActivity) {
     if (idle > DoorState.KeyboardTimeout) EndForSilence();
     if (SessionInfo.MinutesLeft <= 1) EndForTimeLimit();
 
-    if (SessionInfo.LocalDisplay != 0) ScreenSetCursor(DoorState.CursorRow, DoorState.CursorCol);
-    // A session without a line (LocalMode 1) has nothing to re-open.
-    const bool remote = SessionInfo.ConnectSpeed != "LOCAL" || DoorState.LocalMode == 0;
-    if (remote && DoorState.LocalMode == 0 && InReopenWindow(idle)) ReopenLine();
+    if (SessionInfo.LocalDisplay) ScreenSetCursor(DoorState.CursorRow, DoorState.CursorCol);
+    // A session without a line (LocalMode) has nothing to re-open.
+    const bool remote = SessionInfo.ConnectSpeed != "LOCAL" || !DoorState.LocalMode;
+    if (remote && !DoorState.LocalMode && InReopenWindow(idle)) ReopenLine();
 }

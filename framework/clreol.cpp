@@ -13,15 +13,15 @@ void ClearToEol(int16_t row, int16_t column, int16_t background) {
 
     // No line end after the erase: on row 23 it would scroll the session
     // area, and the cursor is put back below anyway.
-    if (SessionInfo.LocalDisplay != 0) {
+    if (SessionInfo.LocalDisplay) {
         ScreenSetCursor(row, column);
         ScreenConsoleWrite(eraseText);
     }
-    if (DoorState.LocalMode == 0) {
+    if (!DoorState.LocalMode) {
         ShowText("", 0, 0, 0, 0, row, column, 0, 0, 0, 0);
         SendRemote(eraseText);
     }
     ShowText("", 0, 0, 0, 0, savedRow, savedCol, 0, 0, 0, 0);
     // Where ShowText went: the same place unless the saved one was 0.
-    if (SessionInfo.LocalDisplay != 0) ScreenSetCursor(DoorState.CursorRow, DoorState.CursorCol);
+    if (SessionInfo.LocalDisplay) ScreenSetCursor(DoorState.CursorRow, DoorState.CursorCol);
 }

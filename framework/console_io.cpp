@@ -80,7 +80,7 @@ std::string ReadCallerKey() {
     CheckCarrierEvent();
     const int code = LineByte();
     if (code == 0) return "";
-    if (DoorState.FossilMode != 0 && code == '*') return "";
+    if (DoorState.FossilMode && code == '*') return "";
     std::string key(1, static_cast<char>(code));
     if (code == EscChar) TakeSequenceRest(key);
     return IsCursorReport(key) ? "" : key;
@@ -93,7 +93,8 @@ void WaitForAnyKey(int ms) { WaitForInput(ms); }
 void PollKey() {
     SetErrorLocation(0);
     KeyBuffer.clear();
-    KeyBuffer = DoorState.LocalMode == 0 ? ReadCallerKey() : ConsoleReadKey();
+    KeyBuffer = DoorState.LocalMode ? ConsoleReadKey() : ReadCallerKey();
+    DoorState.LastKeyWasEnter = KeyBuffer == "\r";
 }
 
 void WaitSeconds(int16_t seconds) {

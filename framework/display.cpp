@@ -27,7 +27,7 @@ constexpr uint8_t PlainColours = 0x07;  // what "[0m" leaves
 uint8_t CallerColours = PlainColours;
 
 uint8_t PairColours(int foreground, int background) {
-    if (SessionInfo.ColorWanted == 0) return BrightWhiteOnBlack;
+    if (!SessionInfo.ColorWanted) return BrightWhiteOnBlack;
     const int fg = (foreground >= 0 && foreground <= 15) ? foreground : 15;
     const int bg = (background >= 0 && background <= 7) ? background : 0;
     return static_cast<uint8_t>(bg << 4 | fg);
@@ -192,12 +192,12 @@ void WriteLocalAt(const std::string& output, size_t shownLength) {
     ScreenSetCursor(row, LastColumn);
 }
 
-bool RemoteShown() { return DoorState.LocalMode == 0; }
+bool RemoteShown() { return !DoorState.LocalMode; }
 
 }  // namespace
 
 std::string ColorPair(int foreground, int background, bool blink) {
-    if (SessionInfo.ColorWanted == 0) {
+    if (!SessionInfo.ColorWanted) {
         foreground = 15;
         background = 0;
     }
@@ -226,7 +226,7 @@ void SendRemote(const std::string& bytes) {
 }
 
 void SendRemoteInColours(const std::string& bytes, int16_t foreground, int16_t background) {
-    if (DoorState.AnsiEnabled == 0 || SessionInfo.ColorWanted == 0) {
+    if (!DoorState.AnsiEnabled || !SessionInfo.ColorWanted) {
         SendRemote(bytes);
         return;
     }
@@ -249,7 +249,7 @@ void ShowText(std::string& text, int16_t foreground, int16_t background,
     const std::string ownPair = ColorPair(foreground, background, blink != 0);
     std::string plain, coloured;
     // Most texts hold no marker: both copies are then the text itself.
-    if (markup != 0 && DoorState.MarkupOff == 0 && text.find_first_of(MarkerChars) != NoByte) {
+    if (markup != 0 && !DoorState.MarkupOff && text.find_first_of(MarkerChars) != NoByte) {
         MarkedText copy(ownPair, text);
         ApplyMarkup(copy, ownPair, background);
         plain = copy.Plain();
@@ -267,8 +267,8 @@ void ShowText(std::string& text, int16_t foreground, int16_t background,
     }
 
     std::string output;
-    if (DoorState.AnsiEnabled != 0) {
-        const std::string& shown = SessionInfo.ColorWanted != 0 ? coloured : plain;
+    if (DoorState.AnsiEnabled) {
+        const std::string& shown = SessionInfo.ColorWanted ? coloured : plain;
         output.reserve(shown.size() + MostPositionBytes + ResetSequence.size() + 1);
         AppendCursorPosition(output, DoorState.CursorRow, DoorState.CursorCol);
         output += shown;
@@ -277,9 +277,9 @@ void ShowText(std::string& text, int16_t foreground, int16_t background,
         output = plain;
     }
 
-    if (DoorState.AnsiEnabled != 0) ScreenSetAttr(CallerColours);
+    if (DoorState.AnsiEnabled) ScreenSetAttr(CallerColours);
     WriteLocalAt(output, plain.size());
-    if (DoorState.AnsiEnabled != 0) CallerColours = PlainColours;
+    if (DoorState.AnsiEnabled) CallerColours = PlainColours;
     if (RemoteShown()) {
         if (bell != 0) output += '\a';
         SendRemote(output);
@@ -290,7 +290,7 @@ void ShowText(std::string& text, int16_t foreground, int16_t background,
     if (newline != 0) NewLines(1);
 
     ScreenSetAttr(BrightWhiteOnBlack);
-    DoorState.MarkupOff = 0;
+    DoorState.MarkupOff = false;
 }
 
 void ShowText(const std::string& text, int16_t foreground, int16_t background,
@@ -325,10 +325,10 @@ void ClearScreen(int16_t& background) {
     // From plain colours: a pair does not reset blink, and what the host or
     // a text before left is not known.
     const std::string clearText = ResetSequence + ColorPair(15, background, false) + EscChar + "[2J";
-    if (DoorState.AnsiEnabled != 0) CallerColours = PairColours(15, background);
-    if (RemoteShown()) SendRemote(DoorState.AnsiEnabled != 0 ? clearText : "\f");
+    if (DoorState.AnsiEnabled) CallerColours = PairColours(15, background);
+    if (RemoteShown()) SendRemote(DoorState.AnsiEnabled ? clearText : "\f");
     ScreenSetCursor(1, 1);
-    if (DoorState.AnsiEnabled != 0) ScreenConsoleWrite(clearText + CrLf);
+    if (DoorState.AnsiEnabled) ScreenConsoleWrite(clearText + CrLf);
     else ScreenClearWindow();
     DrawStatusLine();
 }
@@ -344,7 +344,7 @@ void ClearScreen(int16_t&& background) {
 // to row 23, where the sysop's cursor is: a further line end from the
 // bottom row would scroll the caller twice and the sysop once.
 static std::string ScrollCallerLine() {
-    if (DoorState.AnsiEnabled == 0) return CrLf;
+    if (!DoorState.AnsiEnabled) return CrLf;
     const std::string esc(1, EscChar);
     return esc + "[25;1H" + CrLf + esc + "[23;1H";
 }
@@ -357,7 +357,7 @@ void NewLines(int16_t count) {
             ++DoorState.CursorRow;
         } else {
             DoorState.CursorRow = LastSessionRow;
-            if (KeyBuffer != "\r") SendRemote(ScrollCallerLine());
+            if (!DoorState.LastKeyWasEnter) SendRemote(ScrollCallerLine());
         }
     }
     if (count >= 1) DoorState.CursorCol = 1;

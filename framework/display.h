@@ -31,7 +31,7 @@ void NewLines(int16_t count);
 std::string ColorPair(int foreground, int background, bool blink);
 
 // Output routing shared by every output operation: the caller's line when
-// LocalMode is 0, the sysop's page when LocalDisplay is -1.
+// LocalMode is off, the sysop's page when LocalDisplay is on.
 void SendRemote(const std::string& bytes);
 void WriteLocal(const std::string& bytes);
 // `bytes` drawn in a colour pair of their own (set first, when the caller

@@ -4,30 +4,32 @@
 #include <string>
 
 struct DoorStateRecord {
-    int16_t LocalMode = 0;        // 1 = no serial line
-    int16_t FossilMode = 0;       // 1 = the line is the host's stdin/stdout
+    bool LocalMode = false;       // no serial line
+    bool FossilMode = false;      // the line is the host's stdin/stdout
     int16_t IrqNumber = 0;
     int16_t FossilStatus = 0;
-    int16_t AnsiEnabled = 0;      // -1 = the caller's terminal takes ANSI
+    bool AnsiEnabled = false;     // the caller's terminal takes ANSI
     int16_t CursorRow = 1, CursorCol = 1;
     int32_t LastActivity = 0;     // seconds of the day of the last key
     int16_t DoorStartMinute = 0;
     int16_t TimeAdjust = 0;
     int16_t KeyboardTimeout = 0;
-    int16_t HighAsciiAllowed = 0;
-    int16_t InChat = 0;
-    int16_t NoNewlineOnce = 0;
-    int16_t MarkupOff = 0;
-    int16_t HelpShown = 0;
-    int16_t CommandLineLocal = 0; // "LOCAL" on the command line
+    bool HighAsciiAllowed = false;
+    bool InChat = false;
+    bool NoNewlineOnce = false;
+    bool MarkupOff = false;
+    bool HelpShown = false;
+    bool CommandLineLocal = false; // "LOCAL" on the command line
+    // The key PollKey took last was Enter alone, and no field has begun
+    // since: a line end on the last row then sends the caller no extra one.
+    bool LastKeyWasEnter = false;
     std::string BbsName;
     std::string CommandLine;      // upper-cased, as OpenDoor read it
 };
 
 extern DoorStateRecord DoorState;
-extern std::string KeyBuffer;     // keys and field results; TimedOutAnswer = time-out
-// What a field leaves in KeyBuffer when it timed out.
-inline const char* const TimedOutAnswer = "-1";
+// The keys taken: PollKey's key, the line a field is editing, then its text.
+extern std::string KeyBuffer;
 extern std::string DoorTitle;
 extern std::string DoorVersion;   // carries its own leading blank
 

@@ -97,21 +97,21 @@ bool SameFile(int a, int b) {
 // Standard error is the caller's line when the host gave him stdio (/FD)
 // or his DOOR32.SYS handle is the same file: he must never see it.
 bool StandardErrorIsCallersLine() {
-    if (DoorState.FossilMode == 1 && (SameFile(2, 0) || SameFile(2, 1))) return true;
+    if (DoorState.FossilMode && (SameFile(2, 0) || SameFile(2, 1))) return true;
     const int handle = DropFileKeptAtRead().door32.handle;
     return SessionInfo.DropFileKind == Door32SysKind && handle >= 0 && SameFile(2, handle);
 }
 
 // No caller: command-line local mode, or a local log-on by the drop file.
 bool CallerExpected() {
-    return DoorState.CommandLineLocal != 1 && SessionInfo.ConnectSpeed != "LOCAL";
+    return !DoorState.CommandLineLocal && SessionInfo.ConnectSpeed != "LOCAL";
 }
 
 // Before the drop file names the caller's line, only standard input and
 // output (/FD) are known to be his.
 bool CallersLineReady() {
     if (SerialPortOpened) return true;
-    if (DoorState.FossilMode != 1 || SessionInfo.DropFileKind == Door32SysKind) return false;
+    if (!DoorState.FossilMode || SessionInfo.DropFileKind == Door32SysKind) return false;
     if (SerialOpen(SessionInfo.ComPort, DoorState.IrqNumber, true) != FossilPresent) return false;
     SerialPortOpened = true;
     return true;
@@ -131,7 +131,7 @@ void TellSysop(const std::string& line) {
 void TellCallerDoorCannotRun() {
     if (!CallerExpected() || !CallersLineReady()) return;
     LineOutputEnd();
-    const std::string plain = DoorState.AnsiEnabled == -1 ? std::string(1, EscChar) + "[0m" : "";
+    const std::string plain = DoorState.AnsiEnabled ? std::string(1, EscChar) + "[0m" : "";
     SerialSendText(CrLf + plain + DoorCannotRunText + CrLf);
 }
 
@@ -248,8 +248,8 @@ void ReportError(int16_t code, int16_t location) {
     // A hang-up now must not cut the report short before VESTRA.ERR is written.
     SerialCarrierWatch(false);
     if (SwitchesToLocal(location)) {
-        DoorState.LocalMode = 1;
-        SetLocalDisplay(-1);
+        DoorState.LocalMode = true;
+        SetLocalDisplay(true);
     }
     ConfigClose();
     LocalClearAll();

@@ -67,13 +67,13 @@ void RedrawStatusOnTheHalfMinute(int32_t now) {
 // The caller's character, 0 for none. A key sequence is one key that is
 // no text: its Escape is all the field sees of it.
 uint8_t ReadRemote() {
-    if (DoorState.LocalMode != 0) return 0;
+    if (DoorState.LocalMode) return 0;
     const std::string key = ReadCallerKey();
     return key.empty() ? 0 : static_cast<uint8_t>(key[0]);
 }
 
 void Echo(std::string text, const Field& f) {
-    DoorState.MarkupOff = 1;
+    DoorState.MarkupOff = true;
     ShowText(text, f.echoFg, f.echoBg, 0, 0, 0, 0, 0, 0, 0, 0);
 }
 
@@ -93,7 +93,7 @@ void Backspace(Field& f) {
         if (!f.echo) return;
         MoveCursorBack();
         const int row = DoorState.CursorRow, col = DoorState.CursorCol;
-        if (SessionInfo.LocalDisplay != 0) {
+        if (SessionInfo.LocalDisplay) {
             ScreenPutCell(row, col, ' ', ScreenGetCell(row, col).attr);
             ScreenSetCursor(row, col);
         }
@@ -146,7 +146,7 @@ bool TypeCharacter(Field& f, char ch) {
 
 bool Printable(uint8_t ch) {
     if (ch <= 31 || ch == DeleteChar) return false;
-    return ch < 128 || DoorState.HighAsciiAllowed != 0;
+    return ch < 128 || DoorState.HighAsciiAllowed;
 }
 
 int32_t SecondsSince(int32_t then) { return SecondsBetween(then, SecondsOfDay()); }
@@ -171,11 +171,12 @@ void JoinWrappedLines(const Field& f) {
 
 }  // namespace
 
-void InputField(int16_t maxLength, int32_t timeout, int16_t echoFg, int16_t echoBg,
-                int16_t autoEnter, const std::string& prompt, int16_t promptFg,
-                int16_t promptBg, int16_t row, int16_t column, int16_t echo) {
+FieldAnswer InputField(int16_t maxLength, int32_t timeout, int16_t echoFg, int16_t echoBg,
+                       int16_t autoEnter, const std::string& prompt, int16_t promptFg,
+                       int16_t promptBg, int16_t row, int16_t column, int16_t echo) {
     SetErrorLocation(0);
     KeyBuffer.clear();
+    DoorState.LastKeyWasEnter = false;
     DoorState.LastActivity = SecondsOfDay();
     Field f{maxLength, std::llabs(int64_t{timeout}), echoFg, echoBg, autoEnter == 1,
             echo == 1, DoorState.LastActivity, 1, {}, 0};
@@ -205,17 +206,17 @@ void InputField(int16_t maxLength, int32_t timeout, int16_t echoFg, int16_t echo
         }
         if (!local.empty()) {
             DoorState.LastActivity = SecondsOfDay();
-            if (DoorState.InChat == 1 && local == std::string(1, EscChar)) {
+            if (DoorState.InChat && local == std::string(1, EscChar)) {
                 KeyBuffer = local;
-                DoorState.NoNewlineOnce = 0;
-                return;
+                DoorState.NoNewlineOnce = false;
+                return {KeyBuffer};
             }
             ServeSysopKey(f, local);
         }
         if (FieldTimedOut(f)) {
-            KeyBuffer = TimedOutAnswer;
-            DoorState.NoNewlineOnce = 0;
-            return;
+            KeyBuffer.clear();
+            DoorState.NoNewlineOnce = false;
+            return {.timedOut = true};
         }
         // The echo leaves at once, not after the next pass's checks; keys
         // that came together still leave together.
@@ -223,14 +224,15 @@ void InputField(int16_t maxLength, int32_t timeout, int16_t echoFg, int16_t echo
         if (remote == 0 && local.empty()) WaitForNextSecond();
     }
 
-    if (DoorState.NoNewlineOnce == 1) DoorState.NoNewlineOnce = 0;
+    if (DoorState.NoNewlineOnce) DoorState.NoNewlineOnce = false;
     else NewLines(1);
     JoinWrappedLines(f);
+    return {KeyBuffer};
 }
 
 void PressEnter() {
     if (DoorState.CursorRow == LastSessionRow) NewLines(1);
-    const bool ansi = DoorState.AnsiEnabled == -1;
+    const bool ansi = DoorState.AnsiEnabled;
     const int16_t row = DoorState.CursorRow, col = DoorState.CursorCol;
     if (ansi) {
         ClearToEol(23, 1, 0);
@@ -239,12 +241,12 @@ void PressEnter() {
         if (DoorState.CursorRow < 23) NewLines(1);
         ShowText(std::string(27, ' ') + " Press <ENTER> to Continue ", 15, 0, 0, 0, 0, 0, 0, 0, 0, 0);
     }
-    DoorState.NoNewlineOnce = 1;
+    DoorState.NoNewlineOnce = true;
     InputField(80, 0, 0, 0, 0, "", 11, 0, 0, 0, 0);
     if (ansi) {
         ClearToEol(23, 1, 0);
         DoorState.CursorRow = row;
         DoorState.CursorCol = col;
-        if (SessionInfo.LocalDisplay != 0) ScreenSetCursor(row, col);
+        if (SessionInfo.LocalDisplay) ScreenSetCursor(row, col);
     }
 }

@@ -27,7 +27,7 @@ void ShowGoodbye() {
     const std::string bbs = Trimmed(DoorState.BbsName);
     const std::string thanks = "Thank you for using ^" + DoorTitle + "^";
     const std::string reload = "Please wait while |" + bbs + "| reloads.";
-    const bool ansi = DoorState.AnsiEnabled == -1;
+    const bool ansi = DoorState.AnsiEnabled;
     NewLines(1);
     if (ansi) {
         Show(thanks, Colour::Yellow, 1, 1, 1);
@@ -69,7 +69,7 @@ int LogOff() {
     Show("Minutes Used:" + StrNumber(SessionInfo.MinutesUsed), Colour::LightCyan, 1, 0, 0);
     NewLines(1);
     Show("Thanks for calling, " + SessionInfo.FirstName + "!", Colour::LightGreen, 1, 0, 0);
-    if (DoorState.LocalMode == 0) {
+    if (!DoorState.LocalMode) {
         SerialCarrierWatch(false);
         WaitSeconds(2);
         SerialSetDtr(0);
@@ -98,18 +98,18 @@ void CloseDoor(const std::string& mode) {
     const char first = mode.empty() ? ' ' : static_cast<char>(std::toupper(
                                                  static_cast<unsigned char>(mode[0])));
     int exitCode = 0;
-    if (DoorState.CommandLineLocal == 1) {
+    if (DoorState.CommandLineLocal) {
         LocalPrintLine("");
         LocalPrintLine("Returning you to DOS");
     } else {
         if (first == 'Y') ShowGoodbye();
-        if (first == 'G') SessionInfo.LoggingOff = 1;
+        if (first == 'G') SessionInfo.LoggingOff = true;
         WriteBack();
     }
-    if (SessionInfo.LoggingOff == 1) exitCode = LogOff();
+    if (SessionInfo.LoggingOff) exitCode = LogOff();
     int16_t code = 0, location = 0;
     if (TakeTrappedError(code, location)) AppendErrorFileLine(code, location, true);
-    if (DoorState.LocalMode == 0 && SerialPortOpened) {
+    if (!DoorState.LocalMode && SerialPortOpened) {
         LineOutputEnd();
         SerialClose();
         SerialPortOpened = false;

@@ -44,16 +44,16 @@ void FillLocalDefaults() {
     s.TimesOn = 1;
     s.ComPort = 1;
     s.Node = 1;
-    s.LocalDisplay = -1;
+    s.LocalDisplay = true;
     s.LogonTime = TwoDigits(now.hour) + ":" + TwoDigits(now.minute);
     s.LogonMinute = static_cast<int16_t>(now.hour * 60 + now.minute);
     s.LastCallDate = TwoDigits(now.month) + TwoDigits(now.day) + TwoDigits(now.year);
     s.ConnectSpeed = "LOCAL";
     s.PortSpeed = "LOCAL";
-    s.ColorWanted = -1;
+    s.ColorWanted = true;
     DoorState.BbsName = "Local";
-    DoorState.LocalMode = 1;
-    DoorState.AnsiEnabled = -1;
+    DoorState.LocalMode = true;
+    DoorState.AnsiEnabled = true;
 }
 
 // The start-up failures before the caller's line is open are told on the
@@ -119,7 +119,7 @@ std::string CallersLineDetail() {
 }
 
 void OpenCallersLine() {
-    const bool fossil = DoorState.FossilMode == 1;
+    const bool fossil = DoorState.FossilMode;
     if (SessionInfo.DropFileKind == Door32SysKind) HandOverDoor32Line();
     const int answer = SerialOpen(SessionInfo.ComPort, DoorState.IrqNumber, fossil);
     DoorState.FossilStatus = static_cast<int16_t>(answer);
@@ -162,7 +162,7 @@ bool AnsiAnswered(int64_t deadline, std::string& heldKeys) {
 bool DrawAhead(bool (*draw)()) {
     LineOutputProvisional({.trim = !LiteralOutputWanted()});
     // Back as it was after: the drop file may have told of ANSI already.
-    const int16_t ansiBefore = std::exchange(DoorState.AnsiEnabled, int16_t{-1});
+    const bool ansiBefore = std::exchange(DoorState.AnsiEnabled, true);
     const bool drew = draw();
     DoorState.AnsiEnabled = ansiBefore;
     if (!drew) {
@@ -198,9 +198,9 @@ void OpenDoor(int argc, char** argv) {
     const CommandLineOptions options =
         ReadCommandWords(std::vector<std::string>(argv + 1, argv + argc));
     DoorState.CommandLine = options.Upper;
-    DoorState.FossilMode = options.Fossil ? 1 : 0;
+    DoorState.FossilMode = options.Fossil;
     DoorState.IrqNumber = options.IrqNumber;
-    DoorState.CommandLineLocal = options.Local ? 1 : 0;
+    DoorState.CommandLineLocal = options.Local;
     const bool callerOnStdio = options.Fossil && !options.Local;
     ConsoleOpen(callerOnStdio ? ConsoleChoice::ControllingTerminal : ConsoleChoice::OwnTerminal);
 
@@ -228,9 +228,9 @@ void OpenDoor(int argc, char** argv) {
 
     CompleteFirstName();
     SetLocalDisplay(SessionInfo.LocalDisplay);
-    DoorState.LocalMode = SessionInfo.ConnectSpeed == "LOCAL" ? 1 : 0;
+    DoorState.LocalMode = SessionInfo.ConnectSpeed == "LOCAL";
     ShowStatusLine();
-    if (DoorState.LocalMode == 0) OpenCallersLine();
+    if (!DoorState.LocalMode) OpenCallersLine();
 }
 
 void DetectTerminal() { DetectTerminal(TerminalWait{}); }
@@ -239,14 +239,14 @@ void DetectTerminal(void (*meanwhile)()) { DetectTerminal(TerminalWait{.meanwhil
 
 bool DetectTerminal(const TerminalWait& wait) {
     SetErrorLocation(0);
-    if (DoorState.LocalMode == 1) {
-        DoorState.AnsiEnabled = -1;
+    if (DoorState.LocalMode) {
+        DoorState.AnsiEnabled = true;
         if (wait.meanwhile) wait.meanwhile();
         return false;
     }
     bool drawnAhead = false;
     if (AnsiTerminalAnswers(wait, drawnAhead)) {
-        DoorState.AnsiEnabled = -1;
+        DoorState.AnsiEnabled = true;
         SerialDiscardInput();
         // A plain terminal gets every line end as written: there is no
         // positioning to save, and a simple terminal may need each CR.

@@ -51,7 +51,7 @@ bool HostKeepsAfterCallAction() {
     return SessionInfo.DropFileKind == PcboardSysKind || SessionInfo.DropFileKind == UsersSysKind;
 }
 
-std::string YesNo(int16_t flag) { return flag != 0 ? "Y" : "N"; }
+std::string YesNo(bool flag) { return flag ? "Y" : "N"; }
 
 // Text area, colour and cursor as the session left them.
 void BackToSession() {
@@ -64,7 +64,7 @@ void DrawNormalPage() {
     BlankStatusRows();
     int column = PutNode();
     std::string line = "(" + SessionInfo.ConnectSpeed;
-    if (DoorState.LocalMode == 0 && SessionInfo.ErrorCorrected != 0) line += "E";
+    if (!DoorState.LocalMode && SessionInfo.ErrorCorrected) line += "E";
     line += ") " + SessionInfo.FullName;
 
     // A long name gives way to the title, which still ends before the
@@ -87,7 +87,7 @@ void DrawNormalPage() {
     }
     Put(24, 75, SessionInfo.LogonTime, StatusAttr);
 
-    Put(25, 1, DoorState.AnsiEnabled == -1 ? "G" : "A", StatusAttr);
+    Put(25, 1, DoorState.AnsiEnabled ? "G" : "A", StatusAttr);
     Put(25, 3, "(" + SessionInfo.LastCallDate + ")  ", StatusAttr);
     Put(25, 15, "Sec(0)=" + std::to_string(SessionInfo.SecurityLevel), StatusAttr);
     column = Put(25, 27, "Times On=" + TimesOnText(SessionInfo.TimesOn), StatusAttr);
@@ -148,20 +148,20 @@ void UpdateTimeAccounts(int16_t nowMinute) {
 
 void DrawStatusLine() {
     UpdateTimeAccounts(MinuteOfDay());
-    if (SessionInfo.LocalDisplay == 0) return;
+    if (!SessionInfo.LocalDisplay) return;
     DrawNormalPage();
     BackToSession();
-    DoorState.HelpShown = 0;
+    DoorState.HelpShown = false;
 }
 
 void DrawStatusHelp() {
-    if (DoorState.HelpShown != 0) {
-        DoorState.HelpShown = 0;
+    if (DoorState.HelpShown) {
+        DoorState.HelpShown = false;
         DrawStatusLine();
         return;
     }
-    DoorState.HelpShown = 1;
-    if (SessionInfo.LocalDisplay == 0) return;
+    DoorState.HelpShown = true;
+    if (!SessionInfo.LocalDisplay) return;
     DrawHelpPage();
     BackToSession();
 }

@@ -37,9 +37,9 @@ void ChangeSecurityLevel(int change) {
 }
 
 // F3, F4 and F7: the help page shows the new state at once.
-void ToggleHostFlag(int16_t& flag) {
-    flag = flag != 0 ? 0 : -1;
-    DoorState.HelpShown = 0;
+void ToggleHostFlag(bool& flag) {
+    flag = !flag;
+    DoorState.HelpShown = false;
     DrawStatusHelp();
 }
 
@@ -47,7 +47,7 @@ bool ToggleAfterCallAction(const char* action) {
     if (SessionInfo.DropFileKind != PcboardSysKind && SessionInfo.DropFileKind != UsersSysKind)
         return false;
     SessionInfo.AfterCallAction = SessionInfo.AfterCallAction == action ? " " : action;
-    if (SessionInfo.LocalDisplay != 0) DrawStatusLine();
+    if (SessionInfo.LocalDisplay) DrawStatusLine();
     return true;
 }
 
@@ -74,7 +74,7 @@ bool HandleSysopKey(uint16_t keyCode) {
         case Key::F8: CloseDoor("Y");
         case Key::F9: ToggleLocalDisplay(); return true;
         case Key::F10:
-            if (DoorState.InChat == 1) return false;
+            if (DoorState.InChat) return false;
             SysopChat();
             return true;
         case Key::AltX: return ToggleAfterCallAction("X");
@@ -83,22 +83,22 @@ bool HandleSysopKey(uint16_t keyCode) {
     }
 }
 
-void SetLocalDisplay(int16_t value) {
-    SessionInfo.LocalDisplay = value;
-    RenderSetBlank(value == 0);
+void SetLocalDisplay(bool shown) {
+    SessionInfo.LocalDisplay = shown;
+    RenderSetBlank(!shown);
 }
 
 // Off, the sysop's terminal goes blank and the page is kept as the caller
 // sees it; on, the terminal shows the page as it now is.
 void ToggleLocalDisplay() {
-    if (SessionInfo.LocalDisplay == 0) {
+    if (!SessionInfo.LocalDisplay) {
         for (int row = 24; row <= 25; ++row)
             for (int col = 1; col <= ScreenCols; ++col) ScreenPutCell(row, col, ' ', 0x70);
-        SetLocalDisplay(-1);
+        SetLocalDisplay(true);
         DrawStatusLine();
         return;
     }
-    SetLocalDisplay(0);
+    SetLocalDisplay(false);
 }
 
 void SysopShell() {
@@ -106,6 +106,7 @@ void SysopShell() {
     SaveScreen(saved, 0, 1);
     const int16_t row = DoorState.CursorRow, col = DoorState.CursorCol;
     const std::string keys = KeyBuffer;
+    const bool enterTaken = DoorState.LastKeyWasEnter;
 
     NewLines(1);
     ShowText("Sysop has exited to DOS ...", Colour::LightRed, Colour::Black,
@@ -132,4 +133,5 @@ void SysopShell() {
     RedrawScreen(saved);
     ShowText("", 0, 0, 0, 0, row, col, 0, 0, 0, 0);
     KeyBuffer = keys;
+    DoorState.LastKeyWasEnter = enterTaken;
 }

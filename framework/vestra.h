@@ -74,7 +74,15 @@ int16_t FileExists(const std::string& name);
 int32_t SecondsOfDay();
 
 // --- field input ---
-void InputField(int16_t maxLength, int32_t timeout, int16_t echoFg,
+// What a field gives back: the text typed (also left in KeyBuffer), or that
+// its time ran out with nothing taken. A typed "-1" is text like any other.
+// The sysop's Escape in a chat comes back as the text "\x1b", which no
+// caller can type into a field.
+struct FieldAnswer {
+    std::string text;
+    bool timedOut = false;
+};
+FieldAnswer InputField(int16_t maxLength, int32_t timeout, int16_t echoFg,
                 int16_t echoBg, int16_t autoEnter, const std::string& prompt,
                 int16_t promptFg, int16_t promptBg, int16_t row, int16_t column,
                 int16_t echo);
@@ -90,8 +98,8 @@ int32_t SecondsBetween(int32_t from, int32_t to);
 std::string KeyboardTimeoutText(int16_t timeoutSeconds);
 
 // --- status line and sysop keys ---
-// Sets LocalDisplay (-1 on, 0 off); the sysop's terminal follows.
-void SetLocalDisplay(int16_t value);
+// Shows or blanks the sysop's page; the sysop's terminal follows.
+void SetLocalDisplay(bool shown);
 void DrawStatusLine();
 void DrawStatusHelp();
 // The caller's time accounts at a minute of the day (hour*60 + minute).

@@ -159,7 +159,7 @@ int RunPoster(const std::vector<std::string>& argv) {
     ReminderSettingsRecord settings;
     if (!ReadConfiguration(settings)) return ExitUsage;
     if (!TakePassLock()) return ExitNotAllPosted;
-    const bool logging = IsYes(settings.LogActivity);
+    const bool logging = settings.LogActivity;
     if (logging) {
         if (const FileResult logged = AppendToLog(PosterHeaderLines(LogDateNow(), LogTimeNow()));
             !logged) {

@@ -54,29 +54,48 @@ bool Digits(const std::string& text, size_t at, size_t count, int& value) {
     return true;
 }
 
-// A dated line of either stored form as its day.
-bool DatedDay(const std::string& line, long& day) {
-    if (line.size() != DateLength) return false;
-    int a = 0, b = 0, y = 0;
-    if (!Digits(line, 0, 2, a) || !Digits(line, 3, 2, b) || !Digits(line, 6, 4, y)) return false;
-    if (line[2] == '-' && line[5] == '-') return DayNumber(y, a, b, day);
-    if (line[2] == '.' && line[5] == '.') return DayNumber(y, b, a, day);
-    return false;
-}
+struct DateParts {
+    int first = 0, second = 0, year = 0;
+    char separator = 0;
+};
 
-// The day of the month a monthly line names, as stored ("05"), or "".
-std::string MonthlyDay(const std::string& line) {
-    const size_t dash = line.find('-');
-    if (dash != std::string::npos && line.compare(0, dash, Monthly) == 0)
-        return line.substr(dash + 1, PartLength);
-    const size_t dot = line.find('.');
-    if (dot == std::string::npos) return "";
-    const size_t next = line.find('.', dot + 1);
-    const std::string month = line.substr(dot + 1, next == std::string::npos ? next : next - dot - 1);
-    return month == Monthly ? line.substr(0, dot) : "";
+bool SplitDate(const std::string& line, DateParts& parts) {
+    if (line.size() != DateLength || line[2] != line[5] || (line[2] != '-' && line[2] != '.'))
+        return false;
+    parts.separator = line[2];
+    return Digits(line, 0, 2, parts.first) && Digits(line, 3, 2, parts.second) &&
+           Digits(line, 6, 4, parts.year);
 }
 
 }  // namespace
+
+bool StoredDay(const std::string& line, long& day) {
+    DateParts p;
+    if (!SplitDate(line, p)) return false;
+    if (p.separator == '-') return DayNumber(p.year, p.first, p.second, day);
+    return DayNumber(p.year, p.second, p.first, day);
+}
+
+bool HasDateShape(const std::string& line) {
+    DateParts p;
+    return SplitDate(line, p);
+}
+
+bool MonthlyDayPart(const std::string& line, std::string& day) {
+    const size_t dash = line.find('-');
+    if (dash != std::string::npos) {
+        if (line.compare(0, dash, Monthly) != 0) return false;
+        day = line.substr(dash + 1, PartLength);
+        return true;
+    }
+    const size_t dot = line.find('.');
+    if (dot == std::string::npos) return false;
+    const size_t next = line.find('.', dot + 1);
+    if (line.substr(dot + 1, next == std::string::npos ? next : next - dot - 1) != Monthly)
+        return false;
+    day = line.substr(0, dot);
+    return true;
+}
 
 bool DayNumber(int year, int month, int day, long& number) {
     if (month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month)) return false;
@@ -92,9 +111,9 @@ long DayNumberToday() {
 }
 
 bool FirstDueDay(const std::string& dateLine, long first, long last, long& due) {
-    if (DatedDay(dateLine, due)) return due >= first && due <= last;
-    const std::string monthDay = MonthlyDay(dateLine);
-    if (monthDay.empty()) return false;
+    if (StoredDay(dateLine, due)) return due >= first && due <= last;
+    std::string monthDay;
+    if (!MonthlyDayPart(dateLine, monthDay) || monthDay.empty()) return false;
     for (long day = first; day <= last; ++day) {
         if (TwoDigits(CivilFromDays(day).day) != monthDay) continue;
         due = day;

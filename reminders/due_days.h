@@ -7,6 +7,14 @@
 
 // Days counted from 1970-01-01; false for a date that does not exist.
 bool DayNumber(int year, int month, int day, long& number);
+// A dated line of either stored form (MM-DD-YYYY, DD.MM.YYYY) as its day;
+// false for any other line, or a day the calendar lacks.
+bool StoredDay(const std::string& dateLine, long& day);
+// The two-digit shape of a dated line, whether or not the day exists.
+bool HasDateShape(const std::string& dateLine);
+// The day of the month a monthly line names, as stored ("05" of
+// "ALL-05-1996" or "05.ALL.1996"); false for any other line.
+bool MonthlyDayPart(const std::string& dateLine, std::string& day);
 long DayNumberToday();
 // The first day from `first` to `last` on which `dateLine` falls due.
 bool FirstDueDay(const std::string& dateLine, long first, long last, long& due);

@@ -52,8 +52,8 @@ SettingsFault ParseReminderSettings(const std::vector<std::string>& lines,
     read.DateStyle = items[2];
     if (reading.CheckValues && !ParseLevel(items[3], read.SysopLevel))
         return SettingsFault::BadSysopLevel;
-    read.LogActivity = items[4];
-    if (wanted > 5) read.ShowGoodUser = items[5];
+    read.LogActivity = IsYes(items[4]);
+    if (wanted > 5) read.ShowGoodUser = IsYes(items[5]);
     if (reading.CheckValues && !DateStyleKnown(read.DateStyle)) return SettingsFault::BadDateStyle;
     settings = read;
     return SettingsFault::None;

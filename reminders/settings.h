@@ -12,8 +12,8 @@ struct ReminderSettingsRecord {
     std::string LanguageName;
     std::string DateStyle;
     int32_t SysopLevel = 0;
-    std::string LogActivity;
-    std::string ShowGoodUser;
+    bool LogActivity = false;   // "Y" after upper-casing, as every yes/no item
+    bool ShowGoodUser = false;
 };
 
 enum class SettingsFault { None, TooFewItems, BadSysopLevel, BadDateStyle };

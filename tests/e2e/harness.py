@@ -518,7 +518,25 @@ class Door:
         if not self._exited.wait(timeout):
             raise AssertionError('the program did not exit within %gs\n%s' % (
                 timeout, '\n'.join(s.dump() for s in self._sides())))
+        self._drain()
         return self.returncode
+
+    def _drain(self, longest=2.0):
+        """Waits until the reader has taken what the program wrote before it
+        ended: its last bytes may still sit in a terminal when it exits."""
+        deadline = time.monotonic() + longest
+        while time.monotonic() < deadline:
+            with self._lock:
+                fds = list(self._reading)
+            if not fds:
+                return
+            try:
+                ready, _, _ = select.select(fds, [], [], 0.05)
+            except (OSError, ValueError):
+                return
+            if not ready:
+                return
+            time.sleep(0.01)
 
     def attach(self, name, fd, encoding='cp437', incoming=None, answer_dsr=True):
         side = Side(self, name, fd, None, encoding, answer_dsr, bbs=True, incoming=incoming)

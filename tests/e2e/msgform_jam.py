@@ -51,6 +51,15 @@ def link_as_msgform(directory):
     os.symlink(msgform(), os.path.join(directory, 'MSGFORM'))
 
 
+def cron_environment(root, home):
+    """A cron job's bare environment whose PATH holds MSGFORM (in ROOT/bin)."""
+    bin_dir = os.path.join(root, 'bin')
+    os.mkdir(bin_dir)
+    link_as_msgform(bin_dir)
+    return {'PATH': bin_dir + ':/usr/bin:/bin', 'HOME': home, 'LOGNAME': 'bbs',
+            'SHELL': '/bin/sh', 'TZ': 'UTC'}
+
+
 def recognises_repeats(program=None):
     """Whether msgform posts a letter only once when given one occurrence
     identity twice (NORVX_POSTING_ID), tried in a scratch base."""

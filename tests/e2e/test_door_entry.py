@@ -164,6 +164,15 @@ class EnterReminder(unittest.TestCase):
         self.assertEqual(self.s.read('REMIND.DAT'),
                          record('04-05-1996', command('Pat Caller'), 'kept, with commas'))
 
+    def test_a_typed_minus_one_is_text_like_any_other(self):
+        d = self.session()
+        c = d.caller
+        # The month keeps the text as typed, as for any value but 1-9 and 99.
+        enter_reminder(d, '3', '-1', '5', '1996', '-1', name='-1')
+        self.assertEqual(c.text(3)[64:66], '-1')
+        self.assertEqual(leave(d), 0)
+        self.assertEqual(self.s.read('REMIND.DAT'), record('-1-05-1996', command('-1'), '-1'))
+
 
 if __name__ == '__main__':
     unittest.main()

@@ -76,31 +76,31 @@ class RemoteFields(unittest.TestCase):
         d.sysop.send('cd\r')
         self.both(d, 'Got [abcd]')
 
-    def test_field_timeout_gives_minus_one(self):
+    def test_field_timeout_is_told_apart_from_text(self):
         d = self.start('--timeout', '30', faketime='@2026-03-05 12:00:00 x20')
         # A key every 2 seconds of the door's clock: the field's own time-out
         # counts from its start, not from the last key.
         timed_out = False
         for _ in range(60):
             d.caller.send('t')
-            timed_out = any('Got [-1]' in t for t in d.caller.lines())
+            timed_out = any('Got [<timed out>]' in t for t in d.caller.lines())
             if timed_out:
                 break
             time.sleep(0.1)
         self.assertTrue(timed_out, 'no time-out while the caller kept typing')
-        self.both(d, 'Got [-1]')
-        self.assertEqual(self.results(), ['-1'])
+        self.both(d, 'Got [<timed out>]')
+        self.assertEqual(self.results(), ['<timed out>'])
         d.caller.wait_for('Field 2:')
         self.assertIsNone(d.returncode)
 
     def test_field_timeout_across_midnight(self):
         d = self.start('--timeout', '30', faketime='@2026-03-05 23:59:50 x20')
         started = time.monotonic()
-        self.both(d, 'Got [-1]')
+        self.both(d, 'Got [<timed out>]')
         # 30 seconds of the clock, a second and a half of real time: not at
         # midnight, ten seconds in, and not never.
         self.assertGreater((time.monotonic() - started) * 20, 26)
-        self.assertEqual(self.results(), ['-1'])
+        self.assertEqual(self.results(), ['<timed out>'])
 
     def test_long_line_wraps_at_the_last_blank(self):
         d = self.start()

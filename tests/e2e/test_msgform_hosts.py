@@ -18,7 +18,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
 from door_session import Scratch, command, record  # noqa: E402
-from msgform_jam import link_as_msgform, msgform, read_base  # noqa: E402
+from msgform_jam import cron_environment, msgform, read_base  # noqa: E402
 from test_poster import letter, norvxmsg  # noqa: E402
 
 STANDINS = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'standins')
@@ -346,9 +346,7 @@ class NightlyRunOnTheHosts(unittest.TestCase):
         root = tempfile.mkdtemp(prefix='norvx-hosts-')
         self.addCleanup(shutil.rmtree, root, True)
         h = Hosts(root, door=s.dir)
-        bin_dir = os.path.join(root, 'bin')
-        os.mkdir(bin_dir)
-        link_as_msgform(bin_dir)
+        env = cron_environment(root, s.dir)
         s.configure(base='ENIGMA')
         today = '03-05-2026'
         records = [record(today, command('Pat Caller', 'ENIGMA'), 'Dentist at 10'),
@@ -358,8 +356,6 @@ class NightlyRunOnTheHosts(unittest.TestCase):
                    record('03-06-2026', command('ALL', 'SYNC'), 'tomorrow')]
         with open(s.path('REMIND.DAT'), 'wb') as f:
             f.write(''.join(records).encode('cp437'))
-        env = {'PATH': bin_dir + ':/usr/bin:/bin', 'HOME': s.dir, 'LOGNAME': 'bbs', 'SHELL': '/bin/sh',
-               'TZ': 'UTC'}
         r = subprocess.run(['faketime', '-f', '@2026-03-05 02:00:00', norvxmsg()], cwd=s.dir,
                            env=env, stdin=subprocess.DEVNULL, capture_output=True, timeout=120)
         self.assertEqual(r.returncode, 0, r.stderr)

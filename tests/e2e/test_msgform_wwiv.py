@@ -14,7 +14,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
 from door_session import Scratch, command, record  # noqa: E402
-from msgform_jam import link_as_msgform, msgform  # noqa: E402
+from msgform_jam import cron_environment, msgform  # noqa: E402
 from test_poster import letter, norvxmsg  # noqa: E402
 
 WWIVUTIL = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'standins', 'wwivutil')
@@ -191,9 +191,7 @@ class NightlyRunOnWwiv(unittest.TestCase):
         root = tempfile.mkdtemp(prefix='norvx-wwiv-')
         self.addCleanup(shutil.rmtree, root, True)
         w = Wwiv(root, door=s.dir)
-        bin_dir = os.path.join(root, 'bin')
-        os.mkdir(bin_dir)
-        link_as_msgform(bin_dir)
+        env = cron_environment(root, s.dir)
         s.configure(base='WWIV')
         today = '03-05-2026'
         records = [record(today, command('Pat Caller', 'WWIV'), 'Dentist at 10'),
@@ -202,8 +200,6 @@ class NightlyRunOnWwiv(unittest.TestCase):
                    record('03-06-2026', command('ALL', 'WWIV'), 'tomorrow')]
         with open(s.path('REMIND.DAT'), 'wb') as f:
             f.write(''.join(records).encode('cp437'))
-        env = {'PATH': bin_dir + ':/usr/bin:/bin', 'HOME': s.dir, 'LOGNAME': 'bbs', 'SHELL': '/bin/sh',
-               'TZ': 'UTC'}
 
         def night(at):
             return subprocess.run(['faketime', '-f', '@2026-03-05 ' + at, norvxmsg()], cwd=s.dir,

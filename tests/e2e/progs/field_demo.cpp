@@ -41,12 +41,12 @@ void FillSession(const Options& o) {
     DoorTitle = "Field Demo";
     DoorVersion = " 1.0";
     DoorState.BbsName = "Night Owl";
-    DoorState.LocalMode = 0;
-    DoorState.FossilMode = o.fossil ? 1 : 0;
-    DoorState.AnsiEnabled = -1;
-    DoorState.HighAsciiAllowed = 1;
-    SessionInfo.LocalDisplay = -1;
-    SessionInfo.ColorWanted = -1;
+    DoorState.LocalMode = false;
+    DoorState.FossilMode = o.fossil;
+    DoorState.AnsiEnabled = true;
+    DoorState.HighAsciiAllowed = true;
+    SessionInfo.LocalDisplay = true;
+    SessionInfo.ColorWanted = true;
     SessionInfo.FullName = "Jane Caller";
     SessionInfo.FirstName = "Jane";
     SessionInfo.Password = "Zq9Secret";
@@ -84,16 +84,17 @@ int main(int argc, char** argv) {
     ClearScreen(0);
 
     for (int n = 1;; ++n) {
-        InputField(static_cast<int16_t>(o.maxLength), o.timeout, 14, 1,
-                   o.autoEnter ? 1 : 0, "Field " + std::to_string(n) + ": ", 11, 0, 0, 0,
-                   o.echo ? 1 : 0);
-        const std::string got = KeyBuffer;
+        const FieldAnswer answer =
+            InputField(static_cast<int16_t>(o.maxLength), o.timeout, 14, 1, o.autoEnter ? 1 : 0,
+                       "Field " + std::to_string(n) + ": ", 11, 0, 0, 0, o.echo ? 1 : 0);
+        // A time-out has no text; the demo names it where a test can see it.
+        const std::string got = answer.timedOut ? "<timed out>" : answer.text;
         // Whole, for results longer than a row.
         if (std::FILE* results = std::fopen("RESULTS.TXT", "ab")) {
             std::fprintf(results, "%s\n", got.c_str());
             std::fclose(results);
         }
-        DoorState.MarkupOff = 1;
+        DoorState.MarkupOff = true;
         ShowText("Got [" + got + "]", 10, 0, 0, 0, 0, 0, 1, 0, 0, 0);
         if (got == "quit") CloseDoor("Y");
         if (got == "pause") PressEnter();

@@ -14,11 +14,11 @@
 
 inline void OpenRemoteSession(int argc, char** argv) {
     const bool fossil = argc > 1 && std::strcmp(argv[1], "fossil") == 0;
-    DoorState.LocalMode = 0;
-    DoorState.FossilMode = fossil ? 1 : 0;
-    SessionInfo.LocalDisplay = -1;
-    DoorState.AnsiEnabled = -1;
-    SessionInfo.ColorWanted = -1;
+    DoorState.LocalMode = false;
+    DoorState.FossilMode = fossil;
+    SessionInfo.LocalDisplay = true;
+    DoorState.AnsiEnabled = true;
+    SessionInfo.ColorWanted = true;
     ConsoleOpen(fossil ? ConsoleChoice::ControllingTerminal : ConsoleChoice::OwnTerminal);
     ScreenSetWindow(1, 23);
     if (argc > 2 && std::strcmp(argv[1], "telnet") == 0)

@@ -10,7 +10,7 @@
 #include "terminal/console_keys.h"
 
 TEST_F(DisplayTest, PollKeyInFossilModeDropsStars) {
-    DoorState.FossilMode = 1;
+    DoorState.FossilMode = true;
     line->input = "*a*";
     std::string keys;
     for (int i = 0; i < 4; ++i) {
@@ -52,7 +52,7 @@ TEST_F(DisplayTest, PollKeyNeverTakesACursorReport) {
 }
 
 TEST_F(DisplayTest, PollKeyInLocalModeNeverTouchesTheLine) {
-    DoorState.LocalMode = 1;
+    DoorState.LocalMode = true;
     line->input = "r";
     line->carrierLost = true;
     ConsoleInjectKeys(std::string("x\0\x48", 3));
@@ -70,7 +70,7 @@ namespace {
 // The death-test child reports what the sysop's page shows as it ends.
 // A local session's end adds only its own lines below, and writes no drop file.
 void ReportPageAtExit() {
-    DoorState.CommandLineLocal = 1;
+    DoorState.CommandLineLocal = true;
     std::atexit([] {
         std::fprintf(stderr, "row10=[%s] attr=%02X,%02X\n", PageText(10, 1, 80).c_str(),
                      ScreenGetCell(10, 20).attr, ScreenGetCell(10, 37).attr);
@@ -98,7 +98,7 @@ TEST_F(DisplayDeathTest, CarrierLossShowsItsScreenAndEnds) {
 
 TEST_F(DisplayDeathTest, CarrierLossWithoutLocalDisplayShowsNothing) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    SessionInfo.LocalDisplay = 0;
+    SessionInfo.LocalDisplay = false;
     line->carrierLost = true;
     EXPECT_EXIT(
         {

@@ -42,10 +42,10 @@ protected:
 
     void SetUp() override {
         DoorState = DoorStateRecord{};
-        DoorState.AnsiEnabled = -1;
+        DoorState.AnsiEnabled = true;
         SessionInfo = SessionInfoRecord{};
-        SessionInfo.LocalDisplay = -1;
-        SessionInfo.ColorWanted = -1;
+        SessionInfo.LocalDisplay = true;
+        SessionInfo.ColorWanted = true;
         KeyBuffer.clear();
         auto fake = std::make_unique<FakeLine>();
         line = fake.get();

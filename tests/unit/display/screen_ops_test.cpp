@@ -27,7 +27,7 @@ TEST_F(DisplayTest, ClearScreenOnBothSides) {
     EXPECT_EQ(ScreenGetCell(23, 80).attr, 0x4F);
     EXPECT_NE(ScreenGetCell(24, 1).ch, 'S');  // the status line is drawn again
 
-    DoorState.AnsiEnabled = 0;
+    DoorState.AnsiEnabled = false;
     ClearScreen(0);
     EXPECT_EQ(Sent(), "\f");
     EXPECT_EQ(ScreenGetCell(5, 5).ch, ' ');
@@ -60,15 +60,20 @@ TEST_F(DisplayTest, NewLinesAtRow23ScrollsTheSessionOnly) {
     EXPECT_EQ(PageText(1, 1, 5), "     ");
     EXPECT_EQ(ScreenGetCell(24, 1).ch, 'S');
 
-    KeyBuffer = "\r";
+    // Right after the caller's Enter, no extra line end; after any other
+    // key (or none) it is back.
+    line->input = "\rx";
+    PollKey();
     NewLines(1);
     EXPECT_EQ(Sent(), "\r\n");
-    KeyBuffer = "\r\r";
+    PollKey();
     NewLines(2);
     EXPECT_EQ(Sent(), scroll + scroll);
+    PollKey();
+    NewLines(1);
+    EXPECT_EQ(Sent(), scroll);
 
-    KeyBuffer.clear();
-    DoorState.AnsiEnabled = 0;  // a plain terminal gets no positioning
+    DoorState.AnsiEnabled = false;  // a plain terminal gets no positioning
     NewLines(1);
     EXPECT_EQ(Sent(), "\r\n\r\n");
 }

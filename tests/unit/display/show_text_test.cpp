@@ -10,7 +10,7 @@ struct ShowCase {
     const char* name;
     std::string text;
     int16_t fg, bg, blink, bell, row, col, centre, caseChange, markup;
-    int16_t ansi = -1, colour = -1, markupOff = 0;
+    bool ansi = true, colour = true, markupOff = false;
     std::string bytes;
     int16_t endRow, endCol;
 };
@@ -18,71 +18,71 @@ struct ShowCase {
 std::vector<ShowCase> Cases() {
     const std::string x30(30, 'x'), x79(79, 'x'), x80(80, 'x'), x81(81, 'x');
     return {
-        {"two red words", "^A^ and ^B^", 7, 1, 0, 0, 5, 10, 0, 0, 1, -1, -1, 0,
+        {"two red words", "^A^ and ^B^", 7, 1, 0, 0, 5, 10, 0, 0, 1, true, true, false,
          E + "[5;10f" + E + "[0;37;44m" + R + E + "[1;31;44mA" + R + E + "[0;37;44m and " +
              R + E + "[1;31;44mB" + R + E + "[0;37;44m" + R,
          5, 17},
-        {"star prefix is dark", "*@word@", 7, 0, 0, 0, 1, 1, 0, 0, 1, -1, -1, 0,
+        {"star prefix is dark", "*@word@", 7, 0, 0, 0, 1, 1, 0, 0, 1, true, true, false,
          E + "[1;1f" + White + R + E + "[0;36;40mword" + R + White + R, 1, 5},
-        {"percent star blinks dark", "%*@word@", 7, 0, 0, 0, 1, 1, 0, 0, 1, -1, -1, 0,
+        {"percent star blinks dark", "%*@word@", 7, 0, 0, 0, 1, 1, 0, 0, 1, true, true, false,
          E + "[1;1f" + White + R + E + "[5;36;40mword" + R + White + R, 1, 5},
-        {"star percent blinks dark", "*%@word@", 7, 0, 0, 0, 1, 1, 0, 0, 1, -1, -1, 0,
+        {"star percent blinks dark", "*%@word@", 7, 0, 0, 0, 1, 1, 0, 0, 1, true, true, false,
          E + "[1;1f" + White + R + E + "[5;36;40mword" + R + White + R, 1, 5},
-        {"percent blinks bright", "%@word@", 7, 0, 0, 0, 1, 1, 0, 0, 1, -1, -1, 0,
+        {"percent blinks bright", "%@word@", 7, 0, 0, 0, 1, 1, 0, 0, 1, true, true, false,
          E + "[1;1f" + White + R + E + "[1;36;40m" + E + "[5;36;40mword" + R + White + R, 1, 5},
-        {"lone marker stays", "a @ b", 7, 0, 0, 0, 1, 1, 0, 0, 1, -1, -1, 0,
+        {"lone marker stays", "a @ b", 7, 0, 0, 0, 1, 1, 0, 0, 1, true, true, false,
          E + "[1;1f" + White + "a @ b" + R, 1, 6},
-        {"third marker without partner", "x @y@ @", 7, 0, 0, 0, 1, 1, 0, 0, 1, -1, -1, 0,
+        {"third marker without partner", "x @y@ @", 7, 0, 0, 0, 1, 1, 0, 0, 1, true, true, false,
          E + "[1;1f" + White + "x " + R + E + "[1;36;40my" + R + White + " @" + R, 1, 6},
-        {"inner segment", "^a @b@ c^", 7, 0, 0, 0, 1, 1, 0, 0, 1, -1, -1, 0,
+        {"inner segment", "^a @b@ c^", 7, 0, 0, 0, 1, 1, 0, 0, 1, true, true, false,
          E + "[1;1f" + White + R + E + "[1;31;40ma " + R + E + "[1;36;40mb" + R + White +
              " c" + R + White + R,
          1, 6},
-        {"every marker colour", "~a~`b`|c|{d{}e}*~f~", 7, 0, 0, 0, 1, 1, 0, 0, 1, -1, -1, 0,
+        {"every marker colour", "~a~`b`|c|{d{}e}*~f~", 7, 0, 0, 0, 1, 1, 0, 0, 1, true, true, false,
          E + "[1;1f" + White + R + E + "[1;34;40ma" + R + White + R + E + "[1;32;40mb" + R +
              White + R + E + "[1;35;40mc" + R + White + R + E + "[1;33;40md" + R + White + R +
              E + "[1;37;40me" + R + White + R + E + "[0;34;40mf" + R + White + R,
          1, 7},
-        {"markup argument 0", "^A^", 7, 0, 0, 0, 1, 1, 0, 0, 0, -1, -1, 0,
+        {"markup argument 0", "^A^", 7, 0, 0, 0, 1, 1, 0, 0, 0, true, true, false,
          E + "[1;1f" + White + "^A^" + R, 1, 4},
-        {"MarkupOff shows markers", "^A^", 7, 0, 0, 0, 1, 1, 0, 0, 1, -1, -1, 1,
+        {"MarkupOff shows markers", "^A^", 7, 0, 0, 0, 1, 1, 0, 0, 1, true, true, true,
          E + "[1;1f" + White + "^A^" + R, 1, 4},
-        {"no ANSI: plain copy only", "^A^ and ^B^", 7, 1, 0, 0, 5, 10, 0, 0, 1, 0, -1, 0,
+        {"no ANSI: plain copy only", "^A^ and ^B^", 7, 1, 0, 0, 5, 10, 0, 0, 1, false, true, false,
          "A and B", 5, 17},
-        {"no ANSI with bell", "^A^ and ^B^", 7, 1, 0, 1, 5, 10, 0, 0, 1, 0, -1, 0,
+        {"no ANSI with bell", "^A^ and ^B^", 7, 1, 0, 1, 5, 10, 0, 0, 1, false, true, false,
          "A and B\a", 5, 17},
-        {"no colour: plain copy, positioned", "^A^ x", 14, 1, 1, 0, 2, 3, 0, 0, 1, -1, 0, 0,
+        {"no colour: plain copy, positioned", "^A^ x", 14, 1, 1, 0, 2, 3, 0, 0, 1, true, false, false,
          E + "[2;3fA x" + R, 2, 6},
-        {"blink on bright colour", "hi", 14, 1, 1, 0, 1, 1, 0, 0, 0, -1, -1, 0,
+        {"blink on bright colour", "hi", 14, 1, 1, 0, 1, 1, 0, 0, 0, true, true, false,
          E + "[1;1f" + E + "[1;33;44m" + E + "[5;33;44mhi" + R, 1, 3},
-        {"blink on dark colour", "hi", 2, 0, 1, 0, 1, 1, 0, 0, 0, -1, -1, 0,
+        {"blink on dark colour", "hi", 2, 0, 1, 0, 1, 1, 0, 0, 0, true, true, false,
          E + "[1;1f" + E + "[5;32;40mhi" + R, 1, 3},
-        {"bell after the text", "hi", 7, 0, 0, 1, 1, 1, 0, 0, 0, -1, -1, 0,
+        {"bell after the text", "hi", 7, 0, 0, 1, 1, 1, 0, 0, 0, true, true, false,
          E + "[1;1f" + White + "hi" + R + "\a", 1, 3},
-        {"colours out of range", "hi", 20, 9, 0, 0, 1, 1, 0, 0, 0, -1, -1, 0,
+        {"colours out of range", "hi", 20, 9, 0, 0, 1, 1, 0, 0, 0, true, true, false,
          E + "[1;1f" + E + "[1;37;40mhi" + R, 1, 3},
-        {"centre 30", x30, 7, 0, 0, 0, 3, 0, 1, 0, 0, -1, -1, 0,
+        {"centre 30", x30, 7, 0, 0, 0, 3, 0, 1, 0, 0, true, true, false,
          E + "[3;25f" + White + x30 + R, 3, 55},
-        {"centre 79", x79, 7, 0, 0, 0, 3, 0, 1, 0, 0, -1, -1, 0,
+        {"centre 79", x79, 7, 0, 0, 0, 3, 0, 1, 0, 0, true, true, false,
          E + "[3;1f" + White + x79 + R, 3, 80},
-        {"centre 80", x80, 7, 0, 0, 0, 3, 0, 1, 0, 0, -1, -1, 0,
+        {"centre 80", x80, 7, 0, 0, 0, 3, 0, 1, 0, 0, true, true, false,
          E + "[3;1f" + White + x80 + R, 3, 80},
-        {"centre 81 is not centred", x81, 7, 0, 0, 0, 3, 5, 1, 0, 0, -1, -1, 0,
+        {"centre 81 is not centred", x81, 7, 0, 0, 0, 3, 5, 1, 0, 0, true, true, false,
          E + "[3;5f" + White + x81 + R, 3, 80},
-        {"centre counts the plain copy", "^" + x30 + "^", 7, 0, 0, 0, 3, 0, 1, 0, 1, -1, -1, 0,
+        {"centre counts the plain copy", "^" + x30 + "^", 7, 0, 0, 0, 3, 0, 1, 0, 1, true, true, false,
          E + "[3;25f" + White + R + E + "[1;31;40m" + x30 + R + White + R, 3, 55},
-        {"upper case", "abc", 7, 0, 0, 0, 1, 1, 0, 1, 0, -1, -1, 0,
+        {"upper case", "abc", 7, 0, 0, 0, 1, 1, 0, 1, 0, true, true, false,
          E + "[1;1f" + White + "ABC" + R, 1, 4},
-        {"lower case", "AbC", 7, 0, 0, 0, 1, 1, 0, -1, 0, -1, -1, 0,
+        {"lower case", "AbC", 7, 0, 0, 0, 1, 1, 0, -1, 0, true, true, false,
          E + "[1;1f" + White + "abc" + R, 1, 4},
         {"NUL and bytes 128-255 pass, case leaves them", std::string("a\0\x82^\xC8^z", 7), 7, 0,
-         0, 0, 2, 1, 0, 1, 1, -1, -1, 0,
+         0, 0, 2, 1, 0, 1, 1, true, true, false,
          E + "[2;1f" + White + std::string("A\0\x82", 3) + R + E + "[1;31;40m\xC8" + R + White +
              "Z" + R,
          2, 6},
-        {"row and column kept in range", "hi", 7, 0, 0, 0, 30, 90, 0, 0, 0, -1, -1, 0,
+        {"row and column kept in range", "hi", 7, 0, 0, 0, 30, 90, 0, 0, 0, true, true, false,
          E + "[23;80f" + White + "hi" + R, 23, 80},
-        {"negative row and column", "hi", 7, 0, 0, 0, -4, -32768, 0, 0, 0, -1, -1, 0,
+        {"negative row and column", "hi", 7, 0, 0, 0, -4, -32768, 0, 0, 0, true, true, false,
          E + "[1;1f" + White + "hi" + R, 1, 3},
     };
 }
@@ -101,7 +101,7 @@ TEST_F(DisplayTest, ShowTextBytesAndCursor) {
         EXPECT_EQ(Sent(), c.bytes);
         EXPECT_EQ(DoorState.CursorRow, c.endRow);
         EXPECT_EQ(DoorState.CursorCol, c.endCol);
-        EXPECT_EQ(DoorState.MarkupOff, 0);
+        EXPECT_FALSE(DoorState.MarkupOff);
     }
 }
 
@@ -138,15 +138,15 @@ TEST_F(DisplayTest, ColumnStopsAt80) {
 }
 
 TEST_F(DisplayTest, RoutingFollowsLocalModeAndLocalDisplay) {
-    DoorState.LocalMode = 1;
+    DoorState.LocalMode = true;
     ShowText("local", 7, 0, 0, 0, 2, 1, 0, 0, 0, 0);
     EXPECT_EQ(line->calls, 0);
     EXPECT_EQ(PageText(2, 1, 5), "local");
 
     // The page is kept with the local display off too: the sysop's
     // terminal shows it blank.
-    DoorState.LocalMode = 0;
-    SessionInfo.LocalDisplay = 0;
+    DoorState.LocalMode = false;
+    SessionInfo.LocalDisplay = false;
     ShowText("remote", 7, 0, 0, 0, 3, 1, 0, 0, 0, 0);
     EXPECT_NE(Sent().find("remote"), std::string::npos);
     EXPECT_EQ(PageText(3, 1, 6), "remote");
@@ -172,14 +172,14 @@ TEST_F(DisplayTest, LocalPageGetsCellsAndColours) {
 // The sysop's page begins each text in the colours the caller's terminal
 // is left in: a clear's bright white pair, else the last text's "[0m".
 TEST_F(DisplayTest, LocalPageBeginsEachTextInTheCallersColours) {
-    SessionInfo.ColorWanted = 0;  // ANSI on, colour off
+    SessionInfo.ColorWanted = false;  // ANSI on, colour off
     ClearScreen(0);
     ShowText("first", 14, 1, 0, 0, 2, 1, 0, 0, 0, 0);
     ShowText("then", 14, 1, 0, 0, 3, 1, 0, 0, 0, 0);
     EXPECT_EQ(ScreenGetCell(2, 1).attr, 0x0F);
     EXPECT_EQ(ScreenGetCell(3, 1).attr, 0x07);  // grey, as the caller sees it
 
-    SessionInfo.ColorWanted = -1;
+    SessionInfo.ColorWanted = true;
     ClearScreen(0);
     ShowText("dark", 6, 0, 1, 0, 4, 1, 0, 0, 0, 0);  // "[5;33;40m" sets no boldness
     ShowText("dark", 6, 0, 1, 0, 5, 1, 0, 0, 0, 0);
@@ -188,7 +188,7 @@ TEST_F(DisplayTest, LocalPageBeginsEachTextInTheCallersColours) {
 }
 
 TEST_F(DisplayTest, PlainLocalCopyOnlyMovesTheCursor) {
-    DoorState.AnsiEnabled = 0;
+    DoorState.AnsiEnabled = false;
     ShowText("^A^ b", 14, 1, 0, 0, 4, 20, 0, 0, 0, 1);
     EXPECT_EQ(PageText(4, 20, 3), "A b");
     EXPECT_EQ(ScreenGetCell(4, 20).attr, ScreenGetCell(4, 22).attr);

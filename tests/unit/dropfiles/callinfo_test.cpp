@@ -27,7 +27,7 @@ TEST_F(CallInfo, FullFileFieldByField) {
     EXPECT_EQ(s.SecurityLevel, 110);
     EXPECT_EQ(s.MinutesAtEntry, 59);
     EXPECT_EQ(s.GraphicsText, "COLOR");
-    EXPECT_EQ(s.ColorWanted, -1);
+    EXPECT_TRUE(s.ColorWanted);
     EXPECT_EQ(s.Password, "SECRET99");
     EXPECT_EQ(s.UserRecord, 17);
     EXPECT_EQ(s.MinutesUsed, 12);
@@ -56,11 +56,11 @@ TEST_F(CallInfo, FullFileFieldByField) {
     EXPECT_EQ(s.BirthDate, "04/01/70");
     EXPECT_EQ(s.PortSpeed, "38400");
     EXPECT_EQ(s.ErrorCorrectionText, "MNP5");
-    EXPECT_EQ(s.ErrorCorrected, -1);
+    EXPECT_TRUE(s.ErrorCorrected);
     EXPECT_EQ(s.Node, 3);
     EXPECT_EQ(s.CallInfoLine36, "line 36");
-    EXPECT_EQ(s.LocalDisplay, -1);
-    EXPECT_EQ(state.LocalMode, 0);
+    EXPECT_TRUE(s.LocalDisplay);
+    EXPECT_FALSE(state.LocalMode);
 }
 
 TEST_F(CallInfo, SpeedsPortsAndNodes) {
@@ -68,7 +68,7 @@ TEST_F(CallInfo, SpeedsPortsAndNodes) {
         int line;
         std::string text;
         std::string speed;
-        int16_t localMode;
+        bool localMode;
         int16_t node;
     };
     const Case cases[] = {
@@ -101,7 +101,7 @@ TEST_F(CallInfo, ThirtyLinesGiveNodeOneAndNoPortSpeed) {
     ASSERT_TRUE(ReadCallInfoBbs(state, kept).Ok());
     EXPECT_EQ(SessionInfo.Node, 1);
     EXPECT_EQ(SessionInfo.PortSpeed, "");
-    EXPECT_EQ(SessionInfo.ErrorCorrected, 0);
+    EXPECT_FALSE(SessionInfo.ErrorCorrected);
     EXPECT_EQ(SessionInfo.ComPort, 2);
 }
 

@@ -20,7 +20,7 @@ TEST(Door32Sys, TelnetCallerFillsTheRecord) {
     EXPECT_EQ(line.type, Door32CommType::Telnet);
     EXPECT_EQ(line.handle, 7);
     EXPECT_EQ(line.bbsSoftware, "Mystic 1.12");
-    EXPECT_EQ(line.ansiEnabled, -1);
+    EXPECT_TRUE(line.ansiEnabled);
     EXPECT_EQ(s.ConnectSpeed, "38400");
     EXPECT_EQ(s.PortSpeed, "38400");
     EXPECT_EQ(s.ComPort, 1);
@@ -29,11 +29,11 @@ TEST(Door32Sys, TelnetCallerFillsTheRecord) {
     EXPECT_EQ(s.AliasName, "Annie");
     EXPECT_EQ(s.SecurityLevel, 20);
     EXPECT_EQ(s.MinutesAtEntry, 45);
-    EXPECT_EQ(s.ColorWanted, -1);
+    EXPECT_TRUE(s.ColorWanted);
     EXPECT_EQ(s.Node, 3);
     EXPECT_EQ(s.TimesOn, 1);
     EXPECT_EQ(s.LastCallDate, "01-01-80");
-    EXPECT_EQ(s.LocalDisplay, -1);
+    EXPECT_TRUE(s.LocalDisplay);
     EXPECT_EQ(s.DropFileKind, Door32SysKind);
     EXPECT_EQ(s.SysopName, "kept");
 }
@@ -98,12 +98,12 @@ TEST(Door32Sys, CommTypeDecidesLocalOrRemote) {
 TEST(Door32Sys, EmulationAndShortOrHostileFiles) {
     struct Case {
         std::string emulation;
-        int16_t colour, ansi;
+        bool colour, ansi;
         std::string graphics;
     };
-    for (const Case& c : {Case{"0", 0, 0, "ASCII"}, Case{"1", -1, -1, "ANSI"},
-                          Case{"2", -1, 0, "AVATAR"}, Case{"3", -1, -1, "RIP"},
-                          Case{"4", -1, -1, "MAXGFX"}, Case{"9", 0, 0, "9"}}) {
+    for (const Case& c : {Case{"0", false, false, "ASCII"}, Case{"1", true, true, "ANSI"},
+                          Case{"2", true, false, "AVATAR"}, Case{"3", true, true, "RIP"},
+                          Case{"4", true, true, "MAXGFX"}, Case{"9", false, false, "9"}}) {
         SCOPED_TRACE(c.emulation);
         SessionInfoRecord s;
         std::vector<std::string> lines = Door32("2", "3");

@@ -22,14 +22,14 @@ TEST_F(DoorSysRead, FullFileFieldByField) {
     EXPECT_EQ(s.ComPort, 2);
     EXPECT_EQ(s.BaudText, "19200");
     EXPECT_EQ(s.ConnectSpeed, "19200");
-    EXPECT_EQ(state.LocalMode, 0);
+    EXPECT_FALSE(state.LocalMode);
     EXPECT_EQ(s.DataBits, 8);
     EXPECT_EQ(s.Node, 3);
     EXPECT_EQ(s.PortSpeed, "38400");
-    EXPECT_EQ(s.LocalDisplay, -1);
-    EXPECT_EQ(s.PrinterOn, 0);
-    EXPECT_EQ(s.PageBellOn, -1);
-    EXPECT_EQ(s.CallerAlarmOn, 0);
+    EXPECT_TRUE(s.LocalDisplay);
+    EXPECT_FALSE(s.PrinterOn);
+    EXPECT_TRUE(s.PageBellOn);
+    EXPECT_FALSE(s.CallerAlarmOn);
     EXPECT_EQ(s.FullName, "JOHN Q PUBLIC");
     EXPECT_EQ(s.City, "SPRINGFIELD, IL");
     EXPECT_EQ(s.VoicePhone, "217-555-0100");
@@ -41,7 +41,7 @@ TEST_F(DoorSysRead, FullFileFieldByField) {
     EXPECT_EQ(s.SecondsLeftText, "3540");
     EXPECT_EQ(s.MinutesAtEntry, 59);
     EXPECT_EQ(s.GraphicsText, "GR");
-    EXPECT_EQ(s.ColorWanted, -1);
+    EXPECT_TRUE(s.ColorWanted);
     EXPECT_EQ(s.PageLength, 24);
     EXPECT_EQ(s.ExpertMode, "Y");
     EXPECT_EQ(s.ConferenceList, "1,2,3");
@@ -59,7 +59,7 @@ TEST_F(DoorSysRead, FullFileFieldByField) {
     EXPECT_EQ(s.DoorSysSysopName, "Pat Sysop");
     EXPECT_EQ(s.AliasName, "JQP");
     EXPECT_EQ(s.EventTime, "02:30");
-    EXPECT_EQ(s.ErrorCorrected, 1);
+    EXPECT_TRUE(s.ErrorCorrected);
     EXPECT_EQ(s.DoorSysLine39, "Y");
     EXPECT_EQ(s.DoorSysLine40, "N");
     EXPECT_EQ(s.DefaultColor, 7);
@@ -87,11 +87,11 @@ TEST_F(DoorSysRead, ConversionsOfSingleLines) {
         {17, "01/05/96", [](auto& s) { EXPECT_EQ(s.LastCallDate, "01-05-96"); }},
         {17, "", [](auto& s) { EXPECT_EQ(s.LastCallDate, "01-01-80"); }},
         {17, "1", [](auto& s) { EXPECT_EQ(s.LastCallDate, "1--1"); }},
-        {20, "RIP", [](auto& s) { EXPECT_EQ(s.ColorWanted, -1); }},
-        {20, "NG", [](auto& s) { EXPECT_EQ(s.ColorWanted, 0); }},
-        {20, "GRAPHICS", [](auto& s) { EXPECT_EQ(s.ColorWanted, 0); }},
-        {6, "y", [](auto& s) { EXPECT_EQ(s.LocalDisplay, 0); }},
-        {38, "N", [](auto& s) { EXPECT_EQ(s.ErrorCorrected, 0); }},
+        {20, "RIP", [](auto& s) { EXPECT_TRUE(s.ColorWanted); }},
+        {20, "NG", [](auto& s) { EXPECT_FALSE(s.ColorWanted); }},
+        {20, "GRAPHICS", [](auto& s) { EXPECT_FALSE(s.ColorWanted); }},
+        {6, "y", [](auto& s) { EXPECT_FALSE(s.LocalDisplay); }},
+        {38, "N", [](auto& s) { EXPECT_FALSE(s.ErrorCorrected); }},
         {24, "   12  ", [](auto& s) { EXPECT_EQ(s.Conference, "12"); }},
         {44, "9:05", [](auto& s) { EXPECT_EQ(s.LogonMinute, 9 * 60 + 5); }},
         {44, "00:00", [](auto& s) { EXPECT_EQ(s.LogonMinute, 0); }},
@@ -128,7 +128,7 @@ TEST_F(DoorSysRead, LocalLogOn) {
         EXPECT_EQ(SessionInfo.ComPort, 0) << first;
         EXPECT_EQ(SessionInfo.ConnectSpeed, "LOCAL") << first;
         EXPECT_EQ(SessionInfo.BaudText, "0") << first;
-        EXPECT_EQ(state.LocalMode, 1) << first;
+        EXPECT_TRUE(state.LocalMode) << first;
     }
 }
 

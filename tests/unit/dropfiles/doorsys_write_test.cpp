@@ -56,8 +56,8 @@ TEST_F(DoorSysWrite, ChangedValuesAreWrittenFromTheRecord) {
     SessionInfo.DropFilePath = WriteFile("DOOR.SYS", FullDoorSys());
     ReadDoorSys(state, kept);
     SessionInfo.MinutesLeft = 0;
-    SessionInfo.PrinterOn = -1;      // F3
-    SessionInfo.PageBellOn = 0;      // F4
+    SessionInfo.PrinterOn = true;      // F3
+    SessionInfo.PageBellOn = false;      // F4
     SessionInfo.SecurityLevel = 111; // sysop raised it
     ASSERT_EQ(WriteDropFile(state, kept), WriteBackResult::Written);
     const std::vector<std::string> got = ReadCrLfLines("DOOR.SYS");
@@ -135,12 +135,12 @@ TEST_F(DoorSysWrite, FromTheRecordAlone) {
     SessionInfo.DropFileKind = 3;
     SessionInfo.DropFilePath = (dir / "DOOR.SYS").string();
     SessionInfo.ComPortText = "COM1:";
-    SessionInfo.LocalDisplay = -1;
+    SessionInfo.LocalDisplay = true;
     SessionInfo.SecurityLevel = -5;
     SessionInfo.Conference = "  3";
     SessionInfo.MainDirectory = "M";
     SessionInfo.GenDirectory = "G";
-    SessionInfo.ErrorCorrected = -1;  // only 1 counts for line 38
+    SessionInfo.ErrorCorrected = true;
     ASSERT_EQ(WriteDropFile(state, kept), WriteBackResult::Written);
     const std::vector<std::string> got = ReadCrLfLines("DOOR.SYS");
     ASSERT_EQ(got.size(), 52u);
@@ -150,7 +150,7 @@ TEST_F(DoorSysWrite, FromTheRecordAlone) {
     EXPECT_EQ(got[6], "N");
     EXPECT_EQ(got[14], "-5");
     EXPECT_EQ(got[23], "3");
-    EXPECT_EQ(got[37], "N");
+    EXPECT_EQ(got[37], "Y");
 }
 
 // The writer alone on a record kept by hand: a value the session left goes
@@ -221,13 +221,47 @@ TEST_F(DoorSysWrite, WriterChoiceByKind) {
 }
 
 TEST_F(DoorSysWrite, UserInfoLine16OnLogOff) {
-    for (int16_t loggingOff : {0, 1}) {
+    for (bool loggingOff : {false, true}) {
         SessionInfo = SessionInfoRecord{};
         SessionInfo.DropFileKind = 8;
         SessionInfo.UserInfoLine16 = "N";
         SessionInfo.LoggingOff = loggingOff;
         WriteDropFile(state, kept);
-        EXPECT_EQ(SessionInfo.UserInfoLine16, loggingOff == 1 ? "Y" : "N");
+        EXPECT_EQ(SessionInfo.UserInfoLine16, loggingOff ? "Y" : "N");
+    }
+}
+
+// Each truth value of DOOR.SYS: "Y" alone is true; a value the session
+// left goes back in the host's own spelling, a changed one as Y or N.
+TEST_F(DoorSysWrite, EachFlagReadAsBoolAndWrittenInTheHostsForm) {
+    using S = SessionInfoRecord;
+    struct Case {
+        size_t line;
+        bool S::*flag;
+        const char* hostForm;
+        bool read;
+    };
+    const Case cases[] = {
+        {6, &S::LocalDisplay, "Y", true},    {6, &S::LocalDisplay, "y", false},
+        {7, &S::PrinterOn, "Y", true},       {7, &S::PrinterOn, "", false},
+        {8, &S::PageBellOn, "N", false},     {9, &S::CallerAlarmOn, "Y", true},
+        {38, &S::ErrorCorrected, "Y", true}, {38, &S::ErrorCorrected, "no", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("line " + std::to_string(c.line) + " \"" + c.hostForm + "\"");
+        for (bool toggled : {false, true}) {
+            SessionInfo = SessionInfoRecord{};
+            kept = DropFileKept{};
+            std::vector<std::string> lines = FullDoorSys();
+            lines[c.line - 1] = c.hostForm;
+            SessionInfo.DropFilePath = WriteFile("DOOR.SYS", lines);
+            ReadDoorSys(state, kept);
+            EXPECT_EQ(SessionInfo.*c.flag, c.read);
+            if (toggled) SessionInfo.*c.flag = !c.read;
+            ASSERT_EQ(WriteDropFile(state, kept), WriteBackResult::Written);
+            const std::string back = ReadCrLfLines("DOOR.SYS")[c.line - 1];
+            EXPECT_EQ(back, toggled ? (c.read ? "N" : "Y") : c.hostForm);
+        }
     }
 }
 

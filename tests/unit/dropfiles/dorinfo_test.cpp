@@ -32,16 +32,16 @@ TEST_F(Dorinfo, FullFileFieldByField) {
     EXPECT_EQ(s.FullName, "JOHN PUBLIC");
     EXPECT_EQ(s.City, "SPRINGFIELD, IL");
     EXPECT_EQ(s.GraphicsText, "1");
-    EXPECT_EQ(s.ColorWanted, -1);
+    EXPECT_TRUE(s.ColorWanted);
     EXPECT_EQ(s.SecurityLevel, 10);
     EXPECT_EQ(s.MinutesAtEntry, 59);
     EXPECT_EQ(s.TrailerLine, "-1");
     EXPECT_EQ(s.Node, 2);
-    EXPECT_EQ(s.LocalDisplay, -1);
+    EXPECT_TRUE(s.LocalDisplay);
     EXPECT_EQ(s.TimesOn, 1);
     EXPECT_EQ(s.LastCallDate, "01-01-80");
     EXPECT_EQ(s.LogonTime.size(), 5u);
-    EXPECT_EQ(state.LocalMode, 0);
+    EXPECT_FALSE(state.LocalMode);
 }
 
 TEST_F(Dorinfo, NodeFromTheFileName) {
@@ -62,16 +62,17 @@ TEST_F(Dorinfo, SingleLines) {
         int line;
         std::string text;
         std::string speed;
-        int16_t comPort, colorWanted, localMode;
+        int16_t comPort;
+        bool colorWanted, localMode;
     };
     const Case cases[] = {
-        {4, "COM0", "LOCAL", 0, -1, 1},
-        {4, "COM16", "LOCAL", 0, -1, 1},
-        {4, "COM15", "9600", 15, -1, 0},
-        {5, "38400", "38400", 1, -1, 0},   // the speed alone, no "BAUD"
-        {5, "", "", 1, -1, 0},
+        {4, "COM0", "LOCAL", 0, 1, 1},
+        {4, "COM16", "LOCAL", 0, 1, 1},
+        {4, "COM15", "9600", 15, 1, 0},
+        {5, "38400", "38400", 1, 1, 0},   // the speed alone, no "BAUD"
+        {5, "", "", 1, 1, 0},
         {10, "  0", "9600", 1, 0, 0},
-        {10, "", "9600", 1, -1, 0},         // an empty line counts as colour
+        {10, "", "9600", 1, 1, 0},         // an empty line counts as colour
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("line " + std::to_string(c.line) + " \"" + c.text + "\"");

@@ -37,7 +37,7 @@ TEST_F(GtUser, TokensByTheirBlanks) {
     EXPECT_EQ(s.FullName, "JOHN SMITH");
     EXPECT_EQ(s.PortSpeed, "38400");
     EXPECT_EQ(s.ConnectSpeed, "2400");
-    EXPECT_EQ(s.ColorWanted, -1);
+    EXPECT_TRUE(s.ColorWanted);
     EXPECT_EQ(s.LastCallDate, "01-05-96");
     EXPECT_EQ(s.LogonTime, HhMm(logon));
     EXPECT_EQ(s.LogonMinute, logon);
@@ -45,8 +45,8 @@ TEST_F(GtUser, TokensByTheirBlanks) {
     // minute turned meanwhile).
     EXPECT_GE(s.MinutesAtEntry, 54);
     EXPECT_LE(s.MinutesAtEntry, 55);
-    EXPECT_EQ(s.LocalDisplay, -1);
-    EXPECT_EQ(state.LocalMode, 0);
+    EXPECT_TRUE(s.LocalDisplay);
+    EXPECT_FALSE(state.LocalMode);
 }
 
 TEST_F(GtUser, SecurityLevelFromTheFirstCharacter) {
@@ -65,7 +65,7 @@ TEST_F(GtUser, SpeedsAndNames) {
     struct Case {
         std::string line;
         std::string port, connect, lastName;
-        int16_t localMode;
+        bool localMode;
     };
     const Case cases[] = {
         {Line("A", "2400", "12:00"), "", "2400", "SMITH", 0},
@@ -85,7 +85,7 @@ TEST_F(GtUser, SpeedsAndNames) {
         EXPECT_EQ(SessionInfo.FullName, "JOHN " + c.lastName);
         EXPECT_EQ(state.LocalMode, c.localMode);
     }
-    EXPECT_EQ(SessionInfo.ColorWanted, 0);
+    EXPECT_FALSE(SessionInfo.ColorWanted);
 }
 
 // A log-on "later" than now was yesterday: the minutes since then count

@@ -34,8 +34,8 @@ TEST_F(SfDoors, FullFileFieldByField) {
     EXPECT_EQ(s.SfDoorsValue8, 1234);
     EXPECT_EQ(s.SfDoorsLine9, "line 9");
     EXPECT_EQ(s.SfDoorsLine10, "true");
-    EXPECT_EQ(state.AnsiEnabled, -1);
-    EXPECT_EQ(s.ColorWanted, -1);
+    EXPECT_TRUE(state.AnsiEnabled);
+    EXPECT_TRUE(s.ColorWanted);
     EXPECT_EQ(s.SecurityLevel, 110);
     EXPECT_EQ(s.Uploads, 5);
     EXPECT_EQ(s.Downloads, 9);
@@ -44,7 +44,7 @@ TEST_F(SfDoors, FullFileFieldByField) {
     EXPECT_EQ(s.LogonTime, "9:10");
     EXPECT_EQ(s.SfDoorsValue16, 16);
     EXPECT_EQ(s.SfDoorsLine20, "line 20");
-    EXPECT_EQ(s.ErrorCorrected, 1);
+    EXPECT_TRUE(s.ErrorCorrected);
     EXPECT_EQ(s.SfDoorsLine23, "line 23");
     EXPECT_EQ(s.Node, 3);
     EXPECT_EQ(s.SfDoorsValue25, INT32_MAX);
@@ -56,7 +56,7 @@ TEST_F(SfDoors, FullFileFieldByField) {
     EXPECT_EQ(s.VoicePhone, "217-555-0100");
     EXPECT_EQ(s.City, "SPRINGFIELD, IL");
     EXPECT_EQ(s.TrailerLine, "END");
-    EXPECT_EQ(s.LocalDisplay, -1);
+    EXPECT_TRUE(s.LocalDisplay);
     EXPECT_EQ(s.TimesOn, 1);
     EXPECT_TRUE(std::regex_match(s.LastCallDate, std::regex("[01][0-9]-[0-3][0-9]-[0-9][0-9]")))
         << s.LastCallDate;
@@ -77,10 +77,10 @@ TEST_F(SfDoors, SingleLines) {
         {5, "", [](auto& s, auto&) { EXPECT_EQ(s.ConnectSpeed, "LOCAL"); }},
         {5, "38400", [](auto& s, auto&) { EXPECT_EQ(s.ConnectSpeed, "38400"); }},
         {6, "20", [](auto& s, auto&) { EXPECT_EQ(s.ComPort, 20); }},  // no range check
-        {10, "FALSE", [](auto& s, auto& st) { EXPECT_EQ(st.AnsiEnabled, 0); EXPECT_EQ(s.ColorWanted, 0); }},
+        {10, "FALSE", [](auto& s, auto& st) { EXPECT_FALSE(st.AnsiEnabled); EXPECT_FALSE(s.ColorWanted); }},
         {15, std::to_string(9 * 3600 + 5 * 60 + 59), [](auto& s, auto&) { EXPECT_EQ(s.LogonTime, "9:5"); }},
         {15, "0", [](auto& s, auto&) { EXPECT_EQ(s.LogonTime, "0:0"); }},
-        {21, "false", [](auto& s, auto&) { EXPECT_EQ(s.ErrorCorrected, 0); }},
+        {21, "false", [](auto& s, auto&) { EXPECT_FALSE(s.ErrorCorrected); }},
         {33, "", [](auto& s, auto&) { EXPECT_EQ(s.TrailerLine, ""); }},
     };
     for (const Case& c : cases) {

@@ -27,8 +27,8 @@ TEST_F(TriBbs, FullFileFieldByField) {
     EXPECT_EQ(s.Password, "SECRET99");
     EXPECT_EQ(s.SecurityLevel, 110);
     EXPECT_EQ(s.ExpertMode, "Y");
-    EXPECT_EQ(state.AnsiEnabled, -1);
-    EXPECT_EQ(s.ColorWanted, 0);  // this format leaves it alone
+    EXPECT_TRUE(state.AnsiEnabled);
+    EXPECT_FALSE(s.ColorWanted);  // this format leaves it alone
     EXPECT_EQ(s.MinutesAtEntry, 59);
     EXPECT_EQ(s.VoicePhone, "217-555-0100");
     EXPECT_EQ(s.City, " SPRINGFIELD, IL");  // not trimmed
@@ -38,12 +38,12 @@ TEST_F(TriBbs, FullFileFieldByField) {
     EXPECT_EQ(s.ConnectSpeed, "2400");
     EXPECT_EQ(s.PortSpeed, "38400");
     EXPECT_EQ(s.TriBbsLine15, "line 15");
-    EXPECT_EQ(s.ErrorCorrected, -1);
+    EXPECT_TRUE(s.ErrorCorrected);
     EXPECT_EQ(s.SystemName, "NIGHT OWL BBS");
     EXPECT_EQ(s.SysopName, "Pat Sysop");
     EXPECT_EQ(s.SysopFirstName, "Pat");
     EXPECT_EQ(s.SysopLastName, "Sysop");
-    EXPECT_EQ(s.LocalDisplay, -1);
+    EXPECT_TRUE(s.LocalDisplay);
     EXPECT_EQ(s.TimesOn, 1);
     EXPECT_EQ(s.LastCallDate, "01-01-80");
     EXPECT_EQ(s.LogonTime.size(), 5u);
@@ -62,7 +62,7 @@ TEST_F(TriBbs, LocalSpeedsAndOneWordNames) {
     ASSERT_TRUE(ReadTriBbsSys(state, kept).Ok());
     const SessionInfoRecord& s = SessionInfo;
     EXPECT_EQ(s.FirstName, "");
-    EXPECT_EQ(state.AnsiEnabled, 0);
+    EXPECT_FALSE(state.AnsiEnabled);
     EXPECT_EQ(s.ConnectSpeed, "LOCAL");
     EXPECT_EQ(s.PortSpeed, "LOCAL");
     EXPECT_EQ(s.SysopName, "Sysop");

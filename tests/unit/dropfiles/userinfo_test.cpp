@@ -30,7 +30,7 @@ TEST_F(UserInfo, ReadsOverTheDoorSysBesideIt) {
     EXPECT_EQ(s.ConnectSpeed, "9600");
     EXPECT_EQ(s.CallInfoLine27, "line 3");
     EXPECT_EQ(s.DoorSysLine39, "line 4");
-    EXPECT_EQ(s.ErrorCorrected, 1);
+    EXPECT_TRUE(s.ErrorCorrected);
     EXPECT_EQ(s.CallInfoLine11, "20:15 x");
     EXPECT_EQ(s.LogonTime, "20:15");
     EXPECT_EQ(s.LogonMinute, 20 * 60 + 15);
@@ -52,7 +52,7 @@ TEST_F(UserInfo, ReadsOverTheDoorSysBesideIt) {
 // USERINFO.DAT comes back with the minutes, line 16 "Y" on a log-off, the
 // held figures as the host wrote them; DOOR.SYS is left as it was.
 TEST_F(UserInfo, RoundTripLeavesDoorSysAlone) {
-    for (int16_t loggingOff : {0, 1}) {
+    for (bool loggingOff : {false, true}) {
         SCOPED_TRACE(loggingOff ? "log-off" : "return");
         SessionInfo = SessionInfoRecord{};
         WriteFile("DOOR.SYS", FullDoorSys(), "\n");

@@ -4,8 +4,8 @@
 
 namespace {
 
-void Field(int16_t maxLength, int16_t autoEnter, int32_t timeout = 0, int16_t echo = 1) {
-    InputField(maxLength, timeout, 14, 1, autoEnter, "", 11, 0, 0, 0, echo);
+FieldAnswer Field(int16_t maxLength, int16_t autoEnter, int32_t timeout = 0, int16_t echo = 1) {
+    return InputField(maxLength, timeout, 14, 1, autoEnter, "", 11, 0, 0, 0, echo);
 }
 
 size_t Count(const std::string& text, char c) {
@@ -45,7 +45,7 @@ TEST_F(InputTest, HighCharactersOnlyWhenAllowed) {
     line->input = "a\x82\xe1z\r";
     Field(0, 0);
     EXPECT_EQ(KeyBuffer, "az");
-    DoorState.HighAsciiAllowed = 1;
+    DoorState.HighAsciiAllowed = true;
     line->input = "a\x82\xe1z\r";
     Field(0, 0);
     EXPECT_EQ(KeyBuffer, "a\x82\xe1z");
@@ -67,17 +67,17 @@ TEST_F(InputTest, BackspaceOnBothSides) {
     EXPECT_EQ(ScreenGetCell(3, 3).attr, 0x1E);
     // The echo ends in "[0m": the blank is drawn in the field's colours.
     EXPECT_NE(line->sent.find("\x1b[1;33;44m\b \b"), std::string::npos);
-    for (auto [ansi, colour] : {std::pair{-1, 0}, {0, -1}}) {
-        DoorState.AnsiEnabled = static_cast<int16_t>(ansi);
-        SessionInfo.ColorWanted = static_cast<int16_t>(colour);
+    for (auto [ansi, colour] : {std::pair{true, false}, {false, true}}) {
+        DoorState.AnsiEnabled = ansi;
+        SessionInfo.ColorWanted = colour;
         line->sent.clear();
         line->input = "a\b\r";
         Field(0, 0);
         EXPECT_EQ(line->sent.find('\x1b' + std::string("[1;33")), std::string::npos);
         EXPECT_NE(line->sent.find("\b \b"), std::string::npos);
     }
-    DoorState.AnsiEnabled = -1;
-    SessionInfo.ColorWanted = -1;
+    DoorState.AnsiEnabled = true;
+    SessionInfo.ColorWanted = true;
 
     line->input = "\b\bq\r";
     Field(0, 0);
@@ -190,27 +190,34 @@ TEST_F(InputTest, CallersFunctionKeysAreNoSysopKeys) {
     Field(0, 0);
     EXPECT_EQ(KeyBuffer, "?DHBx");
     EXPECT_EQ(DoorState.TimeAdjust, 0);
-    EXPECT_EQ(DoorState.InChat, 0);
+    EXPECT_FALSE(DoorState.InChat);
     const std::string sent = Sent();
     EXPECT_EQ(sent.find("Sysop has exited"), std::string::npos);
     EXPECT_EQ(sent.find("CHAT"), std::string::npos);
 }
 
-TEST_F(InputTest, FieldTimeoutGivesMinusOneWithoutALineEnd) {
-    DoorState.NoNewlineOnce = 1;
+TEST_F(InputTest, FieldTimeoutIsToldApartFromTextWithoutALineEnd) {
+    DoorState.NoNewlineOnce = true;
     line->input = "ab";
-    Field(0, 0, -1);
-    EXPECT_EQ(KeyBuffer, "-1");
+    const FieldAnswer silent = Field(0, 0, -1);
+    EXPECT_TRUE(silent.timedOut);
+    EXPECT_EQ(silent.text, "") << "what was typed before the time-out is dropped";
     EXPECT_EQ(Sent().find("\r\n"), std::string::npos);
-    EXPECT_EQ(DoorState.NoNewlineOnce, 0) << "meant for this field only";
+    EXPECT_FALSE(DoorState.NoNewlineOnce) << "meant for this field only";
+
+    line->input = "-1\r";
+    const FieldAnswer typed = Field(0, 0, 30);
+    EXPECT_FALSE(typed.timedOut);
+    EXPECT_EQ(typed.text, "-1");
+    EXPECT_EQ(KeyBuffer, "-1");
 }
 
 TEST_F(InputTest, NoNewlineOnceSkipsTheLineEndOnce) {
-    DoorState.NoNewlineOnce = 1;
+    DoorState.NoNewlineOnce = true;
     line->input = "x\r";
     Field(0, 0);
     EXPECT_EQ(Sent().find("\r\n"), std::string::npos);
-    EXPECT_EQ(DoorState.NoNewlineOnce, 0);
+    EXPECT_FALSE(DoorState.NoNewlineOnce);
     line->input = "y\r";
     Field(0, 0);
     EXPECT_NE(Sent().find("\r\n"), std::string::npos);
@@ -221,7 +228,7 @@ TEST_F(InputTest, EscapeEndsAChatLineOnlyInChat) {
     Field(0, 0);
     EXPECT_EQ(KeyBuffer, "done");
 
-    DoorState.InChat = 1;
+    DoorState.InChat = true;
     ConsoleInjectKeys("hi\x1b");
     Field(0, 1);
     EXPECT_EQ(KeyBuffer, "\x1b");
@@ -231,11 +238,11 @@ TEST_F(InputTest, EscapeEndsAChatLineOnlyInChat) {
 }
 
 TEST_F(InputTest, FossilLineDropsTheStar) {
-    DoorState.FossilMode = 1;
+    DoorState.FossilMode = true;
     line->input = "a*b\r";
     Field(0, 0);
     EXPECT_EQ(KeyBuffer, "ab");
-    DoorState.FossilMode = 0;
+    DoorState.FossilMode = false;
     line->input = "a*b\r";
     Field(0, 0);
     EXPECT_EQ(KeyBuffer, "a*b");
@@ -261,11 +268,11 @@ TEST_F(InputTest, PressEnterOnAnAnsiTerminal) {
     EXPECT_EQ(sent.find("zz"), std::string::npos) << "no echo";
     EXPECT_EQ(DoorState.CursorRow, 8);
     EXPECT_EQ(DoorState.CursorCol, 5);
-    EXPECT_EQ(DoorState.NoNewlineOnce, 0);
+    EXPECT_FALSE(DoorState.NoNewlineOnce);
 }
 
 TEST_F(InputTest, PressEnterOnAPlainTerminal) {
-    DoorState.AnsiEnabled = 0;
+    DoorState.AnsiEnabled = false;
     DoorState.CursorRow = 4;
     line->input = "\r";
     PressEnter();

@@ -62,11 +62,11 @@ protected:
 
     void SetUp() override {
         DoorState = DoorStateRecord{};
-        DoorState.AnsiEnabled = -1;
-        DoorState.CommandLineLocal = 1;   // CloseDoor writes no drop file
+        DoorState.AnsiEnabled = true;
+        DoorState.CommandLineLocal = true;   // CloseDoor writes no drop file
         SessionInfo = SessionInfoRecord{};
-        SessionInfo.LocalDisplay = -1;
-        SessionInfo.ColorWanted = -1;
+        SessionInfo.LocalDisplay = true;
+        SessionInfo.ColorWanted = true;
         SessionInfo.ConnectSpeed = "38400";
         SessionInfo.MinutesAtEntry = 60;
         SessionInfo.MinutesLeft = 60;

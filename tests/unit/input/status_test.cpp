@@ -15,7 +15,7 @@ std::string Row(std::initializer_list<std::pair<int, std::string>> pieces) {
 void FillSession() {
     SessionInfo.Node = 3;
     SessionInfo.ConnectSpeed = "38400";
-    SessionInfo.ErrorCorrected = -1;
+    SessionInfo.ErrorCorrected = true;
     SessionInfo.FullName = "Jane Caller";
     SessionInfo.Password = "ZQ9SECRET";
     SessionInfo.LogonTime = "12:34";
@@ -53,8 +53,8 @@ TEST_F(InputTest, NormalPageForATableOfSessions) {
               {60, "HOME=Help"}, {71, " 30"}})},
         {"local, big numbers, node 12",
          [] {
-             DoorState.LocalMode = 1;
-             DoorState.AnsiEnabled = 0;
+             DoorState.LocalMode = true;
+             DoorState.AnsiEnabled = false;
              SessionInfo.Node = 12;
              SessionInfo.LogonMinute = static_cast<int16_t>((NowMinute() + 1440 - 1234) % 1440);
              SessionInfo.MinutesAtEntry = 2000;
@@ -117,7 +117,7 @@ TEST_F(InputTest, StatusPageLeavesTheSessionAreaAsItWas) {
     FillSession();
     DoorState.CursorRow = 7;
     DoorState.CursorCol = 12;
-    DoorState.HelpShown = 1;
+    DoorState.HelpShown = true;
     ScreenSetWindow(1, 25);
     DrawStatusLine();
     EXPECT_EQ(ScreenWindowTop(), 1);
@@ -125,15 +125,15 @@ TEST_F(InputTest, StatusPageLeavesTheSessionAreaAsItWas) {
     EXPECT_EQ(ScreenAttr(), 0x0F);
     EXPECT_EQ(ScreenCursorRow(), 7);
     EXPECT_EQ(ScreenCursorCol(), 12);
-    EXPECT_EQ(DoorState.HelpShown, 0);
+    EXPECT_FALSE(DoorState.HelpShown);
     EXPECT_EQ(line->sent, "") << "the caller never gets the status line";
 }
 
 TEST_F(InputTest, HelpPagesByKind) {
     FillSession();
-    SessionInfo.PageBellOn = -1;
+    SessionInfo.PageBellOn = true;
     DrawStatusHelp();
-    EXPECT_EQ(DoorState.HelpShown, 1);
+    EXPECT_TRUE(DoorState.HelpShown);
     EXPECT_EQ(PageText(24),
               "3  \x18 = Add Time     \x19 = Subtract Time     \x1a = Add Level     "
               "\x1b = Subtract Level  ");
@@ -145,7 +145,7 @@ TEST_F(InputTest, HelpPagesByKind) {
     EXPECT_EQ(line->sent, "");
 
     DrawStatusHelp();
-    EXPECT_EQ(DoorState.HelpShown, 0);
+    EXPECT_FALSE(DoorState.HelpShown);
     EXPECT_EQ(PageText(25, 60, 9), "HOME=Help");
 
     SessionInfo.DropFileKind = 2;
@@ -158,15 +158,15 @@ TEST_F(InputTest, HelpPagesByKind) {
 
 TEST_F(InputTest, HelpPageWithTheDisplayOffIsOnlyRemembered) {
     FillSession();
-    SessionInfo.LocalDisplay = 0;
+    SessionInfo.LocalDisplay = false;
     DrawStatusHelp();
-    EXPECT_EQ(DoorState.HelpShown, 1);
+    EXPECT_TRUE(DoorState.HelpShown);
     EXPECT_EQ(PageText(24), std::string(80, ' '));
 }
 
 TEST_F(InputTest, TimeFieldsKeptWithTheDisplayOff) {
     FillSession();
-    SessionInfo.LocalDisplay = 0;
+    SessionInfo.LocalDisplay = false;
     SessionInfo.MinutesAtEntry = 45;
     DoorState.TimeAdjust = 5;
     DrawStatusLine();

@@ -52,19 +52,19 @@ TEST_F(InputTest, LevelKeys) {
 
 TEST_F(InputTest, HostFlagKeysShowTheHelpPage) {
     HandleSysopKey(0x3D00);
-    EXPECT_EQ(SessionInfo.PrinterOn, -1);
-    EXPECT_EQ(DoorState.HelpShown, 1);
+    EXPECT_TRUE(SessionInfo.PrinterOn);
+    EXPECT_TRUE(DoorState.HelpShown);
     EXPECT_EQ(PageText(25, 12, 1), "Y");
     HandleSysopKey(0x3E00);
     HandleSysopKey(0x4100);
-    EXPECT_EQ(DoorState.HelpShown, 1) << "still the help page, showing the new state";
+    EXPECT_TRUE(DoorState.HelpShown) << "still the help page, showing the new state";
     EXPECT_EQ(PageText(25, 24, 1), "Y");
     EXPECT_EQ(PageText(25, 47, 1), "Y");
     HandleSysopKey(0x3D00);
-    EXPECT_EQ(SessionInfo.PrinterOn, 0);
+    EXPECT_FALSE(SessionInfo.PrinterOn);
     EXPECT_EQ(PageText(25, 12, 1), "N");
     HandleSysopKey(0x4700);
-    EXPECT_EQ(DoorState.HelpShown, 0);
+    EXPECT_FALSE(DoorState.HelpShown);
 }
 
 TEST_F(InputTest, AfterCallKeysOnlyForPcboardKinds) {
@@ -91,7 +91,7 @@ TEST_F(InputTest, LocalDisplayOffAndOn) {
     DrawStatusLine();
     const std::string minutesLeft = PageText(25, 70, 4);
     HandleSysopKey(0x4300);
-    EXPECT_EQ(SessionInfo.LocalDisplay, 0);
+    EXPECT_FALSE(SessionInfo.LocalDisplay);
     EXPECT_EQ(PageText(5, 1, 12), "session text");
     ShowText(text, 7, 0, 0, 0, 6, 1, 0, 0, 0, 0);
     EXPECT_EQ(PageText(6, 1, 12), "session text") << "the page is kept while off";
@@ -102,7 +102,7 @@ TEST_F(InputTest, LocalDisplayOffAndOn) {
     EXPECT_EQ(PageText(25, 70, 4), minutesLeft) << "no status line drawn while off";
 
     HandleSysopKey(0x4300);
-    EXPECT_EQ(SessionInfo.LocalDisplay, -1);
+    EXPECT_TRUE(SessionInfo.LocalDisplay);
     EXPECT_EQ(PageText(25, 60, 9), "HOME=Help");
     EXPECT_NE(PageText(25, 70, 4), minutesLeft);
     EXPECT_EQ(ScreenWindowBottom(), 23);
@@ -124,7 +124,7 @@ TEST_F(InputTest, ChatFromTheLocalKeyboardGivesItsMinutesBack) {
     line->input = "y\r";
     InputField(0, 0, 7, 0, 0, "", 7, 0, 0, 0, 1);
     EXPECT_EQ(KeyBuffer, "xy") << "the interrupted field goes on";
-    EXPECT_EQ(DoorState.InChat, 0);
+    EXPECT_FALSE(DoorState.InChat);
     EXPECT_EQ(DoorState.TimeAdjust, 0);
     const std::string sent = Sent();
     EXPECT_NE(sent.find("Sysop CHAT active at " + ClockHHMM()), std::string::npos);
@@ -134,7 +134,7 @@ TEST_F(InputTest, ChatFromTheLocalKeyboardGivesItsMinutesBack) {
 }
 
 TEST_F(InputTest, ChatKeyNotServedInsideAChat) {
-    DoorState.InChat = 1;
+    DoorState.InChat = true;
     EXPECT_FALSE(HandleSysopKey(0x4400));
     EXPECT_EQ(line->sent, "");
 }

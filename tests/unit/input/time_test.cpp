@@ -138,19 +138,19 @@ TEST_F(InputTest, IdleDeviceLineIsReopenedInsideTheWindowsOnly) {
 }
 
 TEST_F(InputTest, StandardInputOutputLineAndNoLineAreNeverClosed) {
-    DoorState.FossilMode = 1;
+    DoorState.FossilMode = true;
     int32_t last = SecondsAgo(112);
     CheckTime(last);
     EXPECT_EQ(line->closes, 0);
     EXPECT_TRUE(SerialCarrierWatched());
 
-    DoorState.FossilMode = 0;
-    DoorState.LocalMode = 1;
+    DoorState.FossilMode = false;
+    DoorState.LocalMode = true;
     SessionInfo.ConnectSpeed = "LOCAL";
     SerialCarrierWatch(false);
     last = SecondsAgo(52);
     CheckTime(last);
     EXPECT_EQ(line->closes, 0);
-    EXPECT_EQ(DoorState.LocalMode, 1);
+    EXPECT_TRUE(DoorState.LocalMode);
     EXPECT_FALSE(SerialCarrierWatched());
 }

@@ -13,14 +13,14 @@ TEST_F(PcboardSysRead, FieldsOfAllThreeFiles) {
     const SessionInfoRecord& s = SessionInfo;
     ExpectFields({
         {"DropFileKind", N(s.DropFileKind), "1"},
-        {"LocalDisplay", N(s.LocalDisplay), "-1"},
+        {"LocalDisplay", N(s.LocalDisplay), "1"},
         {"PrinterOn", N(s.PrinterOn), "0"},
-        {"PageBellOn", N(s.PageBellOn), "-1"},
+        {"PageBellOn", N(s.PageBellOn), "1"},
         {"CallerAlarmOn", N(s.CallerAlarmOn), "0"},
         {"AfterCallAction", s.AfterCallAction, " "},
         {"ErrorCorrected", N(s.ErrorCorrected), "1"},
         {"GraphicsText", s.GraphicsText, "Y"},
-        {"ColorWanted", N(s.ColorWanted), "-1"},
+        {"ColorWanted", N(s.ColorWanted), "1"},
         {"NodeChatFlag", s.NodeChatFlag, "x"},
         {"PortSpeed", s.PortSpeed, "38400"},
         {"ConnectSpeed", s.ConnectSpeed, "14400"},

@@ -26,7 +26,7 @@ TEST_F(PcboardSysWrite, SessionValuesGoBackIntoTheKeptRecords) {
     ASSERT_TRUE(ReadPcboardSys(state, kept).Ok());
     SessionInfo.MinutesLeft = 40;
     SessionInfo.MinutesUsed = 20;
-    SessionInfo.PrinterOn = -1;        // F3
+    SessionInfo.PrinterOn = true;        // F3
     SessionInfo.AfterCallAction = "N"; // ALT-N
     SessionInfo.SecurityLevel = 111;   // the sysop's key
     ASSERT_TRUE(WritePcboardSysAt(state, kept.pcboard, Now).Ok());
@@ -56,7 +56,7 @@ TEST_F(PcboardSysWrite, UnchangedSessionKeepsTheHostsForms) {
 }
 
 TEST_F(PcboardSysWrite, BytesAfterThe128StayAsTheHostLeftThem) {
-    for (int16_t loggingOff : {0, 1}) {
+    for (bool loggingOff : {false, true}) {
         SCOPED_TRACE(loggingOff ? "logging off" : "back to the host");
         const std::string file = HostPcboardSys().str() + Bytes(16).pattern(0, 16, 9).str();
         PcboardSysHost();
@@ -86,9 +86,9 @@ TEST_F(PcboardSysWrite, LoggingOffEmptiesPcboardSysAndLogsTheCall) {
     ASSERT_TRUE(ReadPcboardSys(state, kept).Ok());
     SessionInfo.MinutesUsed = 7;
     SessionInfo.MinutesLeft = 48;
-    SessionInfo.CallerAlarmOn = -1;
+    SessionInfo.CallerAlarmOn = true;
     SessionInfo.AfterCallAction = "X";
-    SessionInfo.LoggingOff = 1;
+    SessionInfo.LoggingOff = true;
     ASSERT_TRUE(WritePcboardSysAt(state, kept.pcboard, Now).Ok());
 
     EXPECT_EQ(Read("node1/PCBOARD.SYS"), "-1 0-1-1X" + std::string(119, ' '));
@@ -107,7 +107,7 @@ TEST_F(PcboardSysWrite, CallerLogNamesAndCutsLikeTheHost) {
     ASSERT_TRUE(ReadPcboardSys(state, kept).Ok());
     SessionInfo.FullName = "  " + std::string(70, 'Q') + "  ";
     SessionInfo.MinutesUsed = -2;
-    SessionInfo.LoggingOff = 1;
+    SessionInfo.LoggingOff = true;
     ASSERT_TRUE(WritePcboardSysAt(state, kept.pcboard, Now).Ok());
     // Node 0: the base name alone, a new file under the name as written.
     const std::string log = Read("pcb/main/CALLER");

@@ -59,14 +59,14 @@ TEST_F(UsersSysWrite, SessionChangesAndTheAlias) {
 // "G": the minutes of this call count to today's, the day of the call is
 // set, PCBOARD.SYS is emptied, and only a remote caller is logged.
 TEST_F(UsersSysWrite, LoggingOff) {
-    for (int16_t localMode : {0, 1}) {
+    for (bool localMode : {false, true}) {
         SCOPED_TRACE(localMode ? "local log-on" : "remote caller");
         SessionInfo = SessionInfoRecord{};
         std::filesystem::remove(dir / "pcb/main/CALLER3");
         UsersSysHost(HostUsersSys(1500, 285));
         ASSERT_TRUE(ReadUsersSys(state, kept).Ok());
         SessionInfo.MinutesUsed = 12;
-        SessionInfo.LoggingOff = 1;
+        SessionInfo.LoggingOff = true;
         state.TimeAdjust = -5;
         state.LocalMode = localMode;
         ASSERT_TRUE(WriteUsersSysAt(state, kept.pcboard, Now).Ok());

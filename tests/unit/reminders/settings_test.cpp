@@ -47,15 +47,15 @@ TEST(ReminderSettingsItems, OnePerLineOrRunningOverLines) {
     EXPECT_EQ(s.LanguageName, "ENGLISH");
     EXPECT_EQ(s.DateStyle, "u");
     EXPECT_EQ(s.SysopLevel, -5);
-    EXPECT_TRUE(IsYes(s.LogActivity));
-    EXPECT_FALSE(IsYes(s.ShowGoodUser));
+    EXPECT_TRUE(s.LogActivity);
+    EXPECT_FALSE(s.ShowGoodUser);
 
     ASSERT_EQ(ParseReminderSettings({"\"\",C:\\NORVX\\GERMAN,E", "2147483647,Y,", "Y"}, s),
               SettingsFault::None);
     EXPECT_EQ(s.MessageBase, "");
     EXPECT_EQ(s.LanguageName, "C:\\NORVX\\GERMAN");
     EXPECT_EQ(s.SysopLevel, 2147483647);
-    EXPECT_EQ(s.ShowGoodUser, "Y");
+    EXPECT_TRUE(s.ShowGoodUser);
 }
 
 TEST(ReminderSettingsItems, FaultsLeaveTheSettingsAlone) {
@@ -95,12 +95,12 @@ TEST(ReminderSettingsItems, EachCallerReadsItsOwnWay) {
     for (const auto& c : cases) {
         ReminderSettingsRecord s;
         s.SysopLevel = 7;
-        s.ShowGoodUser = "kept";
+        s.ShowGoodUser = true;
         EXPECT_EQ(ParseReminderSettings(*c.lines, s, c.reading), c.fault);
         EXPECT_EQ(s.SysopLevel, 7);
-        EXPECT_EQ(s.ShowGoodUser, "kept");
+        EXPECT_TRUE(s.ShowGoodUser) << "not read: kept";
         EXPECT_EQ(s.MessageBase, c.fault == SettingsFault::None ? "B" : "");
-        EXPECT_EQ(s.LogActivity, c.fault == SettingsFault::None ? "Y" : "");
+        EXPECT_EQ(s.LogActivity, c.fault == SettingsFault::None);
     }
 }
 
@@ -135,12 +135,12 @@ TEST(SettingsFile, FrameworkLinesAreWholeLinesForThePoster) {
         << "DOOR.SYS\r\nBBS\r\nPat\r\nSysop\r\nBASE,GERMAN,X,level,y\r\n";
     EXPECT_EQ(ReadSettingsFile(path, s).Fault, SettingsFault::None);
     EXPECT_EQ(s.LanguageName, "GERMAN");
-    EXPECT_EQ(s.LogActivity, "y");
+    EXPECT_TRUE(s.LogActivity);
     // Line ends as the door takes them: CR alone, CR CR LF.
     std::ofstream(path, std::ios::binary) << "DOOR.SYS\rBBS\rPat\r\r\nSysop\r\r\nB\rL\rU\r\r\n1\rY\r\r\n";
     EXPECT_EQ(ReadSettingsFile(path, s).Fault, SettingsFault::None);
     EXPECT_EQ(s.LanguageName, "L");
-    EXPECT_EQ(s.LogActivity, "Y");
+    EXPECT_TRUE(s.LogActivity);
     std::ofstream(path, std::ios::binary) << "DOOR.SYS\r\nBBS\r\nPat\r\nSysop\r\nB\r\nL\r\nU\r\n1\r\n";
     EXPECT_EQ(ReadSettingsFile(path, s).Fault, SettingsFault::TooFewItems);
     std::remove(path.c_str());

@@ -18,8 +18,8 @@ class CloseDoorTest : public ScratchSessionTest {
 protected:
     void SetUp() override {
         ScratchSessionTest::SetUp();
-        DoorState.LocalMode = 1;
-        SessionInfo.LocalDisplay = -1;
+        DoorState.LocalMode = true;
+        SessionInfo.LocalDisplay = true;
         SessionInfo.FullName = "Ann Other";
         SessionInfo.FirstName = "Ann";
         SessionInfo.ComPortText = "COM0:";
@@ -36,7 +36,7 @@ TEST_F(CloseDoorTest, ExitCodesByModeAndDropFileKind) {
     };
     for (const Case& c : cases) {
         SessionInfo.DropFileKind = c.kind;
-        DoorState.CommandLineLocal = c.commandLineLocal ? 1 : 0;
+        DoorState.CommandLineLocal = c.commandLineLocal;
         EXPECT_EXIT(CloseDoor(c.mode), ::testing::ExitedWithCode(c.exitCode), "")
             << "kind " << c.kind << " mode \"" << c.mode << "\"";
     }
@@ -45,10 +45,10 @@ TEST_F(CloseDoorTest, ExitCodesByModeAndDropFileKind) {
 TEST_F(CloseDoorTest, DoorSysIsWrittenBackExceptInCommandLineLocalMode) {
     SessionInfo.DropFileKind = 3;
     SessionInfo.MinutesLeft = 37;
-    DoorState.CommandLineLocal = 1;
+    DoorState.CommandLineLocal = true;
     EXPECT_EXIT(CloseDoor("Y"), ::testing::ExitedWithCode(0), "");
     EXPECT_FALSE(Exists("DOOR.SYS"));
-    DoorState.CommandLineLocal = 0;
+    DoorState.CommandLineLocal = false;
     EXPECT_EXIT(CloseDoor("Y"), ::testing::ExitedWithCode(0), "");
     EXPECT_NE(Read("DOOR.SYS").find("\r\n37\r\n"), std::string::npos);
 }

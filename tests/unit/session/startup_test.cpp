@@ -59,8 +59,8 @@ TEST_F(StartupTest, DropFileSessionReadsTheFrameworkLinesAndLeavesTheRest) {
     EXPECT_EQ(DoorState.BbsName, "Night Owl BBS");
     EXPECT_EQ(SessionInfo.SysopName, "Sam Sysop");
     EXPECT_EQ(SessionInfo.FirstName, "Ann");
-    EXPECT_EQ(DoorState.LocalMode, 1);
-    EXPECT_EQ(DoorState.CommandLineLocal, 0);
+    EXPECT_TRUE(DoorState.LocalMode);
+    EXPECT_FALSE(DoorState.CommandLineLocal);
     EXPECT_GE(DoorState.CursorRow, 1);
     EXPECT_LE(DoorState.CursorRow, 23);
     EXPECT_EQ(DoorItems(), (std::vector<std::string>{"MAIN", "ENGLISH"}));
@@ -77,23 +77,23 @@ TEST_F(StartupTest, FullNameWithoutBlankLeavesFirstNameEmpty) {
 TEST_F(StartupTest, CommandLineLocalModeFillsTheDefaultsAndReadsTheFileLater) {
     Write("norvx.cfg", {"C:\\BBS\\DOOR.SYS", "BBS", "A", "B", "MAIN", "ENGLISH"});
     Open({"norvx.cfg", "local"});
-    EXPECT_EQ(DoorState.CommandLineLocal, 1);
-    EXPECT_EQ(DoorState.LocalMode, 1);
-    EXPECT_EQ(DoorState.AnsiEnabled, -1);
+    EXPECT_TRUE(DoorState.CommandLineLocal);
+    EXPECT_TRUE(DoorState.LocalMode);
+    EXPECT_TRUE(DoorState.AnsiEnabled);
     EXPECT_EQ(DoorState.BbsName, "Local");
     EXPECT_EQ(SessionInfo.FullName, "SysOp");
     EXPECT_EQ(SessionInfo.FirstName, "SysOp");
     EXPECT_EQ(SessionInfo.MinutesAtEntry, 999);
     EXPECT_EQ(SessionInfo.ConnectSpeed, "LOCAL");
     EXPECT_EQ(SessionInfo.PortSpeed, "LOCAL");
-    EXPECT_EQ(SessionInfo.LocalDisplay, -1);
+    EXPECT_TRUE(SessionInfo.LocalDisplay);
     EXPECT_EQ(SessionInfo.LastCallDate.size(), 6u);
     EXPECT_EQ(SessionInfo.LogonTime.size(), 5u);
     EXPECT_EQ(SessionInfo.DropFileKind, 0);
     // The drop file named on line 1 is never read; the door's items are.
     EXPECT_EQ(DoorItems(), (std::vector<std::string>{"MAIN", "ENGLISH"}));
     DetectTerminal();
-    EXPECT_EQ(DoorState.AnsiEnabled, -1);
+    EXPECT_TRUE(DoorState.AnsiEnabled);
 }
 
 // The door reads its language while the terminal answers; a local session
@@ -105,7 +105,7 @@ TEST_F(StartupTest, WorkMeanwhileRunsOnceWithoutAQuery) {
     runs = 0;
     DetectTerminal([] { ++runs; });
     EXPECT_EQ(runs, 1);
-    EXPECT_EQ(DoorState.AnsiEnabled, -1);
+    EXPECT_TRUE(DoorState.AnsiEnabled);
 }
 
 TEST_F(StartupTest, LocalModePassesOverTheGtUserLinesToo) {
@@ -200,8 +200,8 @@ TEST_F(StartupTest, ReaderStateReachesTheFramework) {
         Write(name, lines);
         Write("norvx.cfg", {(dir / name).string(), "BBS", "A", "B"});
         Open({"norvx.cfg"});
-        EXPECT_EQ(DoorState.AnsiEnabled, -1);
-        EXPECT_EQ(DoorState.LocalMode, 1);
+        EXPECT_TRUE(DoorState.AnsiEnabled);
+        EXPECT_TRUE(DoorState.LocalMode);
         EXPECT_EQ(SessionInfo.FirstName, "Ann");
     }
 }

@@ -5,12 +5,13 @@
 // process): every flag and counter 0, no text, the cursor at home.
 TEST(Build, DoorStateStartsZeroed) {
     using R = DoorStateRecord;
-    for (int16_t R::*flag : {&R::LocalMode, &R::FossilMode, &R::IrqNumber, &R::FossilStatus,
-                             &R::AnsiEnabled, &R::DoorStartMinute, &R::TimeAdjust,
-                             &R::KeyboardTimeout, &R::HighAsciiAllowed, &R::InChat,
-                             &R::NoNewlineOnce, &R::MarkupOff, &R::HelpShown,
-                             &R::CommandLineLocal})
-        EXPECT_EQ(DoorState.*flag, 0);
+    for (bool R::*flag : {&R::LocalMode, &R::FossilMode, &R::AnsiEnabled, &R::HighAsciiAllowed,
+                          &R::InChat, &R::NoNewlineOnce, &R::MarkupOff, &R::HelpShown,
+                          &R::CommandLineLocal, &R::LastKeyWasEnter})
+        EXPECT_FALSE(DoorState.*flag);
+    for (int16_t R::*count : {&R::IrqNumber, &R::FossilStatus, &R::DoorStartMinute,
+                              &R::TimeAdjust, &R::KeyboardTimeout})
+        EXPECT_EQ(DoorState.*count, 0);
     EXPECT_EQ(DoorState.LastActivity, 0);
     EXPECT_EQ(DoorState.BbsName, "");
     EXPECT_EQ(DoorState.CommandLine, "");
