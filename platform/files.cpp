@@ -136,10 +136,15 @@ namespace {
 
 constexpr size_t ReadBufferSize = 64 * 1024;
 
+// Opened without waiting: a FIFO or a socket under the name, which nobody
+// may ever write, is refused (EINVAL) before the first read could hang.
 FileResult ReadAllFrom(int fd, std::string& bytes) {
-    // One allocation for a big file (REMIND.DAT of a busy board).
     struct stat st;
     if (fstat(fd, &st) != 0) return LastFileError();
+    if (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)) return FileFailed(EINVAL);
+    // A device is read as it always was, waiting for its bytes.
+    if (!S_ISREG(st.st_mode) && fcntl(fd, F_SETFL, 0) != 0) return LastFileError();
+    // One allocation for a big file (a busy board's user file).
     if (S_ISREG(st.st_mode)) bytes.reserve(size_t(st.st_size));
     char buffer[ReadBufferSize];
     for (;;) {
@@ -156,7 +161,7 @@ FileResult ReadAllFrom(int fd, std::string& bytes) {
 
 FileResult ReadWholeFile(const std::string& dosName, std::string& bytes) {
     bytes.clear();
-    UniqueFd fd(open(ResolvePath(dosName).c_str(), O_RDONLY | O_CLOEXEC));
+    UniqueFd fd(open(ResolvePath(dosName).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     FileResult result = fd.Valid() ? ReadAllFrom(fd.Get(), bytes) : LastFileError();
     fd.Reset();
     if (!result) {

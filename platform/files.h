@@ -15,8 +15,9 @@
 // translated but otherwise as given, so a new file is created under it.
 std::string ResolvePath(const std::string& dosName);
 
-// A failure carries the cause (a directory or a device read as a file is
-// EISDIR or the read's own error); errno is left holding it too.
+// A failure carries the cause (EISDIR for a directory, EINVAL for a FIFO
+// or a socket, which are refused rather than waited on); errno is left
+// holding it too.
 FileResult ReadTextLines(const std::string& dosName, std::vector<std::string>& lines);
 FileResult ReadWholeFile(const std::string& dosName, std::string& bytes);
 // Creates or truncates the file and writes `bytes`.

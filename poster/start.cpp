@@ -36,7 +36,7 @@ void Complain(const std::string& text) {
 bool ReadConfiguration(ReminderSettingsRecord& settings) {
     const SettingsFileResult read = ReadSettingsFile(PosterConfigName, settings);
     if (!read.File) {
-        Complain(std::string(PosterConfigName) + " could not be read: " + std::strerror(read.File.error));
+        Complain(std::string(PosterConfigName) + " could not be read: " + FileErrorText(read.File));
         return false;
     }
     if (read.Fault != SettingsFault::None) {

@@ -232,6 +232,9 @@ class Poster(PosterRun):
             os.remove(self.s.path(name))
         os.mkdir(self.s.path('NORVXMSG.JNL'))
         self.run_poster(expect='NORVXMSG.JNL could not be read: Is a directory', status=1)
+        os.rename(self.s.path('NORVX.CFG'), self.s.path('KEPT.CFG'))
+        os.mkfifo(self.s.path('NORVX.CFG'))  # nobody writes it: a read that waited would hang
+        self.run_poster(expect='NORVX.CFG could not be read: not a plain file', status=2)
 
     def test_names_a_caller_typed_are_never_interpreted(self):
         plain = ['X; touch pwned1', '$(touch pwned2)', '`touch pwned3`', 'A && touch pwned4',

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -118,13 +119,16 @@ TEST_F(Files, ReplaceFileReportsAMissingDirectory) {
 }
 
 // Each failure says its own cause: a directory read or written as a file,
-// a name that is not there.
+// a FIFO that would have hung the read, a name that is not there.
 TEST_F(Files, AFailedReadOrWriteKeepsItsCause) {
     MakeDir("DIR.TXT");
     std::string bytes;
     std::vector<std::string> lines;
     EXPECT_EQ(ReadWholeFile(root + "/DIR.TXT", bytes).error, EISDIR);
     EXPECT_EQ(ReadTextLines(root + "/DIR.TXT", lines).error, EISDIR);
+    ASSERT_EQ(mkfifo((root + "/FIFO.TXT").c_str(), 0666), 0);
+    EXPECT_EQ(ReadWholeFile(root + "/FIFO.TXT", bytes).error, EINVAL) << "and no wait for a writer";
+    EXPECT_EQ(ReadWholeFile("/dev/null", bytes).error, 0) << "a device is read as before";
     EXPECT_EQ(ReadWholeFile(root + "/missing.txt", bytes).error, ENOENT);
     EXPECT_EQ(errno, ENOENT) << "left for callers that read errno";
     EXPECT_EQ(WriteWholeFile(root + "/DIR.TXT", "x").error, EISDIR);
@@ -191,6 +195,41 @@ TEST_F(Files, CreateFreshFileReplacesAStaleEntryByANewFile) {
     EXPECT_EQ(CreateFreshFile(root + "/DIR.TMP", fd).error, EISDIR)
         << "a directory in the way is an error of its own";
     EXPECT_FALSE(fd.Valid());
+}
+
+size_t OpenDescriptors() {
+    size_t count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        (void)entry;
+        ++count;
+    }
+    return count;
+}
+
+// Every way out of an operation, the failing ones above all, closes what
+// it opened.
+TEST_F(Files, NoWayOutLeavesADescriptorOpen) {
+    Write("victim", "untouched");
+    ASSERT_EQ(symlink((root + "/victim").c_str(), (root + "/LINK").c_str()), 0);
+    ASSERT_EQ(mkfifo((root + "/FIFO").c_str(), 0666), 0);
+    MakeDir("DIR");
+    Write("DIR/keep", "kept");
+    const size_t before = OpenDescriptors();
+    std::string bytes;
+    UniqueFd fd;
+    for (const std::string name : {"LINK", "FIFO", "DIR", "fresh"}) {
+        const std::string path = root + "/" + name;
+        SCOPED_TRACE(name);
+        (void)ReadWholeFile(path, bytes);
+        (void)AppendToFile(path, "x");
+        (void)OpenNoFollow(path, O_RDONLY, fd);
+        (void)LockFile(path + ".LCK", fd);
+        fd.Reset();
+        (void)ReplaceFile(path, "TEMP", "x");
+        StreamedReplace r;
+        if (BeginReplace(path, "STREAM", r)) AbandonReplace(r);
+        EXPECT_EQ(OpenDescriptors(), before);
+    }
 }
 
 // A link planted as the temporary must neither be written through nor become
