@@ -22,6 +22,7 @@
 #include "platform/files.h"
 #include "platform/runner.h"
 #include "platform/serial.h"
+#include "platform/unique_fd.h"
 
 namespace {
 
@@ -432,10 +433,9 @@ bool CheckDoorDirectory(const ReminderSettingsRecord& settings) {
 
 bool StartsWithJamSignature(const std::string& path) {
     char head[sizeof JamSignature] = {};
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const ssize_t got = read(fd, head, sizeof head);
-    close(fd);
+    const UniqueFd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd.Valid()) return false;
+    const ssize_t got = read(fd.Get(), head, sizeof head);
     return got == static_cast<ssize_t>(sizeof head) &&
            std::memcmp(head, JamSignature, sizeof head) == 0;
 }

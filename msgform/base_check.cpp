@@ -16,6 +16,7 @@
 #include "msgform/wwiv_target.h"
 #include "platform/files.h"
 #include "platform/runner.h"
+#include "platform/unique_fd.h"
 
 namespace {
 
@@ -46,10 +47,9 @@ std::string Absolute(const std::string& path) {
 
 bool StartsWithJamSignature(const std::string& path) {
     char head[sizeof kJamSignature] = {};
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const ssize_t got = read(fd, head, sizeof head);
-    close(fd);
+    const UniqueFd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd.Valid()) return false;
+    const ssize_t got = read(fd.Get(), head, sizeof head);
     return got == static_cast<ssize_t>(sizeof head) &&
            std::memcmp(head, kJamSignature, sizeof head) == 0;
 }

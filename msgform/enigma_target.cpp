@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "msgform/enigma_database.h"
 #include "msgform/reminder_message.h"
@@ -12,6 +13,7 @@
 #include "msgform/tool_run.h"
 #include "platform/cp437.h"
 #include "platform/text.h"
+#include "platform/unique_fd.h"
 
 namespace {
 
@@ -139,16 +141,19 @@ ToolResult RunPost(const EnigmaSettings& settings, const std::string& to, const 
     const char* tmp = std::getenv("TMPDIR");
     // Absolute: the tool runs in its own directory.
     std::string path = std::string(tmp && *tmp == '/' ? tmp : "/tmp") + "/msgform-XXXXXX.json";
-    int fd = mkstemps(path.data(), 5);  // 0600: the message is private
-    if (fd < 0) {
-        error = "cannot create the message file " + path;
+    UniqueFd fd(mkstemps(path.data(), 5));  // 0600: the message is private
+    if (!fd.Valid()) {
+        error = "cannot create the message file " + path + ": " + std::strerror(errno);
         return run;
     }
     const std::string json = EnigmaPostJson(to, settings.privateArea, body);
-    bool written = write(fd, json.data(), json.size()) == ssize_t(json.size());
-    close(fd);
+    FileResult written = write(fd.Get(), json.data(), json.size()) == ssize_t(json.size())
+                             ? FileDone()
+                             : LastFileError(ENOSPC);
+    const FileResult closed = fd.Close();
+    if (written) written = closed;
     if (written) run = RunTool(Oputil(settings, {"mb", "post", path}));
-    else error = "cannot write the message file " + path;
+    else error = "cannot write the message file " + path + ": " + std::strerror(written.error);
     unlink(path.c_str());
     return run;
 }

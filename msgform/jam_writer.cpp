@@ -12,6 +12,7 @@
 #include "msgform/jam_lock.h"
 #include "msgform/jam_reader.h"
 #include "platform/files.h"
+#include "platform/unique_fd.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ constexpr const char* kExtensions[kFileCount] = {".jhr", ".jdt", ".jdx", ".jlr"}
 
 struct BaseFile {
     std::string path;
-    int fd = -1;
+    UniqueFd fd;
     bool created = false;
     uint64_t size = 0;  // before this write
 };
@@ -29,10 +30,7 @@ struct Base {
     BaseFile files[kFileCount];
     std::string error;
 
-    ~Base() {
-        for (int k = kFileCount - 1; k >= 0; --k)  // .jhr last: its close ends the lock
-            if (files[k].fd >= 0) close(files[k].fd);
-    }
+    // The files close in reverse order, .jhr last: its close ends the lock.
 };
 
 std::string Errno(const std::string& what, const std::string& path) {
@@ -43,30 +41,34 @@ std::string Errno(const std::string& what, const std::string& path) {
 // O_NONBLOCK keeps a FIFO of that name from hanging the open; a link
 // planted in the base's directory is never followed.
 bool OpenExisting(BaseFile& f, std::string& error) {
-    f.fd = open(f.path.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
-    if (f.fd < 0) {
+    f.fd.Reset(open(f.path.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
+    if (!f.fd.Valid()) {
         if (errno == ENOENT) return true;
         error = errno == ELOOP ? f.path + " is a symbolic link; it is not followed"
                                : Errno("cannot open", f.path);
         return false;
     }
     struct stat st;
-    if (fstat(f.fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (fstat(f.fd.Get(), &st) != 0) {
+        error = Errno("cannot read", f.path);
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
         error = f.path + " is not a plain file";
         return false;
     }
-    fcntl(f.fd, F_SETFL, fcntl(f.fd, F_GETFL) & ~O_NONBLOCK);
+    fcntl(f.fd.Get(), F_SETFL, fcntl(f.fd.Get(), F_GETFL) & ~O_NONBLOCK);
     f.size = uint64_t(st.st_size);
     return true;
 }
 
 bool Create(BaseFile& f, std::string& error) {
-    f.fd = open(f.path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (f.fd < 0) {
+    f.fd.Reset(open(f.path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+    if (!f.fd.Valid()) {
         error = Errno("cannot create", f.path);
         return false;
     }
-    ShareCreatedFile(f.fd, f.path, 0666);
+    ShareCreatedFile(f.fd.Get(), f.path, 0666);
     f.created = true;
     return true;
 }
@@ -104,7 +106,7 @@ bool WriteAt(int fd, const std::string& bytes, uint64_t at) {
 bool OpenAndLockHeaders(Base& base, int lockWaitSeconds) {
     BaseFile& jhr = base.files[kJhr];
     if (!OpenExisting(jhr, base.error)) return false;
-    if (jhr.fd < 0) {
+    if (!jhr.fd.Valid()) {
         for (FileKind k : {kJdt, kJdx}) {
             struct stat st;
             if (lstat(base.files[k].path.c_str(), &st) == 0 && st.st_size > 0) {
@@ -115,9 +117,9 @@ bool OpenAndLockHeaders(Base& base, int lockWaitSeconds) {
         }
         if (!Create(jhr, base.error)) return false;
     }
-    if (!LockJamBase(jhr.fd, lockWaitSeconds, base.error)) return false;
+    if (!LockJamBase(jhr.fd.Get(), lockWaitSeconds, base.error)) return false;
     struct stat st;
-    if (fstat(jhr.fd, &st) != 0) {
+    if (fstat(jhr.fd.Get(), &st) != 0) {
         base.error = Errno("cannot read", jhr.path);
         return false;
     }
@@ -144,7 +146,7 @@ bool LoadBase(Base& base, Loaded& loaded, uint32_t now) {
         if (!OpenExisting(base.files[k], base.error)) return false;
     if (!BaseIsEmpty(base)) {
         JamAppendImage& image = loaded.image;
-        const int jhr = base.files[kJhr].fd, jdx = base.files[kJdx].fd;
+        const int jhr = base.files[kJhr].fd.Get(), jdx = base.files[kJdx].fd.Get();
         image.jhrSize = base.files[kJhr].size;
         image.jdxSize = base.files[kJdx].size;
         image.jdtSize = base.files[kJdt].size;
@@ -181,7 +183,7 @@ bool LoadBase(Base& base, Loaded& loaded, uint32_t now) {
 }
 
 bool Append(Base& base, const std::string& bytes, FileKind kind, uint64_t at) {
-    if (WriteAt(base.files[kind].fd, bytes, at)) return true;
+    if (WriteAt(base.files[kind].fd.Get(), bytes, at)) return true;
     base.error = Errno("cannot write", base.files[kind].path);
     return false;
 }
@@ -189,11 +191,12 @@ bool Append(Base& base, const std::string& bytes, FileKind kind, uint64_t at) {
 // Puts every file back as it was before this write.
 void Undo(Base& base, const std::string& oldBlock) {
     for (BaseFile& f : base.files) {
-        if (f.fd < 0) continue;
+        if (!f.fd.Valid()) continue;
         if (f.created) unlink(f.path.c_str());
-        else if (ftruncate(f.fd, off_t(f.size)) != 0) base.error += "; and could not undo it";
+        else if (ftruncate(f.fd.Get(), off_t(f.size)) != 0) base.error += "; and could not undo it";
     }
-    if (!base.files[kJhr].created && !oldBlock.empty()) WriteAt(base.files[kJhr].fd, oldBlock, 0);
+    if (!base.files[kJhr].created && !oldBlock.empty())
+        WriteAt(base.files[kJhr].fd.Get(), oldBlock, 0);
 }
 
 // The message of this id among the last ones, as a post cut short after
@@ -250,7 +253,7 @@ JamWriteResult WriteJamMessage(const std::string& basePath, const JamMessageHead
 
     bool ok = true;
     for (FileKind k : {kJdt, kJdx, kJlr})
-        if (ok && base.files[k].fd < 0) ok = Create(base.files[k], base.error);
+        if (ok && !base.files[k].fd.Valid()) ok = Create(base.files[k], base.error);
     // A new base is whole before a message goes in, so that a post cut
     // short anywhere leaves a base every later post can open.
     if (ok && loaded.blockFirst) {
@@ -270,7 +273,7 @@ JamWriteResult WriteJamMessage(const std::string& basePath, const JamMessageHead
         result.error = base.error;
         return result;
     }
-    UnlockJamBase(base.files[kJhr].fd);
+    UnlockJamBase(base.files[kJhr].fd.Get());
     result.ok = true;
     result.messageNumber = header.messageNumber;
     return result;

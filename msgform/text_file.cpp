@@ -1,4 +1,5 @@
 #include "msgform/text_file.h"
+#include "platform/unique_fd.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -43,8 +44,8 @@ std::vector<std::string> Lines(std::string bytes) {
 bool ReadSmallTextFile(const std::string& path, size_t maxBytes, std::vector<std::string>& lines,
                        std::string& error) {
     lines.clear();
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
+    const UniqueFd fd(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (!fd.Valid()) {
         error = "cannot read " + path + ": " + std::strerror(errno);
         return false;
     }
@@ -52,13 +53,12 @@ bool ReadSmallTextFile(const std::string& path, size_t maxBytes, std::vector<std
     struct stat st;
     std::string bytes;
     bool ok = false;
-    if (fstat(fd, &st) != 0) error = "cannot read " + path + ": " + std::strerror(errno);
+    if (fstat(fd.Get(), &st) != 0) error = "cannot read " + path + ": " + std::strerror(errno);
     else if (!S_ISREG(st.st_mode)) error = path + " is not a plain file";
     else if (uint64_t(st.st_size) > maxBytes) error = tooLarge;
-    else if (!ReadAll(fd, maxBytes, bytes)) error = "cannot read " + path + ": " + std::strerror(errno);
+    else if (!ReadAll(fd.Get(), maxBytes, bytes)) error = "cannot read " + path + ": " + std::strerror(errno);
     else if (bytes.size() > maxBytes) error = tooLarge;
     else ok = true;
-    close(fd);
     if (ok) lines = Lines(std::move(bytes));
     return ok;
 }

@@ -14,26 +14,22 @@
 #include <csignal>
 #include <cstring>
 
+#include "platform/unique_fd.h"
+
 extern char** environ;
 
 namespace {
 
 struct Pipe {
-    int read = -1;
-    int write = -1;
+    UniqueFd read, write;
 };
 
 bool OpenPipe(Pipe& p) {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) return false;
-    p.read = fds[0];
-    p.write = fds[1];
+    p.read.Reset(fds[0]);
+    p.write.Reset(fds[1]);
     return true;
-}
-
-void Close(int& fd) {
-    if (fd >= 0) close(fd);
-    fd = -1;
 }
 
 using Clock = std::chrono::steady_clock;
@@ -51,10 +47,10 @@ void Keep(std::string& text, const char* bytes, size_t count) {
 // a handle on the process, until it has ended and said all it had written
 // (a child it left behind may hold the pipes for ever); blocked in poll.
 // False when the deadline passed first.
-bool Drain(Pipe& out, Pipe& err, int& processFd, ToolResult& result,
+bool Drain(Pipe& out, Pipe& err, UniqueFd& processFd, ToolResult& result,
            Clock::time_point deadline) {
     struct Source {
-        int* fd;
+        UniqueFd* fd;
         std::string* text;
     } sources[] = {{&out.read, &result.out}, {&err.read, &result.err}, {&processFd, nullptr}};
     bool ended = false;
@@ -63,8 +59,8 @@ bool Drain(Pipe& out, Pipe& err, int& processFd, ToolResult& result,
         Source* which[3];
         nfds_t count = 0;
         for (Source& s : sources) {
-            if (*s.fd < 0) continue;
-            fds[count] = {*s.fd, POLLIN, 0};
+            if (!s.fd->Valid()) continue;
+            fds[count] = {s.fd->Get(), POLLIN, 0};
             which[count++] = &s;
         }
         if (count == 0) return true;
@@ -74,14 +70,14 @@ bool Drain(Pipe& out, Pipe& err, int& processFd, ToolResult& result,
         for (nfds_t i = 0; i < count; ++i) {
             if (!fds[i].revents) continue;
             if (!which[i]->text) {
-                Close(*which[i]->fd);
+                which[i]->fd->Reset();
                 ended = true;
                 continue;
             }
             char buffer[4096];
             ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
             if (n > 0) Keep(*which[i]->text, buffer, size_t(n));
-            else if (n == 0 || errno != EINTR) Close(*which[i]->fd);
+            else if (n == 0 || errno != EINTR) which[i]->fd->Reset();
         }
     }
 }
@@ -99,7 +95,6 @@ ToolResult RunTool(const ToolOptions& options) {
     Pipe out, err;
     if (!OpenPipe(out) || !OpenPipe(err)) {
         result.startError = std::strerror(errno);
-        Close(out.read), Close(out.write), Close(err.read), Close(err.write);
         return result;
     }
     std::vector<char*> argv;
@@ -110,29 +105,28 @@ ToolResult RunTool(const ToolOptions& options) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, out.write, 1);
-    posix_spawn_file_actions_adddup2(&actions, err.write, 2);
+    posix_spawn_file_actions_adddup2(&actions, out.write.Get(), 1);
+    posix_spawn_file_actions_adddup2(&actions, err.write.Get(), 2);
     if (!options.workDir.empty())
         posix_spawn_file_actions_addchdir_np(&actions, options.workDir.c_str());
     pid_t pid = -1;
     int error = posix_spawnp(&pid, options.program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    Close(out.write);
-    Close(err.write);
+    out.write.Reset();  // the tool holds them now: its end is our end of file
+    err.write.Reset();
     if (error != 0) {
         result.startError = std::strerror(error);
-        Close(out.read), Close(err.read);
         return result;
     }
     result.started = true;
     // A handle on the process lets poll wait for its end too, with the deadline.
-    int processFd = int(syscall(SYS_pidfd_open, pid, 0));
+    UniqueFd processFd(int(syscall(SYS_pidfd_open, pid, 0)));
     if (!Drain(out, err, processFd, result, Clock::now() + std::chrono::seconds(options.seconds))) {
         result.timedOut = true;
         kill(pid, SIGKILL);
     }
-    Close(processFd);
-    Close(out.read), Close(err.read);
+    processFd.Reset();
+    out.read.Reset(), err.read.Reset();
     int status = 0;
     pid_t got;
     while ((got = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {

@@ -8,11 +8,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 #include "msgform/reminder_message.h"
 #include "msgform/text_file.h"
 #include "msgform/tool_run.h"
 #include "platform/text.h"
+#include "platform/unique_fd.h"
 
 namespace {
 
@@ -53,17 +55,14 @@ std::string Field(const std::string& record, size_t at, size_t size) {
 // A FIFO or a device under the name is refused, never waited on.
 template <typename Each>
 bool ForEachRecord(const std::string& path, size_t size, Each each) {
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return false;
+    const UniqueFd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (!fd.Valid()) return false;
     struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        close(fd);
-        return false;
-    }
+    if (fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
     std::string record(size, '\0');
     size_t have = 0;
     ssize_t n;
-    for (unsigned index = 0; (n = read(fd, record.data() + have, size - have)) != 0;) {
+    for (unsigned index = 0; (n = read(fd.Get(), record.data() + have, size - have)) != 0;) {
         if (n < 0) {
             if (errno == EINTR) continue;
             break;
@@ -73,7 +72,6 @@ bool ForEachRecord(const std::string& path, size_t size, Each each) {
         have = 0;
         if (!each(index++, record)) break;
     }
-    close(fd);
     return n >= 0;
 }
 
@@ -109,18 +107,21 @@ PostResult Judge(const ToolResult& run, const std::string& program) {
 bool WriteLetterFile(const std::string& text, std::string& path, std::string& error) {
     const char* tmp = std::getenv("TMPDIR");
     path = std::string(tmp && *tmp == '/' ? tmp : "/tmp") + "/msgform-XXXXXX.txt";
-    int fd = mkstemps(path.data(), 4);  // 0600: the reminder may be private
-    if (fd < 0) {
-        error = "cannot create the letter file " + path;
+    UniqueFd fd(mkstemps(path.data(), 4));  // 0600: the reminder may be private
+    if (!fd.Valid()) {
+        error = "cannot create the letter file " + path + ": " + std::strerror(errno);
         return false;
     }
-    bool written = write(fd, text.data(), text.size()) == ssize_t(text.size());
-    written = close(fd) == 0 && written;
+    FileResult written = write(fd.Get(), text.data(), text.size()) == ssize_t(text.size())
+                             ? FileDone()
+                             : LastFileError(ENOSPC);
+    const FileResult closed = fd.Close();
+    if (written) written = closed;
     if (!written) {
-        error = "cannot write the letter file " + path;
+        error = "cannot write the letter file " + path + ": " + std::strerror(written.error);
         unlink(path.c_str());
     }
-    return written;
+    return bool(written);
 }
 
 }  // namespace
@@ -223,19 +224,20 @@ bool RecountWwivMailWaiting(const std::string& dataDir, unsigned number, std::st
         return false;
     }
     const std::string userList = Join(dataDir, "user.lst");
-    int fd = open(userList.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0) {
-        error = "cannot open " + userList;
+    const UniqueFd fd(open(userList.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW));
+    if (!fd.Valid()) {
+        error = "cannot open " + userList + ": " + std::strerror(errno);
         return false;
     }
     // One byte written, nothing else of the record: the BBS may be writing
     // other fields of it meanwhile.
     const off_t record = off_t(number) * off_t(kWwivUserRecord);
     const unsigned char count = static_cast<unsigned char>(std::min(waiting, kMaxWaiting));
-    const bool ok = lseek(fd, 0, SEEK_END) >= record + off_t(kWwivUserRecord) &&
-                    pwrite(fd, &count, 1, record + off_t(kWaitingAt)) == 1;
-    close(fd);
-    if (!ok) error = "cannot set the mail waiting of user " + std::to_string(number);
+    const bool whole = lseek(fd.Get(), 0, SEEK_END) >= record + off_t(kWwivUserRecord);
+    const bool ok = whole && pwrite(fd.Get(), &count, 1, record + off_t(kWaitingAt)) == 1;
+    if (!ok)
+        error = "cannot set the mail waiting of user " + std::to_string(number) + ": " +
+                (whole ? std::strerror(errno) : "user.lst holds no such record");
     return ok;
 }
 
