@@ -374,7 +374,12 @@ FileResult BeginReplace(const std::string& dosName, const std::string& tempName,
 }
 
 void WriteReplace(StreamedReplace& r, const std::string& bytes) {
-    if (!r.Result) return;
+    // After an error nothing more is kept: what a caller put into Pending
+    // itself would otherwise pile up to the size of the whole file.
+    if (!r.Result) {
+        r.Pending.clear();
+        return;
+    }
     r.Pending += bytes;
     if (r.Pending.size() >= ReplaceBufferSize) FlushPending(r);
 }
