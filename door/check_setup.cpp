@@ -138,7 +138,7 @@ bool CheckConfiguration(const std::string& name, std::vector<std::string>& lines
     errno = 0;
     if (!ReadWholeFile(name, bytes)) {
         Fail("configuration " + name + ": " + std::strerror(errno ? errno : ENOENT) +
-             " (looked for in " + CurrentDirectory() + "; the door would end with " + Code(53) +
+             " (looked for in " + CurrentDirectory() + "; the door would end with " + Code(ErrorCode::FileNotFound) +
              "): start the door in its own directory with the file's name");
         return false;
     }
@@ -147,7 +147,7 @@ bool CheckConfiguration(const std::string& name, std::vector<std::string>& lines
     if (lines.size() < needed) {
         Fail("configuration " + name + ": " + std::to_string(lines.size()) +
              " lines, the framework needs " + std::to_string(needed) +
-             " before the door's items (the door would end with " + Code(62) + ")");
+             " before the door's items (the door would end with " + Code(ErrorCode::InputPastEnd) + ")");
         return false;
     }
     Ok("configuration " + ResolvePath(name) + ": BBS \"" + lines[1] + "\", sysop " + lines[2] +
@@ -241,7 +241,7 @@ void CheckCallersLine(const SetupCheckOptions& options) {
         const Door32Line& line = CheckedKept.door32;
         if (line.handle < 0)
             Fail("caller's line: DOOR32.SYS gives the handle " + std::to_string(line.handle) +
-                 ", which no door can inherit (the door would end with " + Code(68) +
+                 ", which no door can inherit (the door would end with " + Code(ErrorCode::DeviceUnavailable) +
                  "): add /FD, the host then hands the caller over on standard input and output");
         else
             Ok("caller's line: the handle " + std::to_string(line.handle) +
@@ -312,12 +312,12 @@ bool CheckLanguages(const std::string& configured, const std::string& configName
     if (read == 0 && !ConfigurationDirectoryElsewhere(configName).empty()) {
         Fail("language " + configured + ": not in " + CurrentDirectory() +
              ", which is not the configuration's directory (the door would end with " +
-             Code(53) + "): start the door in " + ConfigurationDirectoryElsewhere(configName));
+             Code(ErrorCode::FileNotFound) + "): start the door in " + ConfigurationDirectoryElsewhere(configName));
         runs = false;
     } else if (read == 0) {
         Fail("language " + configured + ": " + configured + ".cpl and " + configured +
              ".idx are not both in " + CurrentDirectory() + " (the door would end with " +
-             Code(53) + "): copy them from the installed share/norvex/languages");
+             Code(ErrorCode::FileNotFound) + "): copy them from the installed share/norvex/languages");
         runs = false;
     } else if (read < LanguageTextCount) {
         Warn("language " + configured + ": only " + std::to_string(read) + " of " +
@@ -422,7 +422,7 @@ bool CheckDoorDirectory(const ReminderSettingsRecord& settings) {
             Ok("GOODUSER.TXT: \"" + (lines.empty() ? std::string() : lines[0]) + "\"");
         else {
             Fail("GOODUSER.TXT: " + std::string(std::strerror(errno ? errno : ENOENT)) +
-                 " (the title screen would end with " + Code(53) + "), or set the last item to N");
+                 " (the title screen would end with " + Code(ErrorCode::FileNotFound) + "), or set the last item to N");
             runs = false;
         }
     }

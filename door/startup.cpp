@@ -9,7 +9,6 @@ LanguageTable LogTexts;
 
 namespace {
 
-constexpr int16_t FileNotFound = 53;
 // The highest text number the door shows or logs; 63 is the poster's.
 constexpr int LastDoorText = 62;
 
@@ -75,11 +74,13 @@ void LoadStartupLanguage() {
     if (!StartupLanguage.usable) {
         const std::string home = ConfigurationDirectoryElsewhere(ConfigurationName);
         if (!home.empty())
-            RaiseErrorAbout(FileNotFound, "the language " + name + ": the door was started in " +
-                                              CurrentDirectory() + ", not in its directory " +
-                                              home + " where its configuration lies");
-        RaiseErrorAbout(FileNotFound, "the language " + name + ": " + name + ".cpl and " + name +
-                                          ".idx are not both in the door's directory, or lack texts");
+            RaiseErrorAbout(ErrorCode::FileNotFound,
+                            "the language " + name + ": the door was started in " +
+                                CurrentDirectory() + ", not in its directory " + home +
+                                " where its configuration lies");
+        RaiseErrorAbout(ErrorCode::FileNotFound,
+                        "the language " + name + ": " + name + ".cpl and " + name +
+                            ".idx are not both in the door's directory, or lack texts");
     }
     ScreenTexts = std::move(StartupLanguage.texts);
     LogTexts = std::move(StartupLanguage.logTexts);
