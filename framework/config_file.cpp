@@ -1,8 +1,6 @@
 // The door's configuration file: the framework's lines first, then the
 // door's own items, read line by line by the door.
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <vector>
 #include "dropfiles/textdrop.h"
 #include "framework/session_internal.h"
@@ -28,18 +26,9 @@ void ConfigOpen(const std::string& name) {
     Lines.clear();
     NextLine = 0;
     LaterName.clear();
-    errno = 0;
-    std::FILE* file = std::fopen(ResolvePath(name).c_str(), "rbe");
-    const std::string what = "the configuration file " + name;
-    if (!file) RaiseErrnoAbout(errno ? errno : ENOENT, what);
     std::string bytes;
-    char buffer[4096];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, got);
-    const bool failed = std::ferror(file) != 0;
-    const int err = errno;
-    std::fclose(file);
-    if (failed) RaiseErrnoAbout(err ? err : EIO, what);
+    if (const FileResult read = ReadWholeFile(name, bytes); !read)
+        RaiseFileErrorAbout(read, "the configuration file " + name);
     Lines = SplitTextLines(bytes);
 }
 

@@ -1,7 +1,9 @@
 // The framework's lowest layer: keys from the line or the local keyboard,
 // pauses, and two DOS helpers.
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include "dropfiles/session.h"
 #include "framework/carrier.h"
@@ -116,13 +118,13 @@ int16_t FileExists(const std::string& name) {
     if (dosName.size() > LongestFileName) dosName.resize(LongestFileName);
     if (dosName.empty()) return 0;
     const std::string path = ResolvePath(dosName);
-    // Only plain files: opening a FIFO or a line device could hang the door.
+    // Only plain files: opening a FIFO or a line device could hang the door,
+    // and one swapped in after the look is caught by the fstat.
     std::error_code ignored;
     if (!std::filesystem::is_regular_file(path, ignored)) return 0;
-    std::FILE* file = std::fopen(path.c_str(), "rbe");
-    if (!file) return 0;
-    std::fclose(file);
-    return -1;
+    const UniqueFd file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    struct stat st;
+    return file.Valid() && fstat(file.Get(), &st) == 0 && S_ISREG(st.st_mode) ? -1 : 0;
 }
 
 int32_t SecondsOfDay() {

@@ -241,6 +241,11 @@ void RaiseErrnoAbout(int err, const std::string& what) {
     RaiseError(ErrorCodeFromErrno(err));
 }
 
+void RaiseFileErrorAbout(const FileResult& result, const std::string& what) {
+    ErrorDetail = what + ": " + FileErrorText(result);
+    RaiseError(ErrorCodeFromErrno(result.error));
+}
+
 void ReportError(int16_t code, int16_t location) {
     // An error inside the report itself ends at once rather than looping.
     if (Reporting) EndProgram(FailedSessionExitCode);

@@ -12,6 +12,7 @@
 #include "dropfiles/drop_file_path.h"
 #include "dropfiles/session.h"
 #include "platform/error_codes.h"
+#include "platform/file_result.h"
 
 // --- start-up ---
 void OpenDoor(int argc, char** argv);
@@ -131,6 +132,8 @@ void SetErrorDetail(const std::string& detail);
 [[noreturn]] void RaiseErrorAbout(int16_t code, const std::string& detail);
 // `what` + ": " + the system's text for `err`.
 [[noreturn]] void RaiseErrnoAbout(int err, const std::string& what);
+// The same for a file operation's result, in FileErrorText's words.
+[[noreturn]] void RaiseFileErrorAbout(const FileResult& result, const std::string& what);
 // "error 53 (File not found) at location 30: <detail>"
 std::string ErrorDetailLine(int16_t code, int16_t location, const std::string& detail);
 // Called by ReportError with the detail line, before the program ends.

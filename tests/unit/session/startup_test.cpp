@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
@@ -137,6 +138,16 @@ TEST_F(StartupTest, MissingConfigurationFileEndsWithError53InVestraErr) {
     EXPECT_EQ(text.rfind("Vestra: ERROR #  53  in Line 0  ON ", 0), 0u) << text;
     EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
     EXPECT_EQ(text.size(), std::string("Vestra: ERROR #  53  in Line 0  ON 03-05-2026 AT 23:59:50\r\n").size());
+}
+
+// A FIFO under the configuration's name is refused, not waited on for ever,
+// and the sysop reads why.
+TEST_F(StartupTest, ConfigurationFifoEndsWithItsCause) {
+    ASSERT_EQ(mkfifo((dir / "norvx.cfg").c_str(), 0600), 0);
+    EXPECT_EXIT({
+        ConsoleInjectKeys(" ");
+        Open({"norvx.cfg"});
+    }, ::testing::ExitedWithCode(FailedSessionExitCode), "configuration file norvx.cfg: not a plain file");
 }
 
 TEST_F(StartupTest, ShortConfigurationFileIsInputPastEnd) {
