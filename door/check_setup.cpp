@@ -375,22 +375,22 @@ bool CheckReminderFile(bool canMake) {
     }
     // Read a record at a time, as the door does: the file may be large.
     ReminderSnapshot snapshot;
-    int error = 0;
-    if (OpenReminderSnapshotUnlocked(snapshot, error) != ReminderFileStatus::Ok) {
-        Fail(std::string("REMIND.DAT: ") + std::strerror(error));
+    if (const ReminderFileResult opened = OpenReminderSnapshotUnlocked(snapshot);
+        opened.Status != ReminderFileStatus::Ok) {
+        Fail("REMIND.DAT: " + FileErrorText(opened.File));
         return false;
     }
     ReminderRecord record;
     size_t count = 0;
-    while (NextReminder(snapshot, record, error)) ++count;
-    if (error == EBADMSG) {
+    while (NextReminder(snapshot, record)) ++count;
+    if (snapshot.Result.error == EBADMSG) {
         Warn("REMIND.DAT: ends inside a record after " + std::to_string(count) +
              " whole reminders; reviews show nothing and nothing is deleted until the last "
              "record has its four lines");
         return true;
     }
-    if (error != 0) {
-        Fail(std::string("REMIND.DAT: ") + std::strerror(error));
+    if (!snapshot.Result) {
+        Fail("REMIND.DAT: " + FileErrorText(snapshot.Result));
         return false;
     }
     Ok("REMIND.DAT: " + std::to_string(count) + " reminders");

@@ -148,7 +148,8 @@ void SaveEntry(const Entry& entry) {
     const ReminderRecord record{DateLine(s.DateStyle, entry.day, entry.month, entry.year),
                                 s.LanguageName, PostingCommand(s.MessageBase, entry.recipient),
                                 entry.message};
-    if (const int error = AppendReminder(record)) RaiseErrnoAbout(error, "saving to REMIND.DAT");
+    if (const FileResult saved = SaveReminder(record); !saved)
+        RaiseFileErrorAbout(saved, "saving to REMIND.DAT");
 }
 
 }  // namespace
@@ -158,7 +159,8 @@ void EnterReminder() {
     Entry entry;
     entry.recipient = AskRecipient();
     if (entry.recipient.empty()) return;
-    if (const int error = CreateReminderFile()) RaiseErrnoAbout(error, "creating REMIND.DAT");
+    if (const FileResult made = EnsureReminderFile(); !made)
+        RaiseFileErrorAbout(made, "creating REMIND.DAT");
     DrawEntryScreen();
     for (;;) {
         if (!AskDateAndMessage(entry)) return;

@@ -46,10 +46,9 @@ struct DueForCaller {
 DueForCaller FindDue(long first, long last) {
     DueForCaller due;
     ReminderSnapshot snapshot;
-    int error = 0;
-    if (OpenReminderSnapshotUnlocked(snapshot, error) != ReminderFileStatus::Ok) return due;
+    if (OpenReminderSnapshotUnlocked(snapshot).Status != ReminderFileStatus::Ok) return due;
     ReminderRecord record;
-    while (NextReminder(snapshot, record, error)) {
+    while (NextReminder(snapshot, record)) {
         const bool own = AddressedTo(SessionInfo.FullName, record.Command);
         const bool forAll = !own && AddressedTo("ALL", record.Command);
         if (own) due.language = record.Language;

@@ -23,18 +23,18 @@ extern LanguageTable LogTexts;
 void ReadDoorSettings();
 
 // --- the door's entries in the activity log (NORVX.LOG) ---
-int LogSessionStart();
-int LogInfoViewed();
-int LogReminderAdded(const std::string& style, const std::string& day,
-                     const std::string& month, const std::string& year,
-                     const std::string& message);
-int LogOwnReview();
-int LogAllReview();
-int LogReminderDeleted(const std::string& date, const std::string& message);
-int LogLanguageChange(const std::string& name);
-int LogSessionEnd();
+FileResult LogSessionStart();
+FileResult LogInfoViewed();
+FileResult LogReminderAdded(const std::string& style, const std::string& day,
+                            const std::string& month, const std::string& year,
+                            const std::string& message);
+FileResult LogOwnReview();
+FileResult LogAllReview();
+FileResult LogReminderDeleted(const std::string& date, const std::string& message);
+FileResult LogLanguageChange(const std::string& name);
+FileResult LogSessionEnd();
 // Outside the reviews a log failure goes to the general error report.
-void LogOrReport(int error);
+void LogOrReport(const FileResult& written);
 
 // The title and status line keep the door's own historic number.
 inline constexpr char NorvexVersion[] = "1.1";

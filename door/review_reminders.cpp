@@ -22,10 +22,10 @@ void Abandon(int16_t code) {
     ShowNoReminders();
 }
 
-int16_t CodeFor(ReminderFileStatus status, int error) {
-    if (status == ReminderFileStatus::Missing) return ErrorCode::FileNotFound;
-    if (status == ReminderFileStatus::CutShort) return ErrorCode::InputPastEnd;
-    return ErrorCodeFromErrno(error);
+int16_t CodeFor(const ReminderFileResult& result) {
+    if (result.Status == ReminderFileStatus::Missing) return ErrorCode::FileNotFound;
+    if (result.Status == ReminderFileStatus::CutShort) return ErrorCode::InputPastEnd;
+    return ErrorCodeFromErrno(result.File.error);
 }
 
 // True when the caller deletes the record; Enter alone keeps it, and any
@@ -47,14 +47,13 @@ bool AskKeepOrDelete(const ReminderRecord& record) {
     }
 }
 
-// False when the review is abandoned: a log line could not be written, or
-// the file could not be read to its end (`error` says which). One record is
-// held at a time.
-bool Walk(Review kind, ReminderSnapshot& snapshot, bool& found,
-          std::vector<ReminderKey>& deleted, int& error) {
+// Failed when the review is abandoned: a log line could not be written, or
+// the file could not be read to its end. One record is held at a time.
+FileResult Walk(Review kind, ReminderSnapshot& snapshot, bool& found,
+                std::vector<ReminderKey>& deleted) {
     const bool logging = ReminderSettings.LogActivity;
     ReminderRecord record;
-    while (NextReminder(snapshot, record, error)) {
+    while (NextReminder(snapshot, record)) {
         if (kind == Review::Own && !AddressedTo(SessionInfo.FullName, record.Command)) continue;
         found = true;
         if (kind == Review::All)
@@ -62,28 +61,28 @@ bool Walk(Review kind, ReminderSnapshot& snapshot, bool& found,
                    {.newline = true});
         if (!AskKeepOrDelete(record)) continue;
         deleted.push_back(KeyOf(record));
-        if (kind == Review::Own && logging &&
-            (error = LogReminderDeleted(record.Date, record.Message)) != 0)
-            return false;
+        if (kind != Review::Own || !logging) continue;
+        if (const FileResult logged = LogReminderDeleted(record.Date, record.Message); !logged)
+            return logged;
     }
-    return error == 0;
+    return snapshot.Result;
 }
 
 void RunReview(Review kind) {
     std::vector<ReminderKey> deleted;
     bool found = false;
-    int error = 0;
     {
         ReminderSnapshot snapshot;
-        const ReminderFileStatus read = OpenReminderSnapshot(snapshot, error);
-        if (read != ReminderFileStatus::Ok) return Abandon(CodeFor(read, error));
-        if (!Walk(kind, snapshot, found, deleted, error)) return Abandon(ErrorCodeFromErrno(error));
+        const ReminderFileResult read = OpenReminderSnapshot(snapshot);
+        if (read.Status != ReminderFileStatus::Ok) return Abandon(CodeFor(read));
+        if (const FileResult walked = Walk(kind, snapshot, found, deleted); !walked)
+            return Abandon(ErrorCodeFromErrno(walked.error));
         if (!found) return ShowNoReminders();
     }
-    const ReminderFileStatus applied = DeleteReminders(deleted, error);
-    if (applied == ReminderFileStatus::Failed)
-        RaiseErrnoAbout(error, "rewriting REMIND.DAT through REMIND.TMP");
-    if (applied == ReminderFileStatus::CutShort) return Abandon(ErrorCode::InputPastEnd);
+    const ReminderFileResult applied = DeleteReminders(deleted);
+    if (applied.Status == ReminderFileStatus::Failed)
+        RaiseFileErrorAbout(applied.File, "rewriting REMIND.DAT through REMIND.TMP");
+    if (applied.Status == ReminderFileStatus::CutShort) return Abandon(ErrorCode::InputPastEnd);
     ContinuePrompt();
 }
 
@@ -100,8 +99,8 @@ void ReviewAllReminders() {
     SetErrorLocation(0);
     ClearScreen(Colour::Black);
     if (ReminderSettings.LogActivity) {
-        const int error = LogAllReview();
-        if (error != 0) return Abandon(ErrorCodeFromErrno(error));
+        const FileResult logged = LogAllReview();
+        if (!logged) return Abandon(ErrorCodeFromErrno(logged.error));
     }
     RunReview(Review::All);
 }

@@ -18,10 +18,9 @@ std::string ConfigurationName;
 // also when the error comes before the door has read its items.
 void LogErrorDetail(const std::string& line) {
     ReminderSettingsRecord settings;
-    int error = 0;
-    if (ReadSettingsFile(ConfigurationName, settings, error) != SettingsFault::None || error != 0)
-        return;
-    if (settings.LogActivity) AppendLogLines({LogEventLine(LogTimeNow(), line)});
+    const SettingsFileResult read = ReadSettingsFile(ConfigurationName, settings);
+    if (read.Fault != SettingsFault::None || !read.File) return;
+    if (settings.LogActivity) AppendToLog({LogEventLine(LogTimeNow(), line)});
 }
 
 }  // namespace

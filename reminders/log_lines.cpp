@@ -47,5 +47,3 @@ FileResult AppendToLog(const std::vector<std::string>& lines) {
     for (const std::string& line : lines) bytes += DatedLogLine(line, date) + "\r\n";
     return AppendToFile("NORVX.LOG", bytes);
 }
-
-int AppendLogLines(const std::vector<std::string>& lines) { return AppendToLog(lines).error; }

@@ -20,5 +20,3 @@ std::string DatedLogLine(const std::string& line, const std::string& date);
 // session's header, or by another node between a header and its lines,
 // still says its day.
 FileResult AppendToLog(const std::vector<std::string>& lines);
-// The same, 0 or an errno value: the door's log entries still call it.
-int AppendLogLines(const std::vector<std::string>& lines);

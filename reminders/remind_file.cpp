@@ -413,36 +413,3 @@ ReminderFileResult DeleteReminders(const std::vector<ReminderRecord>& deleted) {
     for (const ReminderRecord& record : deleted) keys.push_back(KeyOf(record));
     return DeleteReminders(keys);
 }
-
-// --- the earlier forms ---
-
-namespace {
-
-ReminderFileStatus Unpacked(const ReminderFileResult& result, int& error) {
-    error = result.File.error;
-    return result.Status;
-}
-
-}  // namespace
-
-ReminderFileStatus OpenReminderSnapshot(ReminderSnapshot& snapshot, int& error, bool countFirst) {
-    return Unpacked(OpenReminderSnapshot(snapshot, countFirst), error);
-}
-
-ReminderFileStatus OpenReminderSnapshotUnlocked(ReminderSnapshot& snapshot, int& error) {
-    return Unpacked(OpenReminderSnapshotUnlocked(snapshot), error);
-}
-
-bool NextReminder(ReminderSnapshot& snapshot, ReminderRecord& record, int& error) {
-    const bool more = NextReminder(snapshot, record);
-    if (!snapshot.Result) error = snapshot.Result.error;
-    return more;
-}
-
-ReminderFileStatus DeleteReminders(const std::vector<ReminderKey>& deleted, int& error) {
-    return Unpacked(DeleteReminders(deleted), error);
-}
-
-int CreateReminderFile() { return EnsureReminderFile().error; }
-
-int AppendReminder(const ReminderRecord& record) { return SaveReminder(record).error; }

@@ -84,12 +84,3 @@ ReminderFileResult RewriteReminderFile(const std::function<bool(const ReminderRe
 ReminderFileResult DeleteReminders(const std::vector<ReminderKey>& deleted);
 ReminderFileResult DeleteReminders(const std::vector<ReminderRecord>& deleted);
 
-// The earlier forms, a status and an errno value in `error` (0 or an errno
-// value for the two ints): the door's screens still call them.
-ReminderFileStatus OpenReminderSnapshot(ReminderSnapshot& snapshot, int& error,
-                                        bool countFirst = true);
-ReminderFileStatus OpenReminderSnapshotUnlocked(ReminderSnapshot& snapshot, int& error);
-bool NextReminder(ReminderSnapshot& snapshot, ReminderRecord& record, int& error);
-ReminderFileStatus DeleteReminders(const std::vector<ReminderKey>& deleted, int& error);
-int CreateReminderFile();
-int AppendReminder(const ReminderRecord& record);

@@ -70,13 +70,6 @@ SettingsFileResult ReadSettingsFile(const std::string& name, ReminderSettingsRec
     return {ParseReminderSettings(tail, settings, PosterSettingsReading), {}};
 }
 
-SettingsFault ReadSettingsFile(const std::string& name, ReminderSettingsRecord& settings,
-                               int& error) {
-    const SettingsFileResult result = ReadSettingsFile(name, settings);
-    error = result.File.error;
-    return result.Fault;
-}
-
 const char* SettingsFaultText(SettingsFault fault) {
     switch (fault) {
         case SettingsFault::None: return "";

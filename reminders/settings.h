@@ -44,9 +44,6 @@ struct SettingsFileResult {
     FileResult File;
 };
 SettingsFileResult ReadSettingsFile(const std::string& name, ReminderSettingsRecord& settings);
-// The same with `error` an errno value or 0: the door's start still calls it.
-SettingsFault ReadSettingsFile(const std::string& name, ReminderSettingsRecord& settings,
-                               int& error);
 const char* SettingsFaultText(SettingsFault fault);
 // The error number the door ends with for a fault.
 int16_t SettingsFaultCode(SettingsFault fault);

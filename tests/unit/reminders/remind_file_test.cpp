@@ -356,8 +356,8 @@ TEST_F(RemindFileTest, WhatIsInTheWayIsNamedByItsCause) {
         EXPECT_EQ(read.File.error, c.readCause);
         EXPECT_EQ(SaveReminder(Record("B")).error, c.saveCause);
         ReminderSnapshot snapshot;
-        int error = 0;
-        EXPECT_EQ(OpenReminderSnapshot(snapshot, error), ReminderFileStatus::Failed);
-        EXPECT_EQ(error, c.readCause);
+        const ReminderFileResult opened = OpenReminderSnapshot(snapshot);
+        EXPECT_EQ(opened.Status, ReminderFileStatus::Failed);
+        EXPECT_EQ(opened.File.error, c.readCause);
     }
 }

@@ -145,9 +145,9 @@ TEST(SettingsFile, FrameworkLinesAreWholeLinesForThePoster) {
     EXPECT_EQ(ReadSettingsFile(path, s).Fault, SettingsFault::TooFewItems);
     std::remove(path.c_str());
 
-    int error = 0;
-    EXPECT_EQ(ReadSettingsFile(path, s, error), SettingsFault::None);
-    EXPECT_EQ(error, ENOENT) << "the door's form carries the cause too";
+    const SettingsFileResult missing = ReadSettingsFile(path, s);
+    EXPECT_EQ(missing.Fault, SettingsFault::None);
+    EXPECT_EQ(missing.File.error, ENOENT);
     EXPECT_EQ(ReadSettingsFile(testing::TempDir(), s).File.error, EISDIR);
 }
 
