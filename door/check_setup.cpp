@@ -283,16 +283,16 @@ bool CheckDropFile(const SetupCheckOptions& options, const std::vector<std::stri
         Fail(where + ": " + result.message);
         return false;
     }
-    if (!result.Ok() && result.errnoValue == ENOENT && !unsetTokens) {
+    if (!result.Ok() && result.file.error == ENOENT && !unsetTokens) {
         AwaitDropFile(where, SampleName(choice.name), options);
         return false;
     }
     if (!result.Ok()) {
-        const int16_t code = result.code != 0 ? result.code : ErrorCodeFromErrno(result.errnoValue);
+        const int16_t code = result.code != 0 ? result.code : ErrorCodeFromErrno(result.file.error);
         std::string text = where + ": " + Code(code);
         if (result.location != 0) text += " at location " + std::to_string(result.location);
-        if (result.errnoValue != 0) text += ", " + std::string(std::strerror(result.errnoValue));
-        if (result.errnoValue == ENOENT)
+        if (!result.file) text += ", " + FileErrorText(result.file);
+        if (result.file.error == ENOENT)
             text += ": check line 1 of the configuration (or the host's /DROP:) and the node "
                     "number";
         Fail(text);

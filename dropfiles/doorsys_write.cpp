@@ -73,6 +73,7 @@ std::string DoorSysText(const DoorSysReadRecord& asRead) {
 
 DropFileResult WriteDoorSys(const DropFileState&, const DropFileKept& kept) {
     const std::string& path = SessionInfo.DropFilePath;
-    const int err = ReplaceFile(path, FileNameOf(path) + ".NEW", DoorSysText(kept.doorSys));
-    return err == 0 ? DropFileDone() : DropFileErrno(err, 0);
+    const std::string text = DoorSysText(kept.doorSys);
+    const FileResult written = ReplaceFile({path, FileNameOf(path) + ".NEW", &text});
+    return written ? DropFileDone() : DropFileFailed(written, 0);
 }

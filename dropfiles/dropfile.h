@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include "platform/file_result.h"
 
 // The framework's session state a drop file reads or sets. The framework
 // fills it from DoorState before a reader or writer runs and takes
@@ -26,8 +27,8 @@ enum class DropFileEnd {
 
 struct DropFileResult {
     DropFileEnd end = DropFileEnd::Done;
-    int16_t code = 0;      // the error report's number; 0: the one for errnoValue
-    int errnoValue = 0;
+    int16_t code = 0;      // the error report's number; 0: the one for file's cause
+    FileResult file;
     int16_t location = 0;  // the reader's location code
     std::string message;
     bool Ok() const { return end == DropFileEnd::Done; }
@@ -35,17 +36,17 @@ struct DropFileResult {
 
 inline DropFileResult DropFileDone() { return {}; }
 // A file that cannot be opened for reading (ENOENT gives error 53).
-inline DropFileResult DropFileCannotOpen(int err, int16_t location) {
-    return {DropFileEnd::CannotOpen, 0, err, location, {}};
+inline DropFileResult DropFileCannotOpen(FileResult failed, int16_t location) {
+    return {DropFileEnd::CannotOpen, 0, failed, location, {}};
 }
-inline DropFileResult DropFileErrno(int err, int16_t location) {
-    return {DropFileEnd::Error, 0, err, location, {}};
+inline DropFileResult DropFileFailed(FileResult failed, int16_t location) {
+    return {DropFileEnd::Error, 0, failed, location, {}};
 }
 // An error number of the report's table (6 "Overflow", 62 "Input Past End" ...).
 inline DropFileResult DropFileError(int16_t code, int16_t location) {
-    return {DropFileEnd::Error, code, 0, location, {}};
+    return {DropFileEnd::Error, code, {}, location, {}};
 }
 inline DropFileResult DropFileMessage(const std::string& text) {
-    return {DropFileEnd::Message, 0, 0, 0, text};
+    return {DropFileEnd::Message, 0, {}, 0, text};
 }
-inline DropFileResult DropFileEndQuietly() { return {DropFileEnd::Quietly, 0, 0, 0, {}}; }
+inline DropFileResult DropFileEndQuietly() { return {DropFileEnd::Quietly, 0, {}, 0, {}}; }

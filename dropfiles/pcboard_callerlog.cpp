@@ -50,7 +50,7 @@ DropFileResult AddCallerLogEntry(const std::string& doorTitle, const ClockTime& 
         // Record number length \ 64 + 1: a torn last record is overwritten.
         const int64_t at = length / static_cast<int64_t>(CallerLogRecordSize) * CallerLogRecordSize;
         if (step) step = WriteFileRange(path, at, record);
-        if (!step) return DropFileErrno(step.error, 0);
+        if (!step) return DropFileFailed(step, 0);
     }
     return DropFileDone();
 }

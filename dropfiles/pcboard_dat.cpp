@@ -41,8 +41,8 @@ DropFileResult LookUpPcboardDat(int16_t kind, int16_t location) {
     const char* pcbdat = std::getenv("PCBDAT");
     s.PcbDatPath = PcboardDatPathFor(kind, s.DropFilePath, pcbdat ? pcbdat : "");
     std::string bytes;
-    errno = 0;
-    if (!ReadWholeFile(s.PcbDatPath, bytes)) return DropFileErrno(errno ? errno : ENOENT, location);
+    if (const FileResult read = ReadWholeFile(s.PcbDatPath, bytes); !read)
+        return DropFileFailed(read, location);
     PcboardDat dat;
     if (!ParsePcboardDat(SplitTextLines(bytes), dat)) return DropFileError(RecordPastEnd, location);
     s.UserFilePath = dat.userFilePath;

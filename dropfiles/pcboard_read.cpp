@@ -28,7 +28,7 @@ DropFileResult ReadCallersUserRecord(int16_t kind, int16_t location, PcboardReco
     if (offset < 0) return DropFileError(BadRecordNumber, location);
     std::string record;
     if (const FileResult read = ReadFileRange(s.UserFilePath, offset, PcboardUserSize, record); !read)
-        return DropFileErrno(read.error, location);
+        return DropFileFailed(read, location);
     // A record past the end of the file, or cut short, is no caller's.
     if (record.size() < PcboardUserSize) return DropFileError(RecordPastEnd, location);
     DecodePcboardUser(record, kind, s);
@@ -43,7 +43,7 @@ DropFileResult ReadPcboardSys(DropFileState&, DropFileKept& kept) {
     std::string record;
     // Hosts that write 144 or 148 bytes put their own fields after the 128.
     if (const FileResult read = ReadFileRange(s.DropFilePath, 0, PcboardSysSize, record); !read)
-        return DropFileCannotOpen(read.error, PcboardSysLocation);
+        return DropFileCannotOpen(read, PcboardSysLocation);
     if (record.size() < PcboardSysSize) return DropFileError(RecordPastEnd, PcboardSysLocation);
     DecodePcboardSys(record, 1, s);
     HoldLogonMinute(s, MinuteNow());

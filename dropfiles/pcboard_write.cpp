@@ -12,7 +12,7 @@ namespace {
 constexpr int16_t NoRecordRead = ErrorCode::BadFileNumber;
 
 DropFileResult Written(FileResult written) {
-    return written ? DropFileDone() : DropFileErrno(written.error, 0);
+    return written ? DropFileDone() : DropFileFailed(written, 0);
 }
 
 }  // namespace

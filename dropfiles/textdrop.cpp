@@ -1,8 +1,6 @@
 #include "dropfiles/textdrop.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <limits>
 
 #include "dropfiles/session.h"
@@ -18,17 +16,6 @@ constexpr char Blanks[] = {' ', '\0'};
 constexpr size_t BlankCount = sizeof Blanks;
 
 bool IsBlank(char c) { return c == ' ' || c == '\0'; }
-
-int OpenForReadingError(const std::string& path) {
-    errno = 0;
-    std::FILE* file = std::fopen(ResolvePath(path).c_str(), "rbe");
-    if (!file) return errno ? errno : ENOENT;
-    // A directory opens but cannot be read.
-    std::fgetc(file);
-    const int err = std::ferror(file) ? (errno ? errno : EIO) : 0;
-    std::fclose(file);
-    return err;
-}
 
 int64_t LeadingNumber(const std::string& text) {
     constexpr int64_t Ceiling = int64_t{1} << 40;  // far past any field
@@ -78,10 +65,9 @@ std::string LastChars(const std::string& text, size_t count) {
 
 DropFileResult ReadDropFileLines(const std::string& path, int maxLines, bool trim,
                                  int16_t location, DropFileLines& lines) {
-    if (int err = OpenForReadingError(path)) return DropFileCannotOpen(err, location);
     std::string bytes;
-    errno = 0;
-    if (!ReadWholeFile(path, bytes)) return DropFileErrno(errno ? errno : EIO, location);
+    if (const FileResult read = ReadWholeFile(path, bytes); !read)
+        return DropFileCannotOpen(read, location);
     lines.raw = SplitTextLines(bytes);
     lines.line.assign(maxLines + 1, std::string());
     for (int n = 1; n <= maxLines && n <= static_cast<int>(lines.raw.size()); ++n) {
@@ -95,8 +81,8 @@ DropFileResult WriteDropFileLines(const std::vector<std::string>& lines) {
     std::string text;
     for (size_t n = 1; n < lines.size(); ++n) text += lines[n] + "\r\n";
     const std::string& path = SessionInfo.DropFilePath;
-    const int err = ReplaceFile(path, FileNameOf(path) + ".NEW", text);
-    return err == 0 ? DropFileDone() : DropFileErrno(err, 0);
+    const FileResult written = ReplaceFile({path, FileNameOf(path) + ".NEW", &text});
+    return written ? DropFileDone() : DropFileFailed(written, 0);
 }
 
 std::string FileNameOf(const std::string& path) {

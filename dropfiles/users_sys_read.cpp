@@ -13,7 +13,7 @@ DropFileResult ReadUsersSysRecord(PcboardRecords& kept) {
     SessionInfoRecord& s = SessionInfo;
     std::string bytes;
     if (const FileResult read = ReadFileRange(s.DropFilePath, 0, UsersSysLongSize, bytes); !read)
-        return DropFileCannotOpen(read.error, UsersSysLocation);
+        return DropFileCannotOpen(read, UsersSysLocation);
     const size_t size = bytes.size() < 2 ? 0 : UsersSysRecordSize(FieldInt16(bytes, 0), bytes.size());
     if (size == 0) return DropFileError(RecordPastEnd, UsersSysLocation);
     bytes.resize(size);

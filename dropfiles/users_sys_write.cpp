@@ -18,7 +18,7 @@ DropFileResult WriteUsersSysRecord(const DropFileState& state, const PcboardReco
     if (int16_t code = PutUsersSys(record, SessionInfo, UsersSysUpdate{now, state.TimeAdjust}))
         return DropFileError(code, 0);
     const FileResult written = WriteFileRange(SessionInfo.DropFilePath, 0, record);
-    return written ? DropFileDone() : DropFileErrno(written.error, 0);
+    return written ? DropFileDone() : DropFileFailed(written, 0);
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ void ReadGtUserLines() {
 }
 
 int16_t ReportedCode(const DropFileResult& result) {
-    return result.code != 0 ? result.code : ErrorCodeFromErrno(result.errnoValue);
+    return result.code != 0 ? result.code : ErrorCodeFromErrno(result.file.error);
 }
 
 // The reader may also have read the host's files it names (PCBoard's), so
@@ -46,7 +46,7 @@ std::string DropFileDetail(const DropFileResult& result, bool writing) {
     const DropFileChoice choice = ChooseDropFileReader(SessionInfo.DropFilePath);
     std::string detail = std::string(writing ? "writing back" : "reading") + " the " +
                          choice.name + " drop file " + ResolvePath(SessionInfo.DropFilePath);
-    if (result.errnoValue != 0) detail += std::string(": ") + std::strerror(result.errnoValue);
+    if (!result.file) detail += ": " + FileErrorText(result.file);
     return detail;
 }
 

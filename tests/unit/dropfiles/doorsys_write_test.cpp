@@ -269,7 +269,7 @@ TEST_F(DoorSysWrite, FailureIsReported) {
     SessionInfo.DropFileKind = 3;
     SessionInfo.DropFilePath = (dir / "GONE" / "DOOR.SYS").string();
     EXPECT_EQ(WriteDropFile(state, kept), WriteBackResult::Failed);
-    EXPECT_NE(LastWriteBackFailure().errnoValue, 0);
+    EXPECT_NE(LastWriteBackFailure().file.error, 0);
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // What every text reader must survive, and how each reports a missing file.
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 
 #include "dropfile_fixture.h"
 #include "dropfiles/getsys.h"
@@ -32,8 +35,30 @@ TEST_F(TextFormats, MissingFileGivesItsLocationCode) {
         SessionInfo.DropFilePath = (dir / f.fileName).string();
         const DropFileResult result = f.reader(state, kept);
         EXPECT_EQ(result.end, DropFileEnd::CannotOpen) << f.fileName;
-        EXPECT_EQ(result.errnoValue, ENOENT) << f.fileName;
+        EXPECT_EQ(result.file.error, ENOENT) << f.fileName;
         EXPECT_EQ(result.location, f.location) << f.fileName;
+    }
+}
+
+// A directory, or a FIFO nobody writes to, in the drop file's place is
+// refused with its cause, never waited on.
+TEST_F(TextFormats, NoPlainFileGivesItsCause) {
+    WriteFile("DOOR.SYS", FullDoorSys());
+    const std::pair<const char*, int> stands[] = {{"directory", EISDIR}, {"FIFO", EINVAL}};
+    for (const auto& [what, cause] : stands) {
+        for (const Format& f : Formats) {
+            if (f.kind == 3) continue;
+            const std::filesystem::path path = dir / f.fileName;
+            std::filesystem::remove_all(path);
+            if (cause == EISDIR) std::filesystem::create_directory(path);
+            else ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+            SessionInfo = SessionInfoRecord{};
+            SessionInfo.DropFilePath = path.string();
+            const DropFileResult result = f.reader(state, kept);
+            EXPECT_EQ(result.end, DropFileEnd::CannotOpen) << what << " " << f.fileName;
+            EXPECT_EQ(result.file.error, cause) << what << " " << f.fileName;
+            EXPECT_EQ(result.location, f.location) << what << " " << f.fileName;
+        }
     }
 }
 

@@ -85,7 +85,7 @@ TEST_F(UserInfo, MissingFilesNameTheirReader) {
     result = ReadUserInfoDat(state, kept);
     EXPECT_EQ(result.end, DropFileEnd::CannotOpen);
     EXPECT_EQ(result.location, 75);
-    EXPECT_EQ(result.errnoValue, ENOENT);
+    EXPECT_EQ(result.file.error, ENOENT);
 }
 
 }  // namespace

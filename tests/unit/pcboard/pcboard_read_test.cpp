@@ -195,7 +195,7 @@ TEST_F(PcboardSysRead, FailuresReachTheErrorReport) {
         const DropFileResult r = ReadPcboardSys(state, kept);
         EXPECT_EQ(r.end, c.end);
         EXPECT_EQ(r.code, c.code);
-        EXPECT_EQ(r.errnoValue, c.err);
+        EXPECT_EQ(r.file.error, c.err);
         EXPECT_EQ(r.location, 50);
     }
 }

@@ -153,13 +153,13 @@ TEST_F(PcboardSysWrite, FileThatCannotBeWrittenIsReported) {
     std::filesystem::remove(dir / "pcb/main/users");
     DropFileResult r = WritePcboardSysAt(state, kept.pcboard, Now);
     EXPECT_EQ(r.end, DropFileEnd::Error);
-    EXPECT_EQ(r.errnoValue, ENOENT);
+    EXPECT_EQ(r.file.error, ENOENT);
     EXPECT_FALSE(std::filesystem::exists(dir / "pcb/main/users"));
     EXPECT_FALSE(std::filesystem::exists(dir / "pcb/main/USERS"));
 
     std::filesystem::create_directory(dir / "pcb/main/users");
     r = WritePcboardSysAt(state, kept.pcboard, Now);
-    EXPECT_EQ(r.errnoValue, EISDIR);
+    EXPECT_EQ(r.file.error, EISDIR);
 }
 
 // The writer alone on records kept by hand: it puts the session into them

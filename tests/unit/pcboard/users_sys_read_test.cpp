@@ -106,7 +106,7 @@ TEST_F(UsersSysRead, Failures) {
         const DropFileResult r = ReadUsersSys(state, kept);
         EXPECT_EQ(r.end, c.end);
         EXPECT_EQ(r.code, c.code);
-        EXPECT_EQ(r.errnoValue, c.err);
+        EXPECT_EQ(r.file.error, c.err);
         if (r.end == DropFileEnd::Message) {
             EXPECT_EQ(r.message, "Error reading PCBOARD.SYS");
         }
