@@ -46,17 +46,17 @@ void SaveAndCompile(const std::string& sourceName, bool modified) {
     if (modified && Ask(SaveQuestionAt, "Save modifications ? (Y/n) ")) {
         std::vector<EntryRecord> entries;
         if (const FileResult read = ReadWorkFile(entries); !read)
-            HaltOnFileError("read", WorkFileName, read.error);
+            HaltOnFileError("read", WorkFileName, read);
         ShowWorking();
-        if (int error = RewriteSource(sourceName, entries, ShowSign))
-            HaltOnFileError("save", sourceName, error);
+        if (const FileResult saved = RewriteSource(sourceName, entries, ShowSign); !saved)
+            HaltOnFileError("save", sourceName, saved);
     }
     EditorClearRows(WorkingAt.row, SignAt.row, NormalAttr);
     EditorClearRows(SaveQuestionAt.row, SaveQuestionAt.row, NormalAttr);
     if (Ask(CompileQuestionAt, "Compil language ? (Y/n) ")) {
         ShowWorking();
-        if (int error = CompileWorkFile(sourceName, ShowSign))
-            HaltOnFileError("compile", sourceName, error);
+        if (const FileResult compiled = CompileWorkFile(sourceName, ShowSign); !compiled)
+            HaltOnFileError("compile", sourceName, compiled);
     }
     RemoveWorkFile();
 }

@@ -1,14 +1,13 @@
 #include "langedit/compile_step.h"
 
-#include <cerrno>
 #include <vector>
 
 #include "language/compiled.h"
 #include "langedit/work_file.h"
 
-int CompileWorkFile(const std::string& sourceName, const RecordProgress& progress) {
+FileResult CompileWorkFile(const std::string& sourceName, const RecordProgress& progress) {
     std::vector<EntryRecord> entries;
-    if (const FileResult read = ReadWorkFile(entries); !read) return read.error;
+    if (const FileResult read = ReadWorkFile(entries); !read) return read;
     if (progress)
         for (size_t i = 0; i < entries.size(); ++i) progress(i);
     return WriteCompiledLanguage(entries, CompiledFileName(sourceName, ".cpl"),

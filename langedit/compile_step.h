@@ -4,6 +4,6 @@
 #include <string>
 
 #include "langedit/record_progress.h"
+#include "platform/file_result.h"
 
-// Returns 0 or an errno value.
-int CompileWorkFile(const std::string& sourceName, const RecordProgress& progress = nullptr);
+FileResult CompileWorkFile(const std::string& sourceName, const RecordProgress& progress = nullptr);

@@ -57,14 +57,14 @@ bool HaveLine() { return !Page.empty(); }
 void ReadPage(int first) {
     PageFirst = first;
     if (const FileResult read = ReadWorkRecords(first, EditPageSize(Entries), Page); !read)
-        HaltOnFileError("read", WorkFileName, read.error);
+        HaltOnFileError("read", WorkFileName, read);
     for (EntryRecord& entry : Page)
         SetEntryText(entry, PaddedText(EntryText(entry), entry.MaxLength));
 }
 
 void WritePageBack() {
     if (const FileResult written = WriteWorkRecords(PageFirst, Page); !written)
-        HaltOnFileError("write", WorkFileName, written.error);
+        HaltOnFileError("write", WorkFileName, written);
 }
 
 // "L" and the entry's number in columns 1 to 6. A number with no room after

@@ -2,7 +2,9 @@
 #pragma once
 #include <string>
 
+#include "platform/file_result.h"
+
 // A message under the banner and code 2; the work file is deleted, the
 // source stays whole.
 [[noreturn]] void HaltOnFileError(const std::string& what, const std::string& name,
-                                  int error);
+                                  const FileResult& failed);

@@ -13,15 +13,15 @@
 
 namespace {
 
-int WriteAll(int fd, const std::string& bytes) {
+FileResult WriteAll(int fd, const std::string& bytes) {
     size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
         if (n > 0) done += size_t(n);
-        else if (n == 0) return EIO;
-        else if (errno != EINTR) return errno;
+        else if (n == 0) return FileFailed(EIO);
+        else if (errno != EINTR) return LastFileError();
     }
-    return 0;
+    return FileDone();
 }
 
 void SyncDirectoryOf(const std::string& path) {
@@ -45,39 +45,40 @@ std::string RandomSuffix() {
 }
 
 // A new file of our own beside `target`, under a name no file held: a file
-// of the sysop's is never opened, replaced or removed. -1 with errno set.
-int CreateFresh(const std::string& target, mode_t mode, std::string& temp) {
+// of the sysop's is never opened, replaced or removed.
+FileResult CreateFresh(const std::string& target, mode_t mode, std::string& temp, UniqueFd& fd) {
     for (int attempt = 0; attempt < FreshNameAttempts; ++attempt) {
         temp = TempSourcePath(target, RandomSuffix());
-        const int fd =
-            open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-        if (fd >= 0 || errno != EEXIST) return fd;
+        fd.Reset(open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+        if (fd.Valid()) return FileDone();
+        if (errno != EEXIST) return LastFileError();
     }
-    return -1;
+    return FileFailed(EEXIST);
 }
 
 // Writes, flushes and renames the temporary; on failure it is gone.
-int ReplaceThrough(const std::string& target, const std::string& contents) {
+FileResult ReplaceThrough(const std::string& target, const std::string& contents) {
     struct stat old;
     const bool haveOld = stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    const mode_t mode = haveOld ? old.st_mode & 07777 : 0666;
     std::string temp;
-    UniqueFd fd(CreateFresh(target, haveOld ? old.st_mode & 07777 : 0666, temp));
-    if (!fd.Valid()) return errno;
+    UniqueFd fd;
+    if (const FileResult made = CreateFresh(target, mode, temp, fd); !made) return made;
     if (!haveOld) ShareCreatedFile(fd.Get(), temp, 0666);
     RemoveOnWayOut(temp, fd.Get());
-    int error = WriteAll(fd.Get(), contents);
+    FileResult result = WriteAll(fd.Get(), contents);
     // The source keeps its mode (the umask narrowed the new file's) and,
     // where we may give it, its owner.
     if (haveOld && fchown(fd.Get(), old.st_uid, old.st_gid) != 0) {
     }
-    if (error == 0 && haveOld && fchmod(fd.Get(), old.st_mode & 07777) != 0) error = errno;
-    if (error == 0 && fsync(fd.Get()) != 0) error = errno;
-    if (error == 0 && rename(temp.c_str(), target.c_str()) != 0) error = errno;
-    if (error != 0) unlink(temp.c_str());
+    if (result && haveOld && fchmod(fd.Get(), old.st_mode & 07777) != 0) result = LastFileError();
+    if (result && fsync(fd.Get()) != 0) result = LastFileError();
+    if (result && rename(temp.c_str(), target.c_str()) != 0) result = LastFileError();
+    if (!result) unlink(temp.c_str());
     KeepOnWayOut(fd.Get());
-    if (const FileResult closed = fd.Close(); !closed && error == 0) error = closed.error;
-    if (error == 0) SyncDirectoryOf(target);
-    return error;
+    if (const FileResult closed = fd.Close(); !closed && result) result = closed;
+    if (result) SyncDirectoryOf(target);
+    return result;
 }
 
 }  // namespace
@@ -105,12 +106,11 @@ std::string TempSourcePath(const std::string& sourcePath, const std::string& suf
     return sourcePath + ".parlex-" + suffix;
 }
 
-int RewriteSource(const std::string& sourceName, const std::vector<EntryRecord>& entries,
-                  const RecordProgress& progress) {
+FileResult RewriteSource(const std::string& sourceName, const std::vector<EntryRecord>& entries,
+                         const RecordProgress& progress) {
     std::vector<std::string> oldLines;
-    errno = 0;
-    if (!ReadTextLines(sourceName, oldLines)) return errno ? errno : EIO;
+    if (const FileResult read = ReadTextLines(sourceName, oldLines); !read) return read;
     const std::string target = ResolvePath(sourceName);
-    if (target.empty()) return ENOENT;
+    if (target.empty()) return FileFailed(ENOENT);
     return ReplaceThrough(target, RewrittenSource(oldLines, entries, progress));
 }

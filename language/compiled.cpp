@@ -44,18 +44,18 @@ std::string CompiledFileName(const std::string& sourceName,
     return (hasExtension ? sourceName.substr(0, dot) : sourceName) + extension;
 }
 
-int WriteCompiledLanguage(const std::vector<EntryRecord>& entries,
-                          const std::string& cplName, const std::string& idxName) {
+FileResult WriteCompiledLanguage(const std::vector<EntryRecord>& entries,
+                                 const std::string& cplName, const std::string& idxName) {
     std::string cpl, idx;
     CompileEntries(entries, cpl, idx);
     // Both flushed before either takes its name: a door starting meanwhile, or
     // a full disk, never meets a new text file with an old index.
     // Temporaries named after their targets, as two languages may be
     // compiled side by side in one directory.
-    return ReplaceFiles({{cplName, cplName + ".new", &cpl}, {idxName, idxName + ".new", &idx}});
+    return ReplaceTogether({{cplName, cplName + ".new", &cpl}, {idxName, idxName + ".new", &idx}});
 }
 
-int WriteCompiledLanguage(const std::vector<EntryRecord>& entries,
-                          const std::string& base) {
+FileResult WriteCompiledLanguage(const std::vector<EntryRecord>& entries,
+                                 const std::string& base) {
     return WriteCompiledLanguage(entries, base + ".cpl", base + ".idx");
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "language/lng_entry.h"
+#include "platform/file_result.h"
 
 constexpr int IndexRecordSize = 6;
 
@@ -28,10 +29,10 @@ void CompileEntries(const std::vector<EntryRecord>& entries, std::string& cpl,
 std::string CompiledFileName(const std::string& sourceName,
                              const std::string& extension);
 
-// Replaces the pair as one; on failure the old pair stays. 0 or an errno value.
-int WriteCompiledLanguage(const std::vector<EntryRecord>& entries,
-                          const std::string& cplName, const std::string& idxName);
+// Replaces the pair as one; on failure the old pair stays.
+FileResult WriteCompiledLanguage(const std::vector<EntryRecord>& entries,
+                                 const std::string& cplName, const std::string& idxName);
 
 // The pair named after `base` + ".cpl" and + ".idx".
-int WriteCompiledLanguage(const std::vector<EntryRecord>& entries,
-                          const std::string& base);
+FileResult WriteCompiledLanguage(const std::vector<EntryRecord>& entries,
+                                 const std::string& base);

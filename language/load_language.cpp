@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "language/compiled.h"
@@ -9,14 +10,20 @@
 
 namespace {
 
-struct LanguageFiles {
-    std::FILE* Index = nullptr;
-    std::FILE* Texts = nullptr;
-    ~LanguageFiles() {
-        if (Index) std::fclose(Index);
-        if (Texts) std::fclose(Texts);
-    }
+struct CloseFile {
+    void operator()(std::FILE* file) const { std::fclose(file); }
 };
+using OwnedFile = std::unique_ptr<std::FILE, CloseFile>;
+
+struct LanguageFiles {
+    OwnedFile Index, Texts;
+    bool Open() const { return Index && Texts; }
+};
+
+LanguageFiles OpenLanguageFiles(const std::string& name) {
+    return {OwnedFile(std::fopen(ResolvePath(name + ".idx").c_str(), "rbe")),
+            OwnedFile(std::fopen(ResolvePath(name + ".cpl").c_str(), "rbe"))};
+}
 
 long FileSize(std::FILE* file) {
     if (std::fseek(file, 0, SEEK_END) != 0) return -1;
@@ -66,16 +73,14 @@ int LoadLanguageTexts(const std::string& name, int first, int count,
                       std::vector<std::string>& texts) {
     texts.assign(static_cast<size_t>(std::max(count, 0)), std::string());
     if (first < 1 || count <= 0) return 0;
-    LanguageFiles files;
-    files.Index = std::fopen(ResolvePath(name + ".idx").c_str(), "rbe");
-    files.Texts = std::fopen(ResolvePath(name + ".cpl").c_str(), "rbe");
-    if (!files.Index || !files.Texts) return 0;
-    if (std::fseek(files.Index, static_cast<long>(first - 1) * IndexRecordSize, SEEK_SET) != 0)
-        return 0;
+    const LanguageFiles files = OpenLanguageFiles(name);
+    if (!files.Open()) return 0;
+    const long skipped = static_cast<long>(first - 1) * IndexRecordSize;
+    if (std::fseek(files.Index.get(), skipped, SEEK_SET) != 0) return 0;
     std::vector<char> records(static_cast<size_t>(count) * IndexRecordSize);
     const size_t recordCount =
-        std::fread(records.data(), 1, records.size(), files.Index) / IndexRecordSize;
-    const TextsFile textsFile = OpenTexts(files.Texts);
+        std::fread(records.data(), 1, records.size(), files.Index.get()) / IndexRecordSize;
+    const TextsFile textsFile = OpenTexts(files.Texts.get());
     int loaded = 0;
     for (size_t i = 0; i < recordCount; ++i) {
         const IndexRecord record = DecodeIndexRecord(records.data() + i * IndexRecordSize);
@@ -88,16 +93,14 @@ int LoadLanguage(const std::string& name, LanguageTable& table, int count) {
     count = std::clamp(count, 0, LanguageTextCount);
     for (int n = 1; n <= count; ++n) table[n].clear();
 
-    LanguageFiles files;
-    files.Index = std::fopen(ResolvePath(name + ".idx").c_str(), "rbe");
-    files.Texts = std::fopen(ResolvePath(name + ".cpl").c_str(), "rbe");
-    if (!files.Index || !files.Texts) return 0;
+    const LanguageFiles files = OpenLanguageFiles(name);
+    if (!files.Open()) return 0;
 
     char records[LanguageTextCount * IndexRecordSize];
     const size_t recordCount =
         std::fread(records, 1, static_cast<size_t>(count) * IndexRecordSize,
-                   files.Index) / IndexRecordSize;
-    const TextsFile texts = OpenTexts(files.Texts);
+                   files.Index.get()) / IndexRecordSize;
+    const TextsFile texts = OpenTexts(files.Texts.get());
 
     int loaded = 0;
     for (size_t i = 0; i < recordCount; ++i) {

@@ -3,12 +3,12 @@
 //   lngc SOURCE.lng [OUTPUT_BASE]
 // writes OUTPUT_BASE.cpl and OUTPUT_BASE.idx (beside the source by default).
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "language/compiled.h"
 #include "language/lng_source.h"
+#include "platform/files.h"
 
 int main(int argc, char** argv) {
     if (argc < 2 || argc > 3) {
@@ -23,8 +23,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "lngc: %s\n", DescribeSourceResult(source, result).c_str());
         return result.Status == SourceStatus::CannotOpen ? 2 : 3;
     }
-    if (int error = WriteCompiledLanguage(entries, base)) {
-        std::fprintf(stderr, "lngc: %s: %s\n", base.c_str(), std::strerror(error));
+    if (const FileResult written = WriteCompiledLanguage(entries, base); !written) {
+        std::fprintf(stderr, "lngc: %s: %s\n", base.c_str(), FileErrorText(written).c_str());
         return 4;
     }
     return 0;

@@ -73,7 +73,7 @@ TEST_F(CompileFiles, MoreThan63EntriesCompileAllAndLoadTheFirst63) {
     std::vector<EntryRecord> entries;
     ASSERT_EQ(ReadSource(Path("MANY.lng"), entries).Status, SourceStatus::Ok);
     ASSERT_EQ(entries.size(), 70u);
-    ASSERT_EQ(WriteCompiledLanguage(entries, Path("MANY")), 0);
+    ASSERT_TRUE(WriteCompiledLanguage(entries, Path("MANY")));
     EXPECT_EQ(Read("MANY.idx").size(), 70u * IndexRecordSize);
 
     LanguageTable table;
@@ -105,12 +105,12 @@ TEST_F(CompileFiles, WorkFileRoundTrip) {
 }
 
 TEST_F(CompileFiles, APairThatCannotBeWrittenWholeLeavesTheOldPair) {
-    ASSERT_EQ(WriteCompiledLanguage({Entry("Old", 3)}, Path("LANG")), 0);
+    ASSERT_TRUE(WriteCompiledLanguage({Entry("Old", 3)}, Path("LANG")));
     const std::string oldCpl = Read("LANG.cpl"), oldIdx = Read("LANG.idx");
     // The index's temporary cannot be created, after the text file's was.
     std::filesystem::create_directory(Path("LANG.idx.new"));
 
-    EXPECT_NE(WriteCompiledLanguage({Entry("New text", 8)}, Path("LANG")), 0);
+    EXPECT_FALSE(WriteCompiledLanguage({Entry("New text", 8)}, Path("LANG")));
     EXPECT_EQ(Read("LANG.cpl"), oldCpl);
     EXPECT_EQ(Read("LANG.idx"), oldIdx);
     EXPECT_FALSE(std::filesystem::exists(Path("LANG.cpl.new")));

@@ -36,7 +36,7 @@ TEST_F(EditorSteps, CompileUsesTheEditedWorkFileEvenWhenTheSaveIsDeclined) {
     SetEntryText(entries[0], "Oui       ");   // edited, padded to its maximum
     ASSERT_TRUE(WriteWorkFile(entries));
 
-    ASSERT_EQ(CompileWorkFile(Path("T.lng")), 0);
+    ASSERT_TRUE(CompileWorkFile(Path("T.lng")));
     EXPECT_EQ(Read("T.lng"), Source);
     EXPECT_EQ(Read("T.cpl"), std::string("\x03Oui\x05Name:", 10));
 
@@ -45,7 +45,7 @@ TEST_F(EditorSteps, CompileUsesTheEditedWorkFileEvenWhenTheSaveIsDeclined) {
     EXPECT_EQ(table[1], "Oui");
     EXPECT_EQ(table[2], "Name:");
 
-    ASSERT_EQ(RewriteSource(Path("T.lng"), entries), 0);
+    ASSERT_TRUE(RewriteSource(Path("T.lng"), entries));
     EXPECT_EQ(Read("T.lng"), "; test\r\n1---: \"Oui\",10\r\n2---: \"Name:  \",10\r\n");
 }
 

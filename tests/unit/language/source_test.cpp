@@ -81,7 +81,7 @@ TEST_F(Source, SaveKeepsCommentsInPlaceAndRenumbers) {
     std::vector<EntryRecord> entries;
     ASSERT_EQ(ReadSource(Path("T.lng"), entries).Status, SourceStatus::Ok);
     SetEntryText(entries[0], "uno       ");   // padded by the editor
-    ASSERT_EQ(RewriteSource(Path("T.lng"), entries), 0);
+    ASSERT_TRUE(RewriteSource(Path("T.lng"), entries));
     EXPECT_EQ(Read("T.lng"),
               "; head\r\n"
               "1---: \"uno\",10\r\n"
@@ -108,7 +108,7 @@ TEST_F(Source, SaveTouchesNoOtherFile) {
     std::vector<EntryRecord> entries;
     ASSERT_EQ(ReadSource(Path("T.lng"), entries).Status, SourceStatus::Ok);
     SetEntryText(entries[0], "uno");
-    ASSERT_EQ(RewriteSource(Path("T.lng"), entries), 0);
+    ASSERT_TRUE(RewriteSource(Path("T.lng"), entries));
     EXPECT_EQ(Read("T.lng"), "1---: \"uno\",10\r\n");
     EXPECT_EQ(Read("NEW.LNG"), other);
     EXPECT_EQ(Read("victim"), "precious");
@@ -128,9 +128,9 @@ TEST_F(Source, SavedSourceKeepsItsMode) {
     const mode_t umaskBefore = umask(022);
     std::vector<EntryRecord> entries;
     ASSERT_EQ(ReadSource(Path("T.lng"), entries).Status, SourceStatus::Ok);
-    const int error = RewriteSource(Path("T.lng"), entries);
+    const FileResult saved = RewriteSource(Path("T.lng"), entries);
     umask(umaskBefore);
-    ASSERT_EQ(error, 0);
+    ASSERT_TRUE(saved) << saved.error;
     struct stat st {};
     ASSERT_EQ(stat(Path("T.lng").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0664u);

@@ -70,7 +70,7 @@ protected:
             text.copy(e.Text, text.size());
             e.MaxLength = 40;
         }
-        ASSERT_EQ(WriteCompiledLanguage(entries, name), 0);
+        ASSERT_TRUE(WriteCompiledLanguage(entries, name));
     }
 
     static void Write(const std::string& name, const std::string& bytes) {
