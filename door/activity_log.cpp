@@ -6,7 +6,9 @@
 
 namespace {
 
-FileResult Event(const std::string& text) { return AppendToLog({LogEventLine(LogTimeNow(), text)}); }
+FileResult Event(const std::string& text) {
+    return AppendToLog({LogEventLine(LogTimeNow(), text)});
+}
 
 FileResult EventWithDetail(const std::string& text, const std::string& detail) {
     return AppendToLog({LogEventLine(LogTimeNow(), text), LogDetailLine(detail)});

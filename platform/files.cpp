@@ -428,10 +428,3 @@ FileResult ReplaceTogether(const std::vector<FileReplacement>& files) {
 }
 
 FileResult ReplaceFile(const FileReplacement& file) { return ReplaceTogether({file}); }
-
-int ReplaceFiles(const std::vector<FileReplacement>& files) { return ReplaceTogether(files).error; }
-
-int ReplaceFile(const std::string& dosName, const std::string& tempName,
-                const std::string& contents) {
-    return ReplaceFile(FileReplacement{dosName, tempName, &contents}).error;
-}

@@ -69,11 +69,6 @@ FileResult ReplaceFile(const FileReplacement& file);
 // Several files replaced together: every temporary is written and flushed
 // before the first rename, so a full disk changes none of them.
 FileResult ReplaceTogether(const std::vector<FileReplacement>& files);
-// The same, 0 or an errno value: the form the drop-file writers and the
-// language compiler still call.
-int ReplaceFile(const std::string& dosName, const std::string& tempName,
-                const std::string& contents);
-int ReplaceFiles(const std::vector<FileReplacement>& files);
 
 // The same replace for contents too big to hold: BeginReplace creates the
 // temporary, WriteReplace adds to it through a buffer (the first error sticks

@@ -15,6 +15,10 @@
 
 namespace {
 
+FileResult Replace(const std::string& path, const std::string& temp, const std::string& contents) {
+    return ReplaceFile({path, temp, &contents});
+}
+
 class Files : public ::testing::Test {
 protected:
     std::string root;
@@ -98,7 +102,7 @@ TEST_F(Files, TextLinesInEveryDosForm) {
 
 TEST_F(Files, ReplaceFileSwapsInTheNewContents) {
     Write("remind.dat", "old");
-    EXPECT_EQ(ReplaceFile(root + "/REMIND.DAT", "REMIND.TMP", "new\r\n"), 0);
+    EXPECT_TRUE(Replace(root + "/REMIND.DAT", "REMIND.TMP", "new\r\n"));
     EXPECT_EQ(Read(root + "/remind.dat"), "new\r\n");
     EXPECT_NE(access((root + "/REMIND.TMP").c_str(), F_OK), 0) << "the temporary is gone";
 }
@@ -106,16 +110,13 @@ TEST_F(Files, ReplaceFileSwapsInTheNewContents) {
 TEST_F(Files, ReplaceFileLeavesTheOldWhenTheRenameFails) {
     MakeDir("REMIND.DAT");  // a directory in the way: rename(2) refuses
     Write("REMIND.DAT/keep", "kept");
-    int error = ReplaceFile(root + "/REMIND.DAT", "REMIND.TMP", "new");
-    EXPECT_NE(error, 0);
+    EXPECT_FALSE(Replace(root + "/REMIND.DAT", "REMIND.TMP", "new"));
     EXPECT_EQ(Read(root + "/REMIND.DAT/keep"), "kept");
     EXPECT_NE(access((root + "/REMIND.TMP").c_str(), F_OK), 0) << "the temporary was removed";
 }
 
 TEST_F(Files, ReplaceFileReportsAMissingDirectory) {
-    EXPECT_EQ(ReplaceFile(root + "/nodir/REMIND.DAT", "REMIND.TMP", "x"), ENOENT);
-    const std::string contents = "x";
-    EXPECT_EQ(ReplaceFile({root + "/nodir/REMIND.DAT", "REMIND.TMP", &contents}).error, ENOENT);
+    EXPECT_EQ(Replace(root + "/nodir/REMIND.DAT", "REMIND.TMP", "x").error, ENOENT);
 }
 
 // Each failure says its own cause: a directory read or written as a file,
@@ -225,7 +226,7 @@ TEST_F(Files, NoWayOutLeavesADescriptorOpen) {
         (void)OpenNoFollow(path, O_RDONLY, fd);
         (void)LockFile(path + ".LCK", fd);
         fd.Reset();
-        (void)ReplaceFile(path, "TEMP", "x");
+        (void)Replace(path, "TEMP", "x");
         StreamedReplace r;
         if (BeginReplace(path, "STREAM", r)) AbandonReplace(r);
         EXPECT_EQ(OpenDescriptors(), before);
@@ -238,7 +239,7 @@ TEST_F(Files, ReplaceFileNeverWritesThroughAPlantedTemporary) {
     Write("remind.dat", "old");
     Write("victim", "untouched");
     ASSERT_EQ(symlink((root + "/victim").c_str(), (root + "/REMIND.TMP").c_str()), 0);
-    EXPECT_EQ(ReplaceFile(root + "/REMIND.DAT", "REMIND.TMP", "new\r\n"), 0);
+    EXPECT_TRUE(Replace(root + "/REMIND.DAT", "REMIND.TMP", "new\r\n"));
     EXPECT_EQ(Read(root + "/victim"), "untouched");
     struct stat st;
     ASSERT_EQ(lstat((root + "/remind.dat").c_str(), &st), 0);
@@ -258,7 +259,7 @@ TEST_F(Files, AReplacedFileKeepsItsModeAndOwner) {
         ASSERT_EQ(chown((root + "/REMIND.DAT").c_str(), 4321, 4322), 0);
     }
 
-    EXPECT_EQ(ReplaceFile(root + "/REMIND.DAT", "REMIND.TMP", "new"), 0);
+    EXPECT_TRUE(Replace(root + "/REMIND.DAT", "REMIND.TMP", "new"));
     StreamedReplace r;
     ASSERT_TRUE(BeginReplace(root + "/REMIND.DAT", "REMIND.TMP", r));
     WriteReplace(r, "streamed");
@@ -324,8 +325,8 @@ TEST_F(Files, FilesMadeInADirectorySharedByAGroupAreTheGroupsToWrite) {
         UniqueFd fd;
         EXPECT_TRUE(LockFile(dir + "/REMIND.LCK", fd));
         EXPECT_TRUE(WriteWholeFile(dir + "/WHOLE.TXT", "x"));
-        EXPECT_EQ(ReplaceFile(dir + "/REMIND.DAT", "REMIND.TMP", "x"), 0);
-        EXPECT_EQ(ReplaceFile(dir + "/OLD.DAT", "OLD.TMP", "x"), 0);
+        EXPECT_TRUE(Replace(dir + "/REMIND.DAT", "REMIND.TMP", "x"));
+        EXPECT_TRUE(Replace(dir + "/OLD.DAT", "OLD.TMP", "x"));
         ASSERT_TRUE(CreateFreshFile(dir + "/OUT", fd, 0666));
         ShareCreatedFile(fd.Get(), dir + "/OUT", 0666);
         ASSERT_TRUE(CreateFreshFile(dir + "/PRIVATE", fd, 0600));
