@@ -135,9 +135,8 @@ bool CheckConfiguration(const std::string& name, std::vector<std::string>& lines
     }
     WarnWordsInPath(name);
     std::string bytes;
-    errno = 0;
-    if (!ReadWholeFile(name, bytes)) {
-        Fail("configuration " + name + ": " + std::strerror(errno ? errno : ENOENT) +
+    if (const FileResult read = ReadWholeFile(name, bytes); !read) {
+        Fail("configuration " + name + ": " + FileErrorText(read) +
              " (looked for in " + CurrentDirectory() + "; the door would end with " + Code(ErrorCode::FileNotFound) +
              "): start the door in its own directory with the file's name");
         return false;
@@ -418,10 +417,10 @@ bool CheckDoorDirectory(const ReminderSettingsRecord& settings) {
     runs = CheckReminderFile(writable) && runs;
     if (settings.ShowGoodUser) {
         std::vector<std::string> lines;
-        if (ReadTextLines("GOODUSER.TXT", lines))
+        if (const FileResult read = ReadTextLines("GOODUSER.TXT", lines); read)
             Ok("GOODUSER.TXT: \"" + (lines.empty() ? std::string() : lines[0]) + "\"");
         else {
-            Fail("GOODUSER.TXT: " + std::string(std::strerror(errno ? errno : ENOENT)) +
+            Fail("GOODUSER.TXT: " + FileErrorText(read) +
                  " (the title screen would end with " + Code(ErrorCode::FileNotFound) + "), or set the last item to N");
             runs = false;
         }

@@ -1,5 +1,4 @@
 // The title screen: the door's name, the BBS, the sysop and GOODUSER.TXT.
-#include <cerrno>
 #include "door/norvx.h"
 #include "door/screen_text.h"
 #include "platform/files.h"
@@ -10,17 +9,17 @@ const char* const MakersNotice = "Norvex v1.1  (c) Quanzel Software";
 
 // Read afresh at every start; only the first line counts. An empty file
 // shows nothing, as an empty first line does.
-bool ReadGoodUserLine(std::string& line) {
+FileResult ReadGoodUserLine(std::string& line) {
     std::vector<std::string> lines;
-    errno = 0;
-    if (!ReadTextLines("GOODUSER.TXT", lines)) return false;
+    if (const FileResult read = ReadTextLines("GOODUSER.TXT", lines); !read) return read;
     line = lines.empty() ? "" : lines[0];
-    return true;
+    return FileDone();
 }
 
 std::string GoodUserLine() {
     std::string line;
-    if (!ReadGoodUserLine(line)) RaiseErrnoAbout(errno ? errno : ENOENT, "GOODUSER.TXT");
+    if (const FileResult read = ReadGoodUserLine(line); !read)
+        RaiseFileErrorAbout(read, "GOODUSER.TXT");
     return line;
 }
 

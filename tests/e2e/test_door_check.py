@@ -96,6 +96,10 @@ class Check(unittest.TestCase):
         def no_good_user():
             os.remove(self.s.path('GOODUSER.TXT'))
 
+        def good_user_fifo():
+            os.remove(self.s.path('GOODUSER.TXT'))
+            os.mkfifo(self.s.path('GOODUSER.TXT'))
+
         def bad_style():
             self.s.configure(drop='node%PCBNODE%/DOOR.SYS', style='X')
 
@@ -112,6 +116,7 @@ class Check(unittest.TestCase):
             ('no configuration', None, ['MISSING.CFG'], {}, 'FAIL  configuration MISSING.CFG'),
             ('language', no_language, ['NORVX.CFG'], {}, 'FAIL  language ENGLISH: ENGLISH.cpl'),
             ('good user', no_good_user, ['NORVX.CFG'], {}, 'FAIL  GOODUSER.TXT'),
+            ('good user FIFO', good_user_fifo, ['NORVX.CFG'], {}, 'FAIL  GOODUSER.TXT: not a plain file'),
             ('date style', bad_style, ['NORVX.CFG'], {},
              'FAIL  door items: the date style is neither E nor U (the door would end with '
              'error 5 (Illegal Function Call))'),
