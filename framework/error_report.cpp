@@ -236,11 +236,6 @@ void RaiseErrorAbout(int16_t code, const std::string& detail) {
     RaiseError(code);
 }
 
-void RaiseErrnoAbout(int err, const std::string& what) {
-    ErrorDetail = what + ": " + std::strerror(err);
-    RaiseError(ErrorCodeFromErrno(err));
-}
-
 void RaiseFileErrorAbout(const FileResult& result, const std::string& what) {
     ErrorDetail = what + ": " + FileErrorText(result);
     RaiseError(ErrorCodeFromErrno(result.error));

@@ -130,9 +130,7 @@ int16_t CurrentErrorLocation();
 // not the caller's line.
 void SetErrorDetail(const std::string& detail);
 [[noreturn]] void RaiseErrorAbout(int16_t code, const std::string& detail);
-// `what` + ": " + the system's text for `err`.
-[[noreturn]] void RaiseErrnoAbout(int err, const std::string& what);
-// The same for a file operation's result, in FileErrorText's words.
+// `what` + ": " + the cause in FileErrorText's words.
 [[noreturn]] void RaiseFileErrorAbout(const FileResult& result, const std::string& what);
 // "error 53 (File not found) at location 30: <detail>"
 std::string ErrorDetailLine(int16_t code, int16_t location, const std::string& detail);

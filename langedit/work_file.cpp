@@ -33,18 +33,18 @@ bool StillNamed(int fd, const std::string& path) {
 enum class Take { Held, InUse, NameMoved, Failed };
 struct Taken {
     Take how;
-    int error = 0;  // why, when Failed
+    FileResult result;  // why, when Failed
 };
 
 // A lock lost to another session is no failure; any other error keeps
 // its cause.
 Taken LockUnderName(const UniqueFd& fd, const std::string& path) {
     if (flock(fd.Get(), LOCK_EX | LOCK_NB) != 0)
-        return errno == EWOULDBLOCK ? Taken{Take::InUse} : Taken{Take::Failed, errno};
+        return errno == EWOULDBLOCK ? Taken{Take::InUse} : Taken{Take::Failed, LastFileError()};
     struct stat held, named;
-    if (fstat(fd.Get(), &held) != 0) return {Take::Failed, errno};
+    if (fstat(fd.Get(), &held) != 0) return {Take::Failed, LastFileError()};
     if (lstat(path.c_str(), &named) != 0)
-        return errno == ENOENT ? Taken{Take::NameMoved} : Taken{Take::Failed, errno};
+        return errno == ENOENT ? Taken{Take::NameMoved} : Taken{Take::Failed, LastFileError()};
     const bool same = held.st_dev == named.st_dev && held.st_ino == named.st_ino;
     return {same ? Take::Held : Take::NameMoved};
 }
@@ -84,7 +84,7 @@ FileResult CreateWorkFile(const std::string& path) {
             if (const FileResult regular = CheckRegular(fd); !regular) return regular;
             const Taken left = LockUnderName(fd, path);
             if (left.how == Take::InUse) return FileFailed(WorkFileInUse);
-            if (left.how == Take::Failed) return FileFailed(left.error);
+            if (left.how == Take::Failed) return left.result;
             // Left by a session that has ended: ours to replace.
             if (left.how == Take::Held) unlink(path.c_str());
             continue;
@@ -99,7 +99,7 @@ FileResult CreateWorkFile(const std::string& path) {
         const Taken made = LockUnderName(fd, path);
         if (made.how == Take::Failed) {
             if (StillNamed(fd.Get(), path)) unlink(path.c_str());
-            return FileFailed(made.error);
+            return made.result;
         }
         if (made.how != Take::Held) continue;  // taken for a left-over by a session starting with us
         RemoveOnWayOut(path, fd.Get());
