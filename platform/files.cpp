@@ -73,27 +73,27 @@ std::string BaseName(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-FileResult WriteAll(int fd, const std::string& bytes) {
+// The first failure of the two: a write, then the close that may show a
+// write the kernel could not finish.
+FileResult WrittenAndClosed(UniqueFd& fd, const std::string& bytes) {
+    const FileResult written = WriteFully(fd.Get(), bytes);
+    const FileResult closed = fd.Close();
+    return written ? closed : written;
+}
+
+}  // namespace
+
+FileResult WriteFully(int fd, const std::string& bytes) {
     size_t done = 0;
     while (done < bytes.size()) {
         errno = 0;
-        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return LastFileError();
         done += size_t(n);
     }
     return FileDone();
 }
-
-// The first failure of the two: a write, then the close that may show a
-// write the kernel could not finish.
-FileResult WrittenAndClosed(UniqueFd& fd, const std::string& bytes) {
-    const FileResult written = WriteAll(fd.Get(), bytes);
-    const FileResult closed = fd.Close();
-    return written ? closed : written;
-}
-
-}  // namespace
 
 std::string ResolvePath(const std::string& dosName) {
     std::string name = TranslateName(dosName);
@@ -334,7 +334,7 @@ void KeepModeAndOwner(int fd, const struct stat& old) {
 }
 
 void FlushPending(StreamedReplace& r) {
-    if (r.Result && !r.Pending.empty()) r.Result = WriteAll(r.Fd.Get(), r.Pending);
+    if (r.Result && !r.Pending.empty()) r.Result = WriteFully(r.Fd.Get(), r.Pending);
     r.Pending.clear();
 }
 
@@ -409,7 +409,7 @@ FileResult ReplaceTogether(const std::vector<FileReplacement>& files) {
     for (; written < files.size() && result; ++written) {
         StreamedReplace& r = prepared[written];
         result = BeginReplace(files[written].dosName, files[written].tempName, r);
-        if (result) r.Result = WriteAll(r.Fd.Get(), *files[written].contents);
+        if (result) r.Result = WriteFully(r.Fd.Get(), *files[written].contents);
         if (result) result = SealReplace(r);
     }
     if (!result) {
