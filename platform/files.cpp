@@ -101,6 +101,7 @@ std::string ResolvePath(const std::string& dosName) {
 
     std::string built = name[0] == '/' ? "/" : "";
     bool matching = true;  // once a directory is missing, the rest stays as given
+    bool asGiven = true;   // `built` is still the name's own prefix
     size_t start = 0;
     while (start <= name.size()) {
         size_t end = name.find('/', start);
@@ -109,10 +110,13 @@ std::string ResolvePath(const std::string& dosName) {
         start = end + 1;
         if (component.empty()) continue;
         std::string path = Join(built, component);
-        if (matching && !Exists(path)) {
+        // The whole name as given was just found missing: no need to look again.
+        const bool knownMissing = asGiven && end == name.size();
+        if (matching && (knownMissing || !Exists(path))) {
             std::string match = MatchInDirectory(built, component);
             if (match.empty()) matching = false;
             else path = Join(built, match);
+            asGiven = asGiven && match == component;
         }
         built = path;
     }
