@@ -57,7 +57,8 @@ bool OpenExisting(BaseFile& f, std::string& error) {
         error = f.path + " is not a plain file";
         return false;
     }
-    fcntl(f.fd.Get(), F_SETFL, fcntl(f.fd.Get(), F_GETFL) & ~O_NONBLOCK);
+    // O_NONBLOCK stays: it changes nothing for a plain file, and each post
+    // is a short-lived process where every call counts.
     f.size = uint64_t(st.st_size);
     return true;
 }

@@ -125,8 +125,10 @@ int main(int argc, char** argv) {
         return UsageFault(error, kPostUsage);
 
     std::vector<std::string> lines;
-    if (!ReadSmallTextFile(ResolvePath(command.letter), kLetterMaxBytes, lines, error))
-        return Fail(kNotPosted, "cannot read the letter " + command.letter + ": " + error);
+    const std::string asGiven = command.letter;
+    command.letter = ResolvePath(command.letter);  // once: every target reads it by this name
+    if (!ReadSmallTextFile(command.letter, kLetterMaxBytes, lines, error))
+        return Fail(kNotPosted, "cannot read the letter " + asGiven + ": " + error);
 
     MsgformTargets targets;
     if (!LoadMsgformTargets(std::getenv(kTargetsVariable), targets, error))

@@ -73,11 +73,21 @@ std::string BaseName(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-FileResult WriteAll(int fd, const std::string& bytes) {
+// The first failure of the two: a write, then the close that may show a
+// write the kernel could not finish.
+FileResult WrittenAndClosed(UniqueFd& fd, const std::string& bytes) {
+    const FileResult written = WriteFully(fd.Get(), bytes);
+    const FileResult closed = fd.Close();
+    return written ? closed : written;
+}
+
+}  // namespace
+
+FileResult WriteFully(int fd, const std::string& bytes) {
     size_t done = 0;
     while (done < bytes.size()) {
         errno = 0;
-        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return LastFileError();
         done += size_t(n);
@@ -85,22 +95,13 @@ FileResult WriteAll(int fd, const std::string& bytes) {
     return FileDone();
 }
 
-// The first failure of the two: a write, then the close that may show a
-// write the kernel could not finish.
-FileResult WrittenAndClosed(UniqueFd& fd, const std::string& bytes) {
-    const FileResult written = WriteAll(fd.Get(), bytes);
-    const FileResult closed = fd.Close();
-    return written ? closed : written;
-}
-
-}  // namespace
-
 std::string ResolvePath(const std::string& dosName) {
     std::string name = TranslateName(dosName);
     if (name.empty() || Exists(name)) return name;
 
     std::string built = name[0] == '/' ? "/" : "";
     bool matching = true;  // once a directory is missing, the rest stays as given
+    bool asGiven = true;   // `built` is still the name's own prefix
     size_t start = 0;
     while (start <= name.size()) {
         size_t end = name.find('/', start);
@@ -109,10 +110,13 @@ std::string ResolvePath(const std::string& dosName) {
         start = end + 1;
         if (component.empty()) continue;
         std::string path = Join(built, component);
-        if (matching && !Exists(path)) {
+        // The whole name as given was just found missing: no need to look again.
+        const bool knownMissing = asGiven && end == name.size();
+        if (matching && (knownMissing || !Exists(path))) {
             std::string match = MatchInDirectory(built, component);
             if (match.empty()) matching = false;
             else path = Join(built, match);
+            asGiven = asGiven && match == component;
         }
         built = path;
     }
@@ -334,7 +338,7 @@ void KeepModeAndOwner(int fd, const struct stat& old) {
 }
 
 void FlushPending(StreamedReplace& r) {
-    if (r.Result && !r.Pending.empty()) r.Result = WriteAll(r.Fd.Get(), r.Pending);
+    if (r.Result && !r.Pending.empty()) r.Result = WriteFully(r.Fd.Get(), r.Pending);
     r.Pending.clear();
 }
 
@@ -409,7 +413,7 @@ FileResult ReplaceTogether(const std::vector<FileReplacement>& files) {
     for (; written < files.size() && result; ++written) {
         StreamedReplace& r = prepared[written];
         result = BeginReplace(files[written].dosName, files[written].tempName, r);
-        if (result) r.Result = WriteAll(r.Fd.Get(), *files[written].contents);
+        if (result) r.Result = WriteFully(r.Fd.Get(), *files[written].contents);
         if (result) result = SealReplace(r);
     }
     if (!result) {

@@ -22,6 +22,8 @@ FileResult ReadTextLines(const std::string& dosName, std::vector<std::string>& l
 FileResult ReadWholeFile(const std::string& dosName, std::string& bytes);
 // Creates or truncates the file and writes `bytes`.
 FileResult WriteWholeFile(const std::string& dosName, const std::string& bytes);
+// Writes all of `bytes` to `fd`, across short writes and signals.
+FileResult WriteFully(int fd, const std::string& bytes);
 
 // Opening files in directories other users may write to. `path` is already
 // resolved. A symbolic link under the name is never followed (ELOOP), and

@@ -77,18 +77,6 @@ std::string LineOf(const JournalEntry& entry) {
     return entry.Identity + " " + RefusedWord + " " + DateOfDay(entry.Day) + " " + entry.Reason + "\r\n";
 }
 
-FileResult WriteAllTo(int fd, const std::string& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        errno = 0;
-        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return LastFileError();
-        done += size_t(n);
-    }
-    return FileDone();
-}
-
 FileResult StatusOf(int fd, struct stat& st) {
     return fstat(fd, &st) == 0 ? FileDone() : LastFileError();
 }
@@ -191,7 +179,7 @@ FileResult AppendJournal(Journal& journal, const JournalEntry& entry) {
     if (result) result = StatusOf(fd.Get(), st);
     if (!result) return result;
     const std::string bytes = (st.st_size == 0 ? std::string(JournalHeader) + "\r\n" : "") + LineOf(entry);
-    result = WriteAllTo(fd.Get(), bytes);
+    result = WriteFully(fd.Get(), bytes);
     if (result && fsync(fd.Get()) != 0) result = LastFileError();
     // A line cut short goes again, so the next append starts a line.
     if (!result) {

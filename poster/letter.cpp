@@ -49,25 +49,13 @@ FileResult RemoveEveryLetter() {
     return FileDone();
 }
 
-FileResult WriteAllTo(int fd, const std::string& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        errno = 0;
-        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return LastFileError();
-        done += size_t(n);
-    }
-    return FileDone();
-}
-
 constexpr char LetterOption[] = "/LTR:";
 
 FileResult WriteNewFile(const char* name, const std::string& bytes) {
     UniqueFd fd(open(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
     if (!fd.Valid()) return LastFileError();
     ShareCreatedFile(fd.Get(), name, 0666);
-    const FileResult written = WriteAllTo(fd.Get(), bytes);
+    const FileResult written = WriteFully(fd.Get(), bytes);
     const FileResult closed = fd.Close();
     return written ? closed : written;
 }

@@ -258,18 +258,6 @@ void CutBackTo(int fd, off_t size) {
     }
 }
 
-FileResult WriteAllTo(int fd, const std::string& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        errno = 0;
-        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return LastFileError();
-        done += size_t(n);
-    }
-    return FileDone();
-}
-
 // A save lands right after the last record: a trailing end-of-file mark or
 // empty lines would otherwise swallow it and every later one, and a last
 // line left without its end would run into it. A file that does not end on
@@ -290,7 +278,7 @@ FileResult AppendLocked(const std::string& bytes) {
     if (result && end > 0) result = ReadAt(fd.Get(), &last, 1, end - 1);
     if (result && end < st.st_size && ftruncate(fd.Get(), end) != 0) result = LastFileError();
     if (!result) return result;
-    result = WriteAllTo(fd.Get(), last == '\n' ? bytes : "\r\n" + bytes);
+    result = WriteFully(fd.Get(), last == '\n' ? bytes : "\r\n" + bytes);
     // Should the cut fail too, the error is still reported.
     if (!result) CutBackTo(fd.Get(), end);
     return result;
