@@ -295,6 +295,20 @@ void SleepUntilChange(int pidFd, double seconds, const sigset_t& open) {
     ppoll(pidFd >= 0 ? &fd : nullptr, pidFd >= 0 ? 1 : 0, seconds < 0 ? nullptr : &wait, &open);
 }
 
+// Ends the child's group when a signal asked us to stop or the time is
+// up; `run` then says which.
+bool StoppedOrLate(pid_t pid, double deadline, double timeoutSeconds, ProgramRun& run) {
+    if (gStopAsked) {
+        run = KillGroup(pid, ProgramRun::Ending::Interrupted);
+        return true;
+    }
+    if (timeoutSeconds > 0 && deadline - MonotonicSeconds() <= 0) {
+        run = KillGroup(pid, ProgramRun::Ending::TimedOut);
+        return true;
+    }
+    return false;
+}
+
 // The child's pidfd, or nothing where the kernel has none.
 UniqueFd PidFdOf(pid_t pid) { return UniqueFd(int(syscall(SYS_pidfd_open, pid, 0))); }
 
@@ -310,15 +324,8 @@ ProgramRun WaitLimited(pid_t pid, double timeoutSeconds, const sigset_t& open) {
             break;
         }
         if (got < 0 && errno != EINTR) break;  // not ours to wait for: treat as not started
-        if (gStopAsked) {
-            run = KillGroup(pid, ProgramRun::Ending::Interrupted);
-            break;
-        }
+        if (StoppedOrLate(pid, deadline, timeoutSeconds, run)) break;
         const double left = deadline - MonotonicSeconds();
-        if (timeoutSeconds > 0 && left <= 0) {
-            run = KillGroup(pid, ProgramRun::Ending::TimedOut);
-            break;
-        }
         SleepUntilChange(pidFd.Get(), timeoutSeconds > 0 ? left : (pidFd.Valid() ? -1 : 1.0), open);
     }
     return run;
@@ -388,15 +395,8 @@ ProgramRun WaitEndingGroup(pid_t pid, double timeoutSeconds, const sigset_t& ope
             run = Ended(status);
             break;
         }
-        if (gStopAsked) {
-            run = KillGroup(pid, ProgramRun::Ending::Interrupted);
-            break;
-        }
+        if (StoppedOrLate(pid, deadline, timeoutSeconds, run)) break;
         const double left = deadline - MonotonicSeconds();
-        if (timeoutSeconds > 0 && left <= 0) {
-            run = KillGroup(pid, ProgramRun::Ending::TimedOut);
-            break;
-        }
         // Without a pidfd, wake once a second to look.
         const double slice = pidFd.Valid() ? left : std::min(timeoutSeconds > 0 ? left : 1.0, 1.0);
         struct timespec wait {};
