@@ -6,6 +6,7 @@
 
 #include "platform/caller_utf8.h"
 #include "platform/serial.h"
+#include "tests/fakes/writes_kept_line.h"
 
 namespace {
 
@@ -70,20 +71,6 @@ TEST(CallerUtf8In, SequenceSplitAcrossReadsWaitsForItsRest) {
     EXPECT_FALSE(decoder.Pending());
 }
 
-// The line under the UTF-8 one: keeps each write apart.
-struct WritesKept final : SerialDriver {
-    std::vector<std::string>* writes;
-    explicit WritesKept(std::vector<std::string>* into) : writes(into) {}
-    int Open(int, int) override { return FossilPresent; }
-    void Close() override {}
-    void DiscardInput() override {}
-    int CountWaiting() override { return 0; }
-    int ReadChar() override { return 0; }
-    bool CarrierLost() override { return false; }
-    void SetDtr(int) override {}
-    void SendText(std::string_view text) override { writes->emplace_back(text); }
-    int PollFd() override { return -1; }
-};
 
 // A host decoding each read alone never meets half a character: a big
 // screen of box characters (three bytes each) goes out in writes of whole
@@ -92,7 +79,7 @@ TEST(CallerUtf8Out, AScreenGoesOutInWritesOfWholeCharacters) {
     std::string screen = "\x1b[2J";
     for (int i = 0; i < 1500; ++i) screen += (i % 7 == 0) ? "\r\n" : B({0xC9, 0xCD, 'x'});
     std::vector<std::string> writes;
-    auto line = MakeUtf8Line(std::make_unique<WritesKept>(&writes));
+    auto line = MakeUtf8Line(std::make_unique<WritesKeptLine>(&writes));
     line->SendText(screen);
     ASSERT_GT(writes.size(), 2u);
     std::string joined;

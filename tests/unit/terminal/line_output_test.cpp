@@ -7,22 +7,9 @@
 
 #include "platform/serial.h"
 #include "terminal/line_output.h"
+#include "tests/fakes/writes_kept_line.h"
 
 namespace {
-
-struct CountingLine final : SerialDriver {
-    std::vector<std::string>* writes;
-    explicit CountingLine(std::vector<std::string>* w) : writes(w) {}
-    int Open(int, int) override { return FossilPresent; }
-    void Close() override {}
-    void DiscardInput() override {}
-    int CountWaiting() override { return 0; }
-    int ReadChar() override { return 0; }
-    bool CarrierLost() override { return false; }
-    void SetDtr(int) override {}
-    void SendText(std::string_view text) override { writes->emplace_back(text); }
-    int PollFd() override { return -1; }
-};
 
 const std::string E = "\x1b";
 const std::string Echo = E + "[11;10f" + E + "[1;37;44me" + E + "[0m";
@@ -30,7 +17,7 @@ const std::string Echo = E + "[11;10f" + E + "[1;37;44me" + E + "[0m";
 class LineOutput : public ::testing::Test {
 protected:
     std::vector<std::string> writes;
-    void SetUp() override { SerialUse(std::make_unique<CountingLine>(&writes)); }
+    void SetUp() override { SerialUse(std::make_unique<WritesKeptLine>(&writes)); }
     void TearDown() override {
         LineOutputEnd();
         SerialUse(MakeNoLine());
