@@ -30,7 +30,7 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, '..', 'tests', 'e2e'))
-from door_session import Scratch, norvx, to_menu  # noqa: E402
+from door_session import Scratch, norvx, to_menu, to_message_field  # noqa: E402
 from harness import Door  # noqa: E402
 
 RATIO_LIMIT = 1.1
@@ -144,15 +144,8 @@ def door_program():
 
 def at_the_message_field(d):
     """From the title to the message field of a reminder for himself."""
-    c = d.caller
     to_menu(d)
-    c.send('2')
-    c.wait_for('Enter a reminder for:', row=6)
-    c.send('1')
-    for text, row in (('03', 3), ('05', 4), ('2026', 5)):
-        c.wait_until(lambda r=row: c.text(r)[64:66] == '--')
-        c.send(text)
-    c.wait_until(lambda: c.text(11)[8:69] == '-' * 61)
+    c = to_message_field(d, '1', '03', '05', '2026')
     c.send('x')  # the field's first key moves there; later ones are one byte
     c.wait_until(lambda: c.text(11)[8] == 'x')
     time.sleep(0.05)

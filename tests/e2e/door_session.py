@@ -98,10 +98,9 @@ def to_menu(d):
     d.caller.wait_for(') Change language', row=11)
 
 
-def fill_reminder(d, who, month, day, year, message, name=None):
-    """Main-menu choice 2 through to the confirmation question (on the
-    sysop's screen in a local session). `message` may be bytes, as the
-    caller's terminal sends them."""
+def to_message_field(d, who, month, day, year, name=None):
+    """Main-menu choice 2 through the date, to the empty message field (on
+    the sysop's screen in a local session); the side that types."""
     c = d.caller or d.sysop
     c.send('2')
     c.wait_for('Enter a reminder for:', row=6)
@@ -113,6 +112,14 @@ def fill_reminder(d, who, month, day, year, message, name=None):
         c.wait_until(lambda: c.text(row)[col - 1:col + 1] == '--')
         c.send(text if len(text) == (4 if row == 5 else 2) else text + '\r')
     c.wait_until(lambda: c.text(11)[8:69] == '-' * 61)
+    return c
+
+
+def fill_reminder(d, who, month, day, year, message, name=None):
+    """Main-menu choice 2 through to the confirmation question (on the
+    sysop's screen in a local session). `message` may be bytes, as the
+    caller's terminal sends them."""
+    c = to_message_field(d, who, month, day, year, name)
     enter = b'\r' if isinstance(message, bytes) else '\r'
     c.send(message if len(message) == 61 else message + enter)
     c.wait_until(lambda: c.text(16)[33:36] == '1) ')

@@ -7,7 +7,7 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from door_session import Scratch, to_menu  # noqa: E402
+from door_session import Scratch, to_menu, to_message_field  # noqa: E402
 from harness import _emulator  # noqa: E402
 
 F8, F10 = '\x1b[19~', '\x1b[21~'
@@ -92,14 +92,7 @@ class SysopCopy(unittest.TestCase):
         self.s.caller()
         d = self.start()
         to_menu(d)
-        c = d.caller
-        c.send('2')
-        c.wait_for('Enter a reminder for:', row=6)
-        c.send('1')
-        for text, row in (('03', 3), ('05', 4), ('2026', 5)):
-            c.wait_until(lambda r=row: c.text(r)[64:66] == '--')
-            c.send(text)
-        c.wait_until(lambda: c.text(11)[8:69] == '-' * 61)
+        c = to_message_field(d, '1', '03', '05', '2026')
         c.send('ab\b')
         for side in (d.caller, d.sysop):
             side.wait_until(lambda s: s.text(11)[8:11] == 'a -')
