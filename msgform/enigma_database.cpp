@@ -1,7 +1,8 @@
 #include "msgform/enigma_database.h"
 
+#include <sqlite3.h>
+
 #include "msgform/enigma_target.h"
-#include "msgform/sqlite_library.h"
 
 namespace {
 
@@ -9,26 +10,24 @@ namespace {
 // moves on a second, as a message written a second later would.
 constexpr int kIdAttempts = 10;
 
-const SqliteLibrary* Sql = nullptr;
-
 struct Database {
     sqlite3* db = nullptr;
     ~Database() {
-        if (db) Sql->close(db);
+        if (db) sqlite3_close(db);
     }
 };
 
 struct Statement {
     sqlite3_stmt* stmt = nullptr;
-    ~Statement() { Sql->finalize(stmt); }
+    ~Statement() { sqlite3_finalize(stmt); }
 };
 
 std::string Said(sqlite3* db, const std::string& what) {
-    return what + ": " + (db ? Sql->errmsg(db) : "out of memory");
+    return what + ": " + (db ? sqlite3_errmsg(db) : "out of memory");
 }
 
 bool Exec(sqlite3* db, const char* sql, std::string& error) {
-    if (Sql->exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
     error = Said(db, sql);
     return false;
 }
@@ -37,23 +36,23 @@ bool HasMessageTable(sqlite3* db) {
     Statement s;
     const char* sql =
         "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name IN ('message', 'message_fts')";
-    if (Sql->prepare_v2(db, sql, -1, &s.stmt, nullptr) != SQLITE_OK) return false;
+    if (sqlite3_prepare_v2(db, sql, -1, &s.stmt, nullptr) != SQLITE_OK) return false;
     int tables = 0;
-    while (Sql->step(s.stmt) == SQLITE_ROW) ++tables;
+    while (sqlite3_step(s.stmt) == SQLITE_ROW) ++tables;
     return tables == 2;
 }
 
 void Bind(sqlite3_stmt* stmt, int index, const std::string& text) {
-    Sql->bind_text(stmt, index, text.data(), int(text.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(stmt, index, text.data(), int(text.size()), SQLITE_TRANSIENT);
 }
 
 bool HasUuid(sqlite3* db, const std::string& uuid) {
     Statement s;
-    if (Sql->prepare_v2(db, "SELECT 1 FROM message WHERE message_uuid = ?", -1, &s.stmt,
+    if (sqlite3_prepare_v2(db, "SELECT 1 FROM message WHERE message_uuid = ?", -1, &s.stmt,
                         nullptr) != SQLITE_OK)
         return false;
     Bind(s.stmt, 1, uuid);
-    return Sql->step(s.stmt) == SQLITE_ROW;
+    return sqlite3_step(s.stmt) == SQLITE_ROW;
 }
 
 // SQLITE_CONSTRAINT when the id is taken.
@@ -62,7 +61,7 @@ int Insert(sqlite3* db, const EnigmaMessage& m, std::time_t when) {
     const char* sql =
         "INSERT INTO message (area_tag, message_uuid, reply_to_message_id, to_user_name, "
         "from_user_name, subject, message, modified_timestamp) VALUES (?, ?, NULL, ?, ?, ?, ?, ?)";
-    if (Sql->prepare_v2(db, sql, -1, &s.stmt, nullptr) != SQLITE_OK) return SQLITE_ERROR;
+    if (sqlite3_prepare_v2(db, sql, -1, &s.stmt, nullptr) != SQLITE_OK) return SQLITE_ERROR;
     Bind(s.stmt, 1, m.areaTag);
     Bind(s.stmt, 2, m.uuid.empty() ? EnigmaMessageUuid(m.areaTag, when, m.subject, m.cp437Body) : m.uuid);
     Bind(s.stmt, 3, m.to);
@@ -70,16 +69,15 @@ int Insert(sqlite3* db, const EnigmaMessage& m, std::time_t when) {
     Bind(s.stmt, 5, m.subject);
     Bind(s.stmt, 6, m.body);
     Bind(s.stmt, 7, EnigmaTimestamp(when));
-    int rc = Sql->step(s.stmt);
+    int rc = sqlite3_step(s.stmt);
     return rc == SQLITE_DONE ? SQLITE_OK : (rc & 0xff);
 }
 
 }  // namespace
 
 bool CheckEnigmaDatabase(const std::string& databasePath, std::string& error) {
-    if (!(Sql = LoadSqlite(error))) return false;
     Database d;
-    if (Sql->open_v2(databasePath.c_str(), &d.db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(databasePath.c_str(), &d.db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
         error = Said(d.db, "cannot open " + databasePath);
         return false;
     }
@@ -90,14 +88,13 @@ bool CheckEnigmaDatabase(const std::string& databasePath, std::string& error) {
 
 EnigmaInsert InsertEnigmaMessage(const std::string& databasePath, const EnigmaMessage& message,
                                  std::string& error, int busyMilliseconds) {
-    if (!(Sql = LoadSqlite(error))) return EnigmaInsert::Failed;
     Database d;
     // Never create one: a wrong path must not leave an empty database behind.
-    if (Sql->open_v2(databasePath.c_str(), &d.db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(databasePath.c_str(), &d.db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
         error = Said(d.db, "cannot open " + databasePath);
         return EnigmaInsert::Failed;
     }
-    Sql->busy_timeout(d.db, busyMilliseconds);
+    sqlite3_busy_timeout(d.db, busyMilliseconds);
     if (!HasMessageTable(d.db)) {
         error = databasePath + " is no ENiGMA message database";
         return EnigmaInsert::Failed;

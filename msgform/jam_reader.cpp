@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
-#include <memory>
 
 #include "msgform/jam_bytes.h"
 #include "platform/files.h"
@@ -337,10 +336,35 @@ constexpr uint64_t kMsgIdCrcAt = 16;  // in a message header
 
 using HeaderReader = std::function<std::string(uint64_t at, uint64_t count)>;
 
-bool CarriesMsgId(const HeaderReader& readJhr, uint64_t jhrSize, const JamIndexRecord& record,
+// The headers a look back reads usually stand together at the end of the
+// header file. They are read a window of a few pages at a time, from the
+// end backwards: few reads, and the same few pages of memory however long
+// the look back.
+constexpr uint64_t kHeaderWindow = 8 * 1024;
+
+struct HeaderWindow {
+    const HeaderReader& readJhr;
+    uint64_t at = 0;
+    std::string bytes;
+};
+
+// Up to `count` bytes at `offset` (fewer at the end of the file).
+std::string_view WindowBytes(HeaderWindow& window, uint64_t offset, uint64_t count) {
+    const bool inside = offset >= window.at && offset - window.at + count <= window.bytes.size();
+    if (!inside) {
+        const uint64_t end = offset + count;
+        window.at = std::min(offset, end > kHeaderWindow ? end - kHeaderWindow : 0);
+        window.bytes = window.readJhr(window.at, end - window.at);
+    }
+    const uint64_t from = offset - window.at;
+    if (from >= window.bytes.size()) return {};
+    return std::string_view(window.bytes).substr(from, count);
+}
+
+bool CarriesMsgId(HeaderWindow& window, uint64_t jhrSize, const JamIndexRecord& record,
                   uint32_t crc, const std::string& msgId) {
     if (record.Empty() || record.hdrOffset < kJamHeaderInfoSize) return false;
-    const std::string fixed = readJhr(record.hdrOffset, kJamFixedHeaderSize);
+    const std::string_view fixed = WindowBytes(window, record.hdrOffset, kJamFixedHeaderSize);
     if (fixed.size() != kJamFixedHeaderSize || !HasSignature(fixed, 0) ||
         ByteReader(fixed, kMsgIdCrcAt).U32() != crc)
         return false;
@@ -348,26 +372,9 @@ bool CarriesMsgId(const HeaderReader& readJhr, uint64_t jhrSize, const JamIndexR
     if (record.hdrOffset + whole > jhrSize) return false;
     JamMessageHeader header;
     std::string error;
-    return ParseJamMessageHeaderBytes(readJhr(record.hdrOffset, whole), record.hdrOffset, header,
-                                      error) &&
+    return ParseJamMessageHeaderBytes(WindowBytes(window, record.hdrOffset, whole),
+                                      record.hdrOffset, header, error) &&
            JamSubfieldText(header, kJamMsgId) == msgId;
-}
-
-// The last headers usually stand together at the end of the header file:
-// read that stretch once rather than one header at a time.
-constexpr uint64_t kHeaderTailReadMax = 256 * 1024;
-
-HeaderReader TailReader(const JamAppendImage& base, const std::vector<JamIndexRecord>& records) {
-    uint64_t from = base.jhrSize;
-    for (const JamIndexRecord& r : records)
-        if (!r.Empty() && r.hdrOffset >= kJamHeaderInfoSize) from = std::min<uint64_t>(from, r.hdrOffset);
-    if (base.jhrSize - from > kHeaderTailReadMax) return base.readJhr;
-    auto tail = std::make_shared<std::string>(base.readJhr(from, base.jhrSize - from));
-    const HeaderReader whole = base.readJhr;
-    return [tail, from, whole](uint64_t at, uint64_t count) {
-        if (at < from || at - from + count > tail->size()) return whole(at, count);
-        return tail->substr(at - from, count);
-    };
 }
 
 }  // namespace
@@ -381,9 +388,9 @@ bool FindJamMsgId(const JamAppendImage& base, uint32_t baseMsgNum, uint32_t inde
     ParseJamIndex(base.readJdx(first * kJamIndexRecordSize, looked * kJamIndexRecordSize), records,
                   error);
     const uint32_t crc = JamCrc32(msgId);
-    const HeaderReader readJhr = TailReader(base, records);
+    HeaderWindow window{base.readJhr};
     for (size_t k = records.size(); k-- > 0;) {
-        if (!CarriesMsgId(readJhr, base.jhrSize, records[k], crc, msgId)) continue;
+        if (!CarriesMsgId(window, base.jhrSize, records[k], crc, msgId)) continue;
         number = uint32_t(baseMsgNum + first + k);
         return true;
     }

@@ -104,7 +104,8 @@ ToolResult RunTool(const ToolOptions& options) {
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    if (options.input >= 0) posix_spawn_file_actions_adddup2(&actions, options.input, 0);
+    else posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, out.write.Get(), 1);
     posix_spawn_file_actions_adddup2(&actions, err.write.Get(), 2);
     if (!options.workDir.empty())

@@ -16,6 +16,7 @@ struct ToolOptions {
     std::vector<std::string> args;  // without the program name
     std::string workDir;            // empty: msgform's own
     int seconds = kToolSeconds;     // then it is killed
+    int input = -1;                 // its standard input; -1: /dev/null
 };
 
 struct ToolResult {
@@ -27,9 +28,10 @@ struct ToolResult {
     std::string err;
 };
 
-// Standard input is /dev/null, so a tool that would prompt reads end of file
-// instead of waiting for a sysop who is not there. The tool stays in
-// msgform's process group, so that whoever ends msgform's group ends it too.
+// Standard input is /dev/null unless `input` is given, so a tool that would
+// prompt reads end of file instead of waiting for a sysop who is not there.
+// The tool stays in msgform's process group, so that whoever ends msgform's
+// group ends it too.
 ToolResult RunTool(const ToolOptions& options);
 
 inline constexpr size_t kToolLineShown = 200;

@@ -43,8 +43,21 @@ std::string TranslateName(const std::string& dosName) {
     return name;
 }
 
-// The entry of `dir` whose name equals `component` blind to case, or "".
+std::string Join(const std::string& dir, const std::string& name) {
+    if (dir.empty()) return name;
+    if (dir.back() == '/') return dir + name;
+    return dir + "/" + name;
+}
+
+// The entry of `dir` whose name equals `component` blind to case, or "";
+// of several, the least in byte order. That is the upper-case spelling
+// whenever it is there, so it is looked for first: DOS programs write
+// upper case, and a look costs far less than reading the directory.
 std::string MatchInDirectory(const std::string& dir, const std::string& component) {
+    std::string upper = component;
+    for (char& c : upper)
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    if (upper != component && Exists(Join(dir, upper))) return upper;
     DIR* d = opendir(dir.empty() ? "." : dir.c_str());
     if (!d) return "";
     std::string best;
@@ -54,12 +67,6 @@ std::string MatchInDirectory(const std::string& dir, const std::string& componen
     }
     closedir(d);
     return best;
-}
-
-std::string Join(const std::string& dir, const std::string& name) {
-    if (dir.empty()) return name;
-    if (dir.back() == '/') return dir + name;
-    return dir + "/" + name;
 }
 
 std::string DirectoryOf(const std::string& path) {
