@@ -34,6 +34,12 @@ def written(message):
         .strftime('%Y-%m-%d %H:%M:%S')
 
 
+def local_now():
+    """The local time to the second, as msgform stamps a message: by the
+    machine's clock, which faketime does not reach in a static program."""
+    return datetime.datetime.now().strftime('%Y-%m-%d %H:%M:%S')
+
+
 def files_of(base):
     """The four files' bytes (None when missing), to show a base untouched."""
     found = {}

@@ -9,7 +9,7 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from msgform_jam import files_of, msgform, read_base, written  # noqa: E402
+from msgform_jam import files_of, local_now, msgform, read_base, written  # noqa: E402
 
 LETTER_LINES = ['NORVEX', 'A reminder for you \u2554\u2550\u2557', '', 'Dentist at 10', '---',
                 '* NORVEX *']
@@ -23,17 +23,16 @@ class Msgform(unittest.TestCase):
         with open(os.path.join(self.dir, 'REMINDER.OUT'), 'wb') as f:
             f.write(''.join(l + '\r\n' for l in LETTER_LINES).encode('cp437'))
 
-    def run_msgform(self, line, env=None, faketime=None):
+    def run_msgform(self, line, env=None):
         full_env = dict(os.environ)
         full_env.update(env or {})
         argv = [msgform()] + line.split()
-        if faketime:
-            argv = ['faketime', faketime] + argv
         return subprocess.run(argv, cwd=self.dir, env=full_env, capture_output=True, timeout=30)
 
     def test_private_and_public_messages_read_back(self):
-        r = self.run_msgform('/LTR:reminder.out /MSG:MAIN /PRI /NET /TO:Pat  Q  Caller',
-                             faketime='2026-03-05 02:00:00')
+        started = local_now()
+        r = self.run_msgform('/LTR:reminder.out /MSG:MAIN /PRI /NET /TO:Pat  Q  Caller')
+        ended = local_now()
         self.assertEqual(r.returncode, 0, r.stderr)
         r = self.run_msgform('/LTR:reminder.out /MSG:MAIN /NET /TO:ALL')
         self.assertEqual(r.returncode, 0, r.stderr)
@@ -56,7 +55,7 @@ class Msgform(unittest.TestCase):
             self.assertEqual(m['toCrc'], m['crcOfTo'])  # the index keys on the receiver
             self.assertEqual(m['kludges'], ['CHRS: CP437 2'])
             self.assertEqual(m['dateProcessed'], m['dateWritten'])
-        self.assertEqual(written(first), '2026-03-05 02:00:00')
+        self.assertTrue(started <= written(first) <= ended, (started, written(first), ended))
 
     def test_where_a_base_name_lies(self):
         bases = os.path.join(self.dir, 'Msgs')

@@ -18,7 +18,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
 from door_session import Scratch, command, record  # noqa: E402
-from msgform_jam import cron_environment, msgform, read_base  # noqa: E402
+from msgform_jam import cron_environment, local_now, msgform, read_base  # noqa: E402
 from test_poster import letter, norvxmsg  # noqa: E402
 
 STANDINS = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'standins')
@@ -100,10 +100,10 @@ class Hosts:
         with open(os.path.join(self.door, 'MSGFORM.CFG'), 'wb') as f:
             f.write(''.join(l + '\r\n' for l in lines).encode('cp437'))
 
-    def msgform(self, line, env=None):
+    def msgform(self, line, env=None, program=None):
         full = {'PATH': '/usr/bin:/bin'}
         full.update(env or {})
-        return subprocess.run([msgform()] + line.split(), cwd=self.door, env=full,
+        return subprocess.run([program or msgform()] + line.split(), cwd=self.door, env=full,
                               capture_output=True, timeout=60)
 
     def posted(self, base):
@@ -299,6 +299,14 @@ class HostTargets(unittest.TestCase):
         r = self.h.msgform('/LTR:reminder.out /MSG:ENIGMA /NET /TO:ALL')
         self.assertRefused(r, 'cannot open')
         self.assertFalse(os.path.exists(os.path.join(self.h.root, 'none.sqlite3')))
+        # A msgform copied away from the program that writes the database.
+        alone = os.path.join(self.h.root, 'alone', 'msgform')
+        os.makedirs(os.path.dirname(alone))
+        shutil.copy(msgform(), alone)
+        self.h.configure(['ENIGMA = enigma:general',
+                          'enigma.oputil = ' + os.path.join(self.h.enigma, 'oputil.js')])
+        r = self.h.msgform('/LTR:reminder.out /MSG:ENIGMA /NET /TO:ALL', program=alone)
+        self.assertRefused(r, 'cannot start ', 'msgform-enigma: No such file or directory')
         self.assertEqual((self.h.enigma_rows(), self.h.oputil_posted()), ([], []))
 
     def test_configuration_errors_post_nothing(self):
@@ -356,8 +364,10 @@ class NightlyRunOnTheHosts(unittest.TestCase):
                    record('03-06-2026', command('ALL', 'SYNC'), 'tomorrow')]
         with open(s.path('REMIND.DAT'), 'wb') as f:
             f.write(''.join(records).encode('cp437'))
+        started = local_now().replace(' ', 'T')
         r = subprocess.run(['faketime', '-f', '@2026-03-05 02:00:00', norvxmsg()], cwd=s.dir,
                            env=env, stdin=subprocess.DEVNULL, capture_output=True, timeout=120)
+        ended = local_now().replace(' ', 'T')
         self.assertEqual(r.returncode, 0, r.stderr)
         self.assertEqual(r.stderr, b'')
 
@@ -367,7 +377,8 @@ class NightlyRunOnTheHosts(unittest.TestCase):
         [public] = h.enigma_rows()
         self.assertEqual((public[0], public[1]), ('general', 'ALL'))
         self.assertEqual(public[4], letter('ENGLISH', 'Board meeting'))
-        self.assertEqual(public[6][:19], '2026-03-05T02:00:00')
+        # msgform's own clock: the poster's is faked.
+        self.assertTrue(started <= public[6][:19] <= ended, (started, public[6], ended))
         [mail] = h.posted('mail')
         self.assertEqual((mail['to'], mail['toExt']), ('Patsy', '3'))
         self.assertEqual(mail['text'].encode('latin-1'), letter('ENGLISH', 'Dentist at 11').encode('cp437'))

@@ -14,7 +14,7 @@ import unittest
 sys.path.insert(0, os.path.dirname(__file__))
 from door_session import Scratch, command, record  # noqa: E402
 from harness import Door, _faketime_library  # noqa: E402
-from msgform_jam import link_as_msgform, read_base, written  # noqa: E402
+from msgform_jam import link_as_msgform, local_now, read_base, written  # noqa: E402
 from test_poster import letter, norvxmsg  # noqa: E402
 
 TODAY = '@2026-03-05 02:00:00'
@@ -51,7 +51,9 @@ class NightlyRun(unittest.TestCase):
                record('05.03.2026', command('JOHN SMITH', base), 'dotted today', 'FRENCH')]
         with open(self.s.path('REMIND.DAT'), 'wb') as f:
             f.write(''.join([kept[0], due[0], kept[1], kept[2], due[1]]).encode('cp437'))
+        started = local_now()
         screen = self.run_poster()
+        ended = local_now()
         # msgform says nothing when it posts; the pass says what it did.
         self.assertEqual(screen[1:], ['03-05-2026 02:00 posted 3, not posted 0'] + [''] * 23)
 
@@ -66,7 +68,8 @@ class NightlyRun(unittest.TestCase):
                                                 ('GERMAN', 'monthly today'),
                                                 ('FRENCH', 'dotted today')]):
             self.assertEqual(m['text'], letter(language, message).replace('\r\n', '\n'))
-            self.assertTrue(written(m).startswith('2026-03-05 02:00'), written(m))
+            # msgform's own clock: the poster's is faked.
+            self.assertTrue(started <= written(m) <= ended, (started, written(m), ended))
         self.assertEqual(self.s.read('REMIND.DAT'), ''.join(kept))
 
         # Later the same night nothing is posted again, the monthly reminder neither.

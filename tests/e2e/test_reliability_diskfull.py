@@ -282,11 +282,15 @@ class JamBaseDiskFull(unittest.TestCase):
                               capture_output=True, timeout=60)
 
     def base(self, cwd):
+        """The base's files, the messages' dates blanked: msgform stamps
+        them by the machine's clock, which faketime does not reach."""
         files = {}
         for n in sorted(os.listdir(cwd)):
             if n.startswith('MAIN.'):
                 with open(os.path.join(cwd, n), 'rb') as f:
                     files[n] = f.read()
+        if 'MAIN.jhr' in files:
+            files['MAIN.jhr'] = undated(files['MAIN.jhr'])
         return files
 
     def test_a_failing_write_at_every_point_leaves_the_base_whole(self):
@@ -317,6 +321,17 @@ class JamBaseDiskFull(unittest.TestCase):
                         failed += 1
                         self.assertEqual(self.base(dir_), before)
         self.assertGreater(failed, 0)
+
+
+def undated(jhr):
+    """The header file with each message's DateWritten and DateProcessed
+    zero; the header block and everything else as they are."""
+    out, at = bytearray(jhr), 1024
+    while at + 76 <= len(out) and out[at:at + 4] == b'JAM\0':
+        for date in (36, 44):
+            out[at + date:at + date + 4] = bytes(4)
+        at += 76 + int.from_bytes(out[at + 8:at + 12], 'little')
+    return bytes(out)
 
 
 class SourceDiskFull(ParlexTest):
