@@ -59,6 +59,17 @@ TEST_F(Files, TheNameAsGivenWinsWhenItExists) {
     EXPECT_EQ(ResolvePath(root + "/remind.dat"), root + "/remind.dat");
 }
 
+// The least in byte order, every time: the upper-case spelling when it is there.
+TEST_F(Files, OfSeveralSpellingsTheSameOneIsTaken) {
+    MakeDir("Pcb");
+    MakeDir("PCB");
+    Write("PCB/Reminder.Out", "mixed");
+    Write("PCB/reminder.oUT", "other");
+    EXPECT_EQ(ResolvePath(root + "/pcb/REMINDER.out"), root + "/PCB/Reminder.Out");
+    Write("PCB/REMINDER.OUT", "upper");
+    EXPECT_EQ(ResolvePath(root + "/pcb/reminder.out"), root + "/PCB/REMINDER.OUT");
+}
+
 TEST_F(Files, NewNameComesBackAsGivenUnderTheMatchedDirectory) {
     MakeDir("data");
     EXPECT_EQ(ResolvePath(root + "\\DATA\\NEW.TXT"), root + "/data/NEW.TXT");
