@@ -26,7 +26,7 @@ bool Opened = false;
 bool HaveSaved = false;   // modes to give back
 bool Raw = false;
 termios Saved{};
-bool Fresh = false;      // opened or given back: what it shows is unknown
+bool ShownUnknown = false;  // opened or given back: what it shows is unknown
 unsigned InputGeneration = 0;
 // Set by a wait that saw nothing on the terminal: one look may be left out.
 bool Quiet = false;
@@ -139,7 +139,7 @@ void ConsoleOpen(ConsoleChoice choice) {
     ModesSetConsoleOut(OutFd);
     ModesInstallHandlers();
     EnterRaw();
-    Fresh = true;
+    ShownUnknown = true;
 }
 
 void ConsoleClose(bool keepCursor) {
@@ -157,10 +157,10 @@ void ConsoleClose(bool keepCursor) {
 
 bool ConsolePresent() { return OutFd >= 0; }
 
-bool ConsoleTakeFresh() {
-    const bool fresh = Fresh;
-    Fresh = false;
-    return fresh;
+bool ConsoleTakeShownUnknown() {
+    const bool unknown = ShownUnknown;
+    ShownUnknown = false;
+    return unknown;
 }
 int ConsoleOutputFd() { return OutFd; }
 int ConsoleInputFd() { return InFd; }
@@ -241,5 +241,5 @@ void ConsoleResume() {
     SetNonBlocking(true);
     EnterRaw();
     ++InputGeneration;
-    Fresh = true;
+    ShownUnknown = true;
 }

@@ -20,7 +20,7 @@ void ConsoleClose(bool keepCursor = false);
 bool ConsolePresent();
 // True once after the terminal was opened or given back by a shell: what it
 // shows is unknown, so whoever draws on it draws it all again.
-bool ConsoleTakeFresh();
+bool ConsoleTakeShownUnknown();
 int ConsoleOutputFd();   // -1 when none
 int ConsoleInputFd();    // -1 when none
 

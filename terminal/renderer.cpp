@@ -90,7 +90,7 @@ std::string BlankDiff() {
 }  // namespace
 
 void RenderFlush() {
-    if (ConsoleTakeFresh()) RenderInvalidate();
+    if (ConsoleTakeShownUnknown()) RenderInvalidate();
     if (!ConsolePresent()) return;
     const ScreenPage& page = Blank ? BlankPage() : ScreenCurrent();
     std::string out;

@@ -41,13 +41,13 @@ inline bool ScreenDelta::FitsColours(const Cell& want) const {
 
 // Counts what this call adds to `out`, so that a place in the output is
 // known across calls and buffers.
-struct ScreenDelta::Call {
+struct ScreenDelta::OutputCount {
     ScreenDelta& delta;
     const std::string& out;
-    Call(ScreenDelta& d, const std::string& o) : delta(d), out(o) {
+    OutputCount(ScreenDelta& d, const std::string& o) : delta(d), out(o) {
         delta.callStart = out.size();
     }
-    ~Call() { delta.producedBefore += out.size() - delta.callStart; }
+    ~OutputCount() { delta.producedBefore += out.size() - delta.callStart; }
 };
 
 size_t ScreenDelta::Produced(const std::string& out) const {
@@ -66,7 +66,7 @@ bool Drawable(char c) {
 // Text and whole sequences are taken at once, the rest a byte at a time,
 // with the same outcome.
 void ScreenDelta::Feed(std::string_view in, std::string& out) {
-    Call call(*this, out);
+    OutputCount counted(*this, out);
     while (!in.empty()) {
         size_t used = 0;
         if (parser.state == 0) {
@@ -140,7 +140,7 @@ bool ScreenDelta::InModel(const Cursor& at) const {
 }
 
 void ScreenDelta::SyncCursor(std::string& out) {
-    Call call(*this, out);
+    OutputCount counted(*this, out);
     PlaceCursor(out);
 }
 
@@ -152,7 +152,7 @@ void ScreenDelta::PlaceCursor(std::string& out) {
 }
 
 void ScreenDelta::SyncAll(std::string& out) {
-    Call call(*this, out);
+    OutputCount counted(*this, out);
     PlaceAll(out);
 }
 

@@ -89,7 +89,7 @@ private:
         int row = 0;            // output at `end` (counted over all calls)
         size_t end = 0;
     } wrapped;
-    struct Call;
+    struct OutputCount;
     size_t producedBefore = 0, callStart = 0;
     size_t Produced(const std::string& out) const;
     Attributes terminal, asked; // colours: of the terminal, of the stream
