@@ -1,7 +1,9 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
-#include <cstdio>
-#include <memory>
 #include <string>
 
 #include "language/compiled.h"
@@ -10,33 +12,41 @@
 
 namespace {
 
-struct CloseFile {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using OwnedFile = std::unique_ptr<std::FILE, CloseFile>;
-
+// Opened without waiting, so a FIFO under a language's name cannot hang a
+// caller's session: it is no language.
 struct LanguageFiles {
-    OwnedFile Index, Texts;
-    bool Open() const { return Index && Texts; }
+    UniqueFd Index, Texts;
+    bool Open() const { return Index.Valid() && Texts.Valid(); }
 };
 
 LanguageFiles OpenLanguageFiles(const std::string& name) {
-    return {OwnedFile(std::fopen(ResolvePath(name + ".idx").c_str(), "rbe")),
-            OwnedFile(std::fopen(ResolvePath(name + ".cpl").c_str(), "rbe"))};
+    LanguageFiles files;
+    OpenForReading(name + ".idx", files.Index);
+    OpenForReading(name + ".cpl", files.Texts);
+    return files;
 }
 
-long FileSize(std::FILE* file) {
-    if (std::fseek(file, 0, SEEK_END) != 0) return -1;
-    return std::ftell(file);
+// Up to `count` bytes at `at`: fewer at the end of the file or on an error.
+std::string ReadAt(int fd, int64_t at, size_t count) {
+    std::string bytes(count, '\0');
+    size_t done = 0;
+    while (done < count) {
+        const ssize_t n = pread(fd, bytes.data() + done, count - done, off_t(at + int64_t(done)));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += size_t(n);
+    }
+    bytes.resize(done);
+    return bytes;
 }
 
-// A compiled file this small is read at once: one read instead of a seek
-// and a read per text, which a caller waits for before his first screen.
-constexpr long LargestReadWhole = 64 * 1024;
+// A compiled file this small is read at once: one read instead of one per
+// text, which a caller waits for before his first screen.
+constexpr int64_t LargestReadWhole = 64 * 1024;
 
 struct TextsFile {
-    std::FILE* file;
-    long size;
+    int fd;
+    int64_t size;
     std::string whole;  // the file's bytes when it is small, else empty
 };
 
@@ -50,20 +60,18 @@ bool ReadText(const TextsFile& texts, const IndexRecord& record, std::string& te
         text.assign(texts.whole, static_cast<size_t>(start), static_cast<size_t>(record.Length));
         return true;
     }
-    if (std::fseek(texts.file, static_cast<long>(start), SEEK_SET) != 0) return false;
-    text.resize(static_cast<size_t>(record.Length));
-    if (std::fread(text.data(), 1, text.size(), texts.file) == text.size()) return true;
+    text = ReadAt(texts.fd, start, static_cast<size_t>(record.Length));
+    if (text.size() == static_cast<size_t>(record.Length)) return true;
     text.clear();
     return false;
 }
 
-TextsFile OpenTexts(std::FILE* file) {
-    TextsFile texts{file, FileSize(file), {}};
+TextsFile OpenTexts(int fd) {
+    struct stat st;
+    TextsFile texts{fd, fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? int64_t(st.st_size) : 0, {}};
     if (texts.size <= 0 || texts.size > LargestReadWhole) return texts;
-    std::string bytes(static_cast<size_t>(texts.size), '\0');
-    if (std::fseek(file, 0, SEEK_SET) == 0 &&
-        std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size())
-        texts.whole = std::move(bytes);
+    std::string bytes = ReadAt(fd, 0, static_cast<size_t>(texts.size));
+    if (int64_t(bytes.size()) == texts.size) texts.whole = std::move(bytes);
     return texts;
 }
 
@@ -75,12 +83,10 @@ int LoadLanguageTexts(const std::string& name, int first, int count,
     if (first < 1 || count <= 0) return 0;
     const LanguageFiles files = OpenLanguageFiles(name);
     if (!files.Open()) return 0;
-    const long skipped = static_cast<long>(first - 1) * IndexRecordSize;
-    if (std::fseek(files.Index.get(), skipped, SEEK_SET) != 0) return 0;
-    std::vector<char> records(static_cast<size_t>(count) * IndexRecordSize);
-    const size_t recordCount =
-        std::fread(records.data(), 1, records.size(), files.Index.get()) / IndexRecordSize;
-    const TextsFile textsFile = OpenTexts(files.Texts.get());
+    const std::string records = ReadAt(files.Index.Get(), int64_t(first - 1) * IndexRecordSize,
+                                       static_cast<size_t>(count) * IndexRecordSize);
+    const size_t recordCount = records.size() / IndexRecordSize;
+    const TextsFile textsFile = OpenTexts(files.Texts.Get());
     int loaded = 0;
     for (size_t i = 0; i < recordCount; ++i) {
         const IndexRecord record = DecodeIndexRecord(records.data() + i * IndexRecordSize);
@@ -96,15 +102,14 @@ int LoadLanguage(const std::string& name, LanguageTable& table, int count) {
     const LanguageFiles files = OpenLanguageFiles(name);
     if (!files.Open()) return 0;
 
-    char records[LanguageTextCount * IndexRecordSize];
-    const size_t recordCount =
-        std::fread(records, 1, static_cast<size_t>(count) * IndexRecordSize,
-                   files.Index.get()) / IndexRecordSize;
-    const TextsFile texts = OpenTexts(files.Texts.get());
+    const std::string records =
+        ReadAt(files.Index.Get(), 0, static_cast<size_t>(count) * IndexRecordSize);
+    const size_t recordCount = records.size() / IndexRecordSize;
+    const TextsFile texts = OpenTexts(files.Texts.Get());
 
     int loaded = 0;
     for (size_t i = 0; i < recordCount; ++i) {
-        const IndexRecord record = DecodeIndexRecord(records + i * IndexRecordSize);
+        const IndexRecord record = DecodeIndexRecord(records.data() + i * IndexRecordSize);
         if (ReadText(texts, record, table[i + 1])) ++loaded;
     }
     return loaded;

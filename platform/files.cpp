@@ -147,14 +147,9 @@ namespace {
 
 constexpr size_t ReadBufferSize = 64 * 1024;
 
-// Opened without waiting: a FIFO or a socket under the name, which nobody
-// may ever write, is refused (EINVAL) before the first read could hang.
 FileResult ReadAllFrom(int fd, std::string& bytes) {
     struct stat st;
     if (fstat(fd, &st) != 0) return LastFileError();
-    if (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)) return FileFailed(EINVAL);
-    // A device is read as it always was, waiting for its bytes.
-    if (!S_ISREG(st.st_mode) && fcntl(fd, F_SETFL, 0) != 0) return LastFileError();
     // One allocation for a big file (a busy board's user file).
     if (S_ISREG(st.st_mode)) bytes.reserve(size_t(st.st_size));
     char buffer[ReadBufferSize];
@@ -170,10 +165,26 @@ FileResult ReadAllFrom(int fd, std::string& bytes) {
 
 }  // namespace
 
+// Opened without waiting: a FIFO or a socket under the name, which nobody
+// may ever write, is refused (EINVAL) before the first read could hang.
+FileResult OpenForReading(const std::string& dosName, UniqueFd& fd) {
+    fd.Reset(open(ResolvePath(dosName).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (!fd.Valid()) return LastFileError();
+    struct stat st;
+    FileResult result = FileDone();
+    if (fstat(fd.Get(), &st) != 0) result = LastFileError();
+    else if (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)) result = FileFailed(EINVAL);
+    // A device is read as it always was, waiting for its bytes.
+    else if (!S_ISREG(st.st_mode) && fcntl(fd.Get(), F_SETFL, 0) != 0) result = LastFileError();
+    if (!result) fd.Reset();
+    return result;
+}
+
 FileResult ReadWholeFile(const std::string& dosName, std::string& bytes) {
     bytes.clear();
-    UniqueFd fd(open(ResolvePath(dosName).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    FileResult result = fd.Valid() ? ReadAllFrom(fd.Get(), bytes) : LastFileError();
+    UniqueFd fd;
+    FileResult result = OpenForReading(dosName, fd);
+    if (result) result = ReadAllFrom(fd.Get(), bytes);
     fd.Reset();
     if (!result) {
         bytes.clear();

@@ -20,6 +20,9 @@ std::string ResolvePath(const std::string& dosName);
 // holding it too.
 FileResult ReadTextLines(const std::string& dosName, std::vector<std::string>& lines);
 FileResult ReadWholeFile(const std::string& dosName, std::string& bytes);
+// Opens `dosName` to read as ReadWholeFile does, without waiting: a FIFO or
+// a socket is refused (EINVAL), a device is read as it always was.
+FileResult OpenForReading(const std::string& dosName, UniqueFd& fd);
 // Creates or truncates the file and writes `bytes`.
 FileResult WriteWholeFile(const std::string& dosName, const std::string& bytes);
 // Writes all of `bytes` to `fd`, across short writes and signals.

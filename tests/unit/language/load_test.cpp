@@ -1,4 +1,7 @@
+#include <sys/stat.h>
+
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -50,6 +53,13 @@ TEST_F(Load, MissingFilesGiveEmptyTextsAndZero) {
 
     Write("HALF.idx", Records({{0, 3}}));   // .cpl missing
     EXPECT_EQ(LoadLanguage(Path("HALF"), table, 63), 0);
+
+    // A FIFO nobody writes is no language, and no wait for a writer.
+    Write("PIPE.idx", Records({{0, 3}}));
+    ASSERT_EQ(mkfifo(Path("PIPE.cpl").c_str(), 0600), 0);
+    EXPECT_EQ(LoadLanguage(Path("PIPE"), table, 63), 0);
+    std::vector<std::string> texts;
+    EXPECT_EQ(LoadLanguageTexts(Path("PIPE"), 1, 1, texts), 0);
 }
 
 TEST_F(Load, ShortIndexLoadsWhatItHolds) {
