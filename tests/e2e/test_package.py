@@ -81,6 +81,22 @@ class Package(unittest.TestCase):
                                                                           package_version())),
                                 done.stdout)
 
+    def test_the_packaged_msgform_finds_its_database_writer(self):
+        # Not in /usr/bin: msgform runs it from where the package puts it.
+        self.assertFalse(os.path.exists(os.path.join(self.root, 'usr/bin/msgform-enigma')))
+        bindir = os.path.join(self.root, 'usr/bin')
+        oputil = os.path.join(self.scratch, 'oputil.js')
+        open(oputil, 'w').close()
+        with open(os.path.join(self.scratch, 'MSGFORM.CFG'), 'w') as f:
+            f.write('ENIGMA = enigma:general\nenigma.oputil = %s\nenigma.node = sh\n'
+                    'enigma.database = /nowhere/message.sqlite3\n' % oputil)
+        done = subprocess.run([os.path.join(bindir, 'msgform'), '--check'], cwd=self.scratch,
+                              capture_output=True, text=True, timeout=30,
+                              env={'PATH': '/usr/bin:/bin'})
+        # The writer answered: the database is missing, not the writer.
+        self.assertIn('/nowhere/message.sqlite3', done.stdout)
+        self.assertNotIn('msgform-enigma', done.stdout)
+
     def test_the_installed_documents_link_to_installed_files(self):
         doc = os.path.join(self.root, 'usr/share/doc/norvex')
         pages = [os.path.join(doc, 'README.md')] + \
