@@ -17,9 +17,10 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from door_session import Scratch, command, record  # noqa: E402
-from msgform_jam import cron_environment, local_now, msgform, read_base  # noqa: E402
-from test_poster import letter, norvxmsg  # noqa: E402
+from cron_night import night, night_scratch, write_reminders  # noqa: E402
+from door_session import command, record  # noqa: E402
+from msgform_jam import local_now, msgform, read_base  # noqa: E402
+from test_poster import letter  # noqa: E402
 
 STANDINS = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'standins')
 LETTER = ['NORVEX', 'A reminder for you \u2554\u2550\u2557', '', 'Dentist at 10', '---',
@@ -349,12 +350,8 @@ class NightlyRunOnTheHosts(unittest.TestCase):
     door's MSGFORM.CFG sending one base to each host."""
 
     def test_due_reminders_reach_both_hosts_and_a_refused_one_is_logged_apart(self):
-        s = Scratch()
-        self.addCleanup(s.remove)
-        root = tempfile.mkdtemp(prefix='norvx-hosts-')
-        self.addCleanup(shutil.rmtree, root, True)
+        s, root, env = night_scratch(self, 'norvx-hosts-')
         h = Hosts(root, door=s.dir)
-        env = cron_environment(root, s.dir)
         s.configure(base='ENIGMA')
         today = '03-05-2026'
         records = [record(today, command('Pat Caller', 'ENIGMA'), 'Dentist at 10'),
@@ -362,11 +359,9 @@ class NightlyRunOnTheHosts(unittest.TestCase):
                    record(today, command('PAT CALLER', 'SYNC'), 'Dentist at 11'),
                    record(today, command('ALL', 'SYNC'), 'Board meeting'),
                    record('03-06-2026', command('ALL', 'SYNC'), 'tomorrow')]
-        with open(s.path('REMIND.DAT'), 'wb') as f:
-            f.write(''.join(records).encode('cp437'))
+        write_reminders(s, records)
         started = local_now().replace(' ', 'T')
-        r = subprocess.run(['faketime', '-f', '@2026-03-05 02:00:00', norvxmsg()], cwd=s.dir,
-                           env=env, stdin=subprocess.DEVNULL, capture_output=True, timeout=120)
+        r = night(s, env)
         ended = local_now().replace(' ', 'T')
         self.assertEqual(r.returncode, 0, r.stderr)
         self.assertEqual(r.stderr, b'')

@@ -13,9 +13,10 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from door_session import Scratch, command, record  # noqa: E402
-from msgform_jam import cron_environment, msgform  # noqa: E402
-from test_poster import letter, norvxmsg  # noqa: E402
+from cron_night import night, night_scratch, write_reminders  # noqa: E402
+from door_session import command, record  # noqa: E402
+from msgform_jam import msgform  # noqa: E402
+from test_poster import letter  # noqa: E402
 
 WWIVUTIL = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'standins', 'wwivutil')
 LETTER = ['NORVEX', 'A reminder for you \u2554\u2550\u2557', '', 'Dentist at 10', '---',
@@ -186,26 +187,16 @@ class NightlyRunOnWwiv(unittest.TestCase):
     door's MSGFORM.CFG sending its base to WWIV."""
 
     def test_due_reminders_reach_wwiv_and_a_refused_one_is_not_tried_again(self):
-        s = Scratch()
-        self.addCleanup(s.remove)
-        root = tempfile.mkdtemp(prefix='norvx-wwiv-')
-        self.addCleanup(shutil.rmtree, root, True)
+        s, root, env = night_scratch(self, 'norvx-wwiv-')
         w = Wwiv(root, door=s.dir)
-        env = cron_environment(root, s.dir)
         s.configure(base='WWIV')
         today = '03-05-2026'
         records = [record(today, command('Pat Caller', 'WWIV'), 'Dentist at 10'),
                    record(today, command('ALL', 'WWIV'), 'Board meeting'),
                    record(today, command('NOBODY HERE', 'WWIV'), 'lost'),
                    record('03-06-2026', command('ALL', 'WWIV'), 'tomorrow')]
-        with open(s.path('REMIND.DAT'), 'wb') as f:
-            f.write(''.join(records).encode('cp437'))
-
-        def night(at):
-            return subprocess.run(['faketime', '-f', '@2026-03-05 ' + at, norvxmsg()], cwd=s.dir,
-                                  env=env, stdin=subprocess.DEVNULL, capture_output=True, timeout=120)
-
-        r = night('02:00:00')
+        write_reminders(s, records)
+        r = night(s, env)
         self.assertEqual(r.returncode, 1, r.stderr)  # one refused in this pass
         self.assertIn(b'no WWIV user named "NOBODY HERE"', r.stderr)
         [mail] = w.posted('email')
@@ -217,7 +208,7 @@ class NightlyRunOnWwiv(unittest.TestCase):
         self.assertEqual(w.waiting(3), 2)
         # The refused one stays for the sysop to see; the next pass leaves it be.
         self.assertEqual(s.read('REMIND.DAT'), records[2] + records[3])
-        r = night('03:00:00')
+        r = night(s, env, '03:00:00')
         self.assertEqual(r.returncode, 0, r.stderr)
         self.assertEqual((len(w.posted('email')), len(w.posted('GENERAL'))), (1, 1))
 
