@@ -15,6 +15,7 @@
 
 #include "platform/serial.h"
 #include "terminal/input_wait.h"
+#include "tests/fakes/pty_pair.h"
 #include "read_for.h"
 #include "tcp_pair.h"
 
@@ -33,16 +34,10 @@ std::string Drain() {
     return got;
 }
 
-class DeviceLine : public ::testing::Test {
+class DeviceLine : public ::testing::Test, protected PtyPair {
 protected:
-    int master = -1, slave = -1;
-    termios before{};
-
     void SetUp() override {
-        ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
-        fcntl(master, F_SETFD, FD_CLOEXEC);
-        fcntl(slave, F_SETFD, FD_CLOEXEC);
-        tcgetattr(slave, &before);
+        ASSERT_TRUE(OpenPty());
         setenv("NORVX_COM3", ttyname(slave), 1);
         SerialCarrierWatch(false);
         SerialTakeCarrierEvent();
@@ -51,8 +46,7 @@ protected:
     void TearDown() override {
         SerialCarrierWatch(false);
         SerialClose();
-        if (master >= 0) close(master);
-        close(slave);
+        ClosePty();
         unsetenv("NORVX_COM3");
     }
     void HangUp() {

@@ -23,21 +23,16 @@
 #include "terminal/key_decoder.h"
 #include "terminal/local_screen.h"
 #include "terminal/renderer.h"
+#include "tests/fakes/pty_pair.h"
 #include "tests/unit/platform/read_for.h"
 
 namespace {
 
 // The sysop's terminal is a pseudo-terminal named by NORVX_CONSOLE.
-class SysopConsole : public ::testing::Test {
+class SysopConsole : public ::testing::Test, protected PtyPair {
 protected:
-    int master = -1, slave = -1;
-    termios before{};
-
     void SetUp() override {
-        ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
-        fcntl(master, F_SETFD, FD_CLOEXEC);
-        fcntl(slave, F_SETFD, FD_CLOEXEC);
-        tcgetattr(slave, &before);
+        ASSERT_TRUE(OpenPty());
         setenv("NORVX_CONSOLE", ttyname(slave), 1);
         SerialUse(MakeNoLine());
         ScreenReset();
@@ -47,8 +42,7 @@ protected:
     void TearDown() override {
         ConsoleClose();
         unsetenv("NORVX_CONSOLE");
-        if (master >= 0) close(master);
-        close(slave);
+        ClosePty();
     }
     std::string NextKey(int waitMs = 1000) {
         int64_t end = MonotonicMs() + waitMs;
