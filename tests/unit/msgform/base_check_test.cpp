@@ -9,18 +9,16 @@
 #include <vector>
 
 #include "msgform/base_check.h"
+#include "tests/fakes/scratch_dir.h"
 
 namespace {
 
 // A machine with one of each kind of base: JAM bases in msgs/, an ENiGMA½
 // whose tool lists one area, a Synchronet data directory with one sub-board.
-class BaseCheckTest : public ::testing::Test {
+class BaseCheckTest : public ScratchDirTest {
 public:
-    std::string dir;
-
     void SetUp() override {
-        char tmpl[] = "/tmp/norvx-basecheck-XXXXXX";
-        dir = mkdtemp(tmpl);
+        ScratchDirTest::SetUp();
         for (const char* sub : {"/msgs", "/enigma", "/enigma/db", "/sbbs", "/sbbs/subs", "/sbbs/user",
                                 "/sbbs/ctrl"})
             mkdir((dir + sub).c_str(), 0755);
@@ -40,7 +38,6 @@ public:
         Write("/sbbs/user/user.tab", "");
         Write("/sbbs/ctrl/msgs.ini", "[grp:Local]\n\tcode_prefix=\n[sub:Local:GENERAL]\n");
     }
-    void TearDown() override { ASSERT_EQ(std::system(("rm -rf '" + dir + "'").c_str()), 0); }
 
     void Write(const std::string& name, const std::string& bytes) {
         std::ofstream(dir + name, std::ios::binary) << bytes;

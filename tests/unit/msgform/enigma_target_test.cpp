@@ -12,6 +12,7 @@
 #include "msgform/enigma_database.h"
 #include "msgform/enigma_target.h"
 #include "msgform/sha1.h"
+#include "tests/fakes/scratch_dir.h"
 
 namespace {
 
@@ -65,14 +66,13 @@ TEST(EnigmaMessage, IdsAreTheOnesEnigmaItselfWouldGive) {
     tzset();
 }
 
-class EnigmaDatabase : public ::testing::Test {
+class EnigmaDatabase : public ScratchDirTest {
 public:
-    std::string dir, path;
+    std::string path;
     sqlite3* db = nullptr;
 
     void SetUp() override {
-        char tmpl[] = "/tmp/norvx-enigma-XXXXXX";
-        dir = mkdtemp(tmpl);
+        ScratchDirTest::SetUp();
         path = dir + "/message.sqlite3";
         ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
         // The tables and trigger a message insert meets, as ENiGMA½ creates them.
@@ -89,7 +89,7 @@ public:
     }
     void TearDown() override {
         sqlite3_close(db);
-        ASSERT_EQ(std::system(("rm -rf '" + dir + "'").c_str()), 0);
+        ScratchDirTest::TearDown();
     }
     void Exec(const char* sql) { ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK); }
 

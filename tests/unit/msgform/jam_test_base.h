@@ -13,17 +13,16 @@
 
 #include "msgform/jam_writer.h"
 #include "msgform/reminder_message.h"
+#include "tests/fakes/scratch_dir.h"
 
-class JamBase : public ::testing::Test {
+class JamBase : public ScratchDirTest {
 public:
-    std::string dir, base;
+    std::string base;
 
     void SetUp() override {
-        char tmpl[] = "/tmp/norvx-jam-XXXXXX";
-        dir = mkdtemp(tmpl);
+        ScratchDirTest::SetUp();
         base = dir + "/MAIN";
     }
-    void TearDown() override { ASSERT_EQ(std::system(("rm -rf '" + dir + "'").c_str()), 0); }
 
     JamWriteResult Post(const std::string& receiver, const std::string& text = "Hello\r",
                         bool isPrivate = true, int lockWait = 0) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "msgform/synchronet_target.h"
+#include "tests/fakes/scratch_dir.h"
 
 namespace {
 
@@ -22,12 +23,11 @@ std::string UserLine(unsigned number, const std::string& alias, const std::strin
     return line + "\n";
 }
 
-class SynchronetUsers : public ::testing::Test {
+class SynchronetUsers : public ScratchDirTest {
 public:
-    std::string dir, userTab;
+    std::string userTab;
     void SetUp() override {
-        char tmpl[] = "/tmp/norvx-sbbs-XXXXXX";
-        dir = mkdtemp(tmpl);
+        ScratchDirTest::SetUp();
         userTab = dir + "/user.tab";
         std::ofstream(userTab, std::ios::binary)
             << UserLine(1, "Sysop", "Sam Sysop", "0") << UserLine(2, "Gone", "Pat Caller", "1")
@@ -35,7 +35,6 @@ public:
             << UserLine(5, "Pat Caller", "Patricia Other", "4000")
             << UserLine(6, "Dr. Who", "Jon Pertwee-Smith", "0");
     }
-    void TearDown() override { ASSERT_EQ(std::system(("rm -rf '" + dir + "'").c_str()), 0); }
 };
 
 TEST_F(SynchronetUsers, AliasFirstThenRealNameSkippingDeletedAndInactiveUsers) {

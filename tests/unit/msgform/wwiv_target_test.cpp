@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "msgform/wwiv_target.h"
+#include "tests/fakes/scratch_dir.h"
 
 namespace {
 
@@ -29,12 +30,11 @@ std::string MailRecord(unsigned toSystem, unsigned toUser) {
     return record;
 }
 
-class WwivData : public ::testing::Test {
+class WwivData : public ScratchDirTest {
 public:
-    std::string dir, userList;
+    std::string userList;
     void SetUp() override {
-        char tmpl[] = "/tmp/norvx-wwiv-XXXXXX";
-        dir = mkdtemp(tmpl);
+        ScratchDirTest::SetUp();
         userList = dir + "/user.lst";
         std::ofstream(userList, std::ios::binary)
             << std::string(kWwivUserRecord, '\0')  // record 0 belongs to no user
@@ -46,7 +46,6 @@ public:
             << UserRecord("NOREAL", "", 0)  // no real name: an empty one finds nobody
             << std::string(100, 'x');  // a record cut short is no user
     }
-    void TearDown() override { ASSERT_EQ(std::system(("rm -rf '" + dir + "'").c_str()), 0); }
     unsigned char Waiting(unsigned number) {
         std::ifstream in(userList, std::ios::binary);
         in.seekg(std::streamoff(number * kWwivUserRecord + 628));
