@@ -15,19 +15,6 @@ bool LineAwake = false;
 HandedLine Handed = HandedLine::None;
 int HandedFd = -1;
 
-// Local sessions: nothing is ever sent or waiting, and the carrier never drops.
-struct NoLine final : SerialDriver {
-    int Open(int, int) override { return FossilPresent; }
-    void Close() override {}
-    void DiscardInput() override {}
-    int CountWaiting() override { return 0; }
-    int ReadChar() override { return 0; }
-    bool CarrierLost() override { return false; }
-    void SetDtr(int) override {}
-    void SendText(std::string_view) override {}
-    int PollFd() override { return -1; }
-};
-
 std::unique_ptr<SerialDriver>& Current() {
     static std::unique_ptr<SerialDriver> line = MakeNoLine();
     return line;

@@ -33,6 +33,19 @@ struct CarrierTrackingDriver : SerialDriver {
 
 std::unique_ptr<SerialDriver> MakeDeviceLine();   // NORVX_COMn or /dev/ttyS<n-1>
 std::unique_ptr<SerialDriver> MakeStdioLine();    // FOSSIL mode
+// Local sessions: nothing is ever sent or waiting, and the carrier never
+// drops. Tests build on it for lines of their own.
+struct NoLine : SerialDriver {
+    int Open(int, int) override { return FossilPresent; }
+    void Close() override {}
+    void DiscardInput() override {}
+    int CountWaiting() override { return 0; }
+    int ReadChar() override { return 0; }
+    bool CarrierLost() override { return false; }
+    void SetDtr(int) override {}
+    void SendText(std::string_view) override {}
+    int PollFd() override { return -1; }
+};
 std::unique_ptr<SerialDriver> MakeNoLine();
 // A line the host hands over as an inherited descriptor (DOOR32.SYS): a
 // terminal device, or a socket that speaks telnet. Open refuses a

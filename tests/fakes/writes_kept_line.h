@@ -7,16 +7,8 @@
 
 #include "platform/serial.h"
 
-struct WritesKeptLine final : SerialDriver {
+struct WritesKeptLine final : NoLine {
     std::vector<std::string>* writes;
     explicit WritesKeptLine(std::vector<std::string>* into) : writes(into) {}
-    int Open(int, int) override { return FossilPresent; }
-    void Close() override {}
-    void DiscardInput() override {}
-    int CountWaiting() override { return 0; }
-    int ReadChar() override { return 0; }
-    bool CarrierLost() override { return false; }
-    void SetDtr(int) override {}
     void SendText(std::string_view text) override { writes->emplace_back(text); }
-    int PollFd() override { return -1; }
 };

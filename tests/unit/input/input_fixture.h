@@ -12,7 +12,7 @@
 #include "terminal/console_keys.h"
 #include "terminal/local_screen.h"
 
-struct FakeLine : SerialDriver {
+struct FakeLine : NoLine {
     std::string sent;
     std::string input;          // handed out one byte per read
     bool holdForLocal = true;   // nothing from the caller while a local key waits
@@ -29,13 +29,10 @@ struct FakeLine : SerialDriver {
         input.erase(0, 1);
         return c;
     }
-    bool CarrierLost() override { return false; }
-    void SetDtr(int) override {}
     void SendText(std::string_view text) override {
         sent += text;
         if (toStderr) std::fprintf(stderr, "%.*s", static_cast<int>(text.size()), text.data());
     }
-    int PollFd() override { return -1; }
     int Buffered() override { return holdForLocal && ConsoleKeyReady() ? 0 : static_cast<int>(input.size()); }
 };
 
