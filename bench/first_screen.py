@@ -33,6 +33,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, '..', 'tests', 'e2e'))
 from door_session import Scratch, norvx  # noqa: E402
 from harness import Door, _bg_number, _emulator, _fg_number  # noqa: E402
+from telnet_wire import TelnetWire  # noqa: E402
 
 RUNS = 41
 TIME_LIMIT = 1.5
@@ -40,7 +41,6 @@ BYTES_LIMIT = 1.1
 MODEM_BPS = 19200
 ESC = b'\x1b'
 DSR, DSR_ANSWER = b'\x1b[6n', b'\x1b[1;1R'
-IAC = 255
 
 # The bare program: asks the terminal query, waits for the answer's "R",
 # then writes the pieces of a file (each after its 4-byte length).
@@ -78,22 +78,6 @@ def door32(handle):
             '1', '2']
 
 
-def without_telnet(data):
-    """The screen's bytes: telnet commands dropped, IAC IAC as one 255."""
-    out = bytearray()
-    i = 0
-    while i < len(data):
-        if data[i] != IAC:
-            out.append(data[i])
-            i += 1
-        elif data[i + 1] == IAC:
-            out.append(IAC)
-            i += 2
-        else:
-            i += 3
-    return bytes(out)
-
-
 def title_done(screen_bytes):
     at = screen_bytes.find(b'to continue')
     return at >= 0 and b'<<' in screen_bytes[at:]
@@ -126,11 +110,11 @@ def one_run(argv, env):
         start = time.perf_counter()
         client.sendall(DSR_ANSWER)
         mark = len(got)
-        while not title_done(without_telnet(got[mark:])):
+        while not title_done(TelnetWire().feed(got[mark:])):
             got += read_some(client)
         now = time.perf_counter()
         segments = data_segments_sent(host) - segments_before
-        return (now - start) * 1000, segments, without_telnet(got[mark:]), (now - started) * 1000
+        return (now - start) * 1000, segments, TelnetWire().feed(got[mark:]), (now - started) * 1000
     finally:
         client.close()
         host.close()

@@ -32,6 +32,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, '..', 'tests', 'e2e'))
 from door_session import Scratch, norvx, to_menu, to_message_field  # noqa: E402
 from harness import Door  # noqa: E402
+from telnet_wire import TelnetWire  # noqa: E402
 
 RATIO_LIMIT = 1.1
 PTY_LIMIT_MS = 0.5
@@ -40,7 +41,6 @@ ROUNDS = 2 if QUICK else 10
 KEYS_TIMED = 20 if QUICK else 1000
 WARM_UP = 5 if QUICK else 20
 KEYS = b'abcdefghijklmnopqrstuvwxyz'
-IAC = 255
 
 BARE_C = r'''
 #include <fcntl.h>
@@ -66,31 +66,6 @@ int main(int argc, char** argv) {
     return 0;
 }
 '''
-
-
-class TelnetFilter:
-    """The client's half of telnet: the screen's bytes, commands dropped."""
-
-    def __init__(self):
-        self.pending = b''
-
-    def __call__(self, data):
-        data, self.pending = self.pending + data, b''
-        out = bytearray()
-        i = 0
-        while i < len(data):
-            if data[i] != IAC:
-                out.append(data[i])
-                i += 1
-            elif i + 1 < len(data) and data[i + 1] == IAC:
-                out.append(IAC)
-                i += 2
-            elif i + 2 < len(data):
-                i += 3
-            else:
-                self.pending = data[i:]
-                break
-        return bytes(out)
 
 
 def read_exactly(fd, expected, what, timeout=2.0):
@@ -181,7 +156,7 @@ def start_door(s, line):
     d = Door([door_program(), 'NORVX.CFG'], cwd=s.dir, line='none', pass_fds=(host.fileno(),),
              timeout=600)
     host.close()  # the host's copy: kept by the door's inheritance
-    d.caller = d.attach('caller', client.detach(), incoming=TelnetFilter())
+    d.caller = d.attach('caller', client.detach(), incoming=TelnetWire().feed)
     at_the_message_field(d)
     return d, (d.caller.detach(), d.sysop.detach(), 'norvx over telnet')
 
