@@ -42,11 +42,6 @@ void TakeGraphics(const std::string& v, DropFileState&) {
     SessionInfo.ColorWanted = v == "COLOR";
 }
 
-void TakeLogonLine(const std::string& v, DropFileState&) {
-    SessionInfo.CallInfoLine11 = v;
-    TakeLogonTimeFrom(v);
-}
-
 void TakeLastCallDate(const std::string& v, DropFileState&) {
     SessionInfo.LastCallDateText = v;
     std::string date = v.substr(0, 8);

@@ -155,6 +155,11 @@ void TakeLogonTimeFrom(const std::string& line) {
     else ApplyLogonTimeRule();
 }
 
+void TakeLogonLine(const std::string& line, DropFileState&) {
+    SessionInfo.CallInfoLine11 = line;
+    TakeLogonTimeFrom(line);
+}
+
 std::string TodayMmDdYy() {
     const ClockTime now = ClockNow();
     return TwoDigits(now.month) + "-" + TwoDigits(now.day) + "-" + TwoDigits(now.year);

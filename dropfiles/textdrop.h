@@ -61,5 +61,8 @@ void ApplyNoLogonTimeRule();
 // LogonTime from the first five characters of `line`, trimmed, and the
 // log-on time rule; an empty one counts from the door's start.
 void TakeLogonTimeFrom(const std::string& line);
+// The log-on line of CALLINFO.BBS and USERINFO.DAT, one rule of their
+// tables: kept as CALLINFO.BBS's line 11, and its time taken.
+void TakeLogonLine(const std::string& line, DropFileState&);
 // Today as MM-DD-YY.
 std::string TodayMmDdYy();

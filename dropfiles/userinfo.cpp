@@ -10,11 +10,6 @@ namespace {
 
 constexpr int16_t UserInfoLocation = 75;
 
-void TakeLogonLine(const std::string& v, DropFileState&) {
-    SessionInfo.CallInfoLine11 = v;
-    TakeLogonTimeFrom(v);
-}
-
 using S = SessionInfoRecord;
 const DropLine UserInfoTable[] = {
     Text(1, &S::FullName),           Text(2, &S::ConnectSpeed),
