@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "platform/clock.h"
@@ -247,34 +248,23 @@ TEST_F(SysopConsole, ShellRunsOnTheSysopTerminalInItsNormalMode) {
     EXPECT_NE(ReadFor(master, 200).find("page"), std::string::npos) << "the page is drawn again";
 }
 
-// A terminating signal gives the sysop's terminal its modes back.
-TEST_F(SysopConsole, SigtermRestoresTheTerminal) {
-    ConsoleClose();  // reopened in the child
-    EXPECT_EXIT(
-        {
-            ConsoleOpen(ConsoleChoice::OwnTerminal);
-            raise(SIGTERM);
-            _exit(0);
-        },
-        ::testing::KilledBySignal(SIGTERM), "");
-    termios now{};
-    tcgetattr(slave, &now);
-    EXPECT_EQ(now.c_lflag, before.c_lflag);
-    EXPECT_EQ(now.c_iflag, before.c_iflag);
-}
-
-TEST_F(SysopConsole, CrashRestoresTheTerminal) {
-    ConsoleClose();
-    EXPECT_EXIT(
-        {
-            ConsoleOpen(ConsoleChoice::OwnTerminal);
-            raise(SIGILL);
-            _exit(0);
-        },
-        ::testing::KilledBySignal(SIGILL), "");
-    termios now{};
-    tcgetattr(slave, &now);
-    EXPECT_EQ(now.c_lflag, before.c_lflag);
+// A terminating signal or a crash gives the sysop's terminal its modes back.
+TEST_F(SysopConsole, AnEndBySignalRestoresTheTerminal) {
+    ConsoleClose();  // reopened in each child
+    for (int sig : {SIGTERM, SIGILL}) {
+        SCOPED_TRACE(strsignal(sig));
+        EXPECT_EXIT(
+            {
+                ConsoleOpen(ConsoleChoice::OwnTerminal);
+                raise(sig);
+                _exit(0);
+            },
+            ::testing::KilledBySignal(sig), "");
+        termios now{};
+        tcgetattr(slave, &now);
+        EXPECT_EQ(now.c_lflag, before.c_lflag);
+        EXPECT_EQ(now.c_iflag, before.c_iflag);
+    }
 }
 
 // A hang-up signal while the carrier is watched is carrier loss: the event
