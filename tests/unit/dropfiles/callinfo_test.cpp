@@ -82,11 +82,7 @@ TEST_F(CallInfo, SpeedsPortsAndNodes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("line " + std::to_string(c.line) + " \"" + c.text + "\"");
-        SessionInfo = SessionInfoRecord{};
-        state = DropFileState{};
-        std::vector<std::string> lines = FullCallInfo();
-        lines[c.line - 1] = c.text;
-        SessionInfo.DropFilePath = WriteFile("CALLINFO.BBS", lines);
+        FreshWithLine("CALLINFO.BBS", FullCallInfo(), c.line, c.text);
         ASSERT_TRUE(ReadCallInfoBbs(state, kept).Ok());
         EXPECT_EQ(SessionInfo.ConnectSpeed, c.speed);
         EXPECT_EQ(state.LocalMode, c.localMode);

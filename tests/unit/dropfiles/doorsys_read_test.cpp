@@ -104,11 +104,7 @@ TEST_F(DoorSysRead, ConversionsOfSingleLines) {
         {1, "CO", [](auto& s) { EXPECT_EQ(s.ComPort, 0); EXPECT_EQ(s.ConnectSpeed, "LOCAL"); }},
     };
     for (const Case& c : cases) {
-        SessionInfo = SessionInfoRecord{};
-        state = DropFileState{};
-        std::vector<std::string> lines = FullDoorSys();
-        lines[c.line - 1] = c.text;
-        SessionInfo.DropFilePath = WriteFile("DOOR.SYS", lines);
+        FreshWithLine("DOOR.SYS", FullDoorSys(), c.line, c.text);
         ReadDoorSys(state, kept);
         SCOPED_TRACE("line " + std::to_string(c.line) + " \"" + c.text + "\"");
         c.check(SessionInfo);

@@ -250,11 +250,7 @@ TEST_F(DoorSysWrite, EachFlagReadAsBoolAndWrittenInTheHostsForm) {
     for (const Case& c : cases) {
         SCOPED_TRACE("line " + std::to_string(c.line) + " \"" + c.hostForm + "\"");
         for (bool toggled : {false, true}) {
-            SessionInfo = SessionInfoRecord{};
-            kept = DropFileKept{};
-            std::vector<std::string> lines = FullDoorSys();
-            lines[c.line - 1] = c.hostForm;
-            SessionInfo.DropFilePath = WriteFile("DOOR.SYS", lines);
+            FreshWithLine("DOOR.SYS", FullDoorSys(), c.line, c.hostForm);
             ReadDoorSys(state, kept);
             EXPECT_EQ(SessionInfo.*c.flag, c.read);
             if (toggled) SessionInfo.*c.flag = !c.read;

@@ -76,11 +76,7 @@ TEST_F(Dorinfo, SingleLines) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("line " + std::to_string(c.line) + " \"" + c.text + "\"");
-        SessionInfo = SessionInfoRecord{};
-        state = DropFileState{};
-        std::vector<std::string> lines = FullDorinfo();
-        lines[c.line - 1] = c.text;
-        SessionInfo.DropFilePath = WriteFile("DORINFO1.DEF", lines);
+        FreshWithLine("DORINFO1.DEF", FullDorinfo(), c.line, c.text);
         ASSERT_TRUE(ReadDorinfoDef(state, kept).Ok());
         EXPECT_EQ(SessionInfo.ConnectSpeed, c.speed);
         EXPECT_EQ(SessionInfo.PortSpeed, c.speed);

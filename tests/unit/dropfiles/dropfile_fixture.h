@@ -42,6 +42,17 @@ protected:
         return (dir / name).string();
     }
 
+    // A fresh session whose drop file `name` holds `lines` with line `line`
+    // (from 1) replaced by `text`, for a table of one-line cases.
+    void FreshWithLine(const std::string& name, std::vector<std::string> lines, int line,
+                       const std::string& text) {
+        SessionInfo = SessionInfoRecord{};
+        state = DropFileState{};
+        kept = DropFileKept{};
+        lines[size_t(line - 1)] = text;
+        SessionInfo.DropFilePath = WriteFile(name, lines);
+    }
+
     std::string ReadBytes(const std::string& name) {
         std::ifstream in(dir / name, std::ios::binary);
         std::stringstream all;

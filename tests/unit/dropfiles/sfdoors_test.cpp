@@ -85,11 +85,7 @@ TEST_F(SfDoors, SingleLines) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("line " + std::to_string(c.line) + " \"" + c.text + "\"");
-        SessionInfo = SessionInfoRecord{};
-        state = DropFileState{};
-        std::vector<std::string> lines = FullSfDoors();
-        lines[c.line - 1] = c.text;
-        SessionInfo.DropFilePath = WriteFile("SFDOORS.DAT", lines);
+        FreshWithLine("SFDOORS.DAT", FullSfDoors(), c.line, c.text);
         ASSERT_TRUE(ReadSfDoorsDat(state, kept).Ok());
         c.check(SessionInfo, state);
     }
