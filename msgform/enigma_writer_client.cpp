@@ -13,11 +13,13 @@
 namespace {
 
 // Beside msgform in the build and in a sysop's own copy; where the package
-// puts it relative to msgform's directory otherwise.
+// puts it relative to msgform's directory otherwise. "" when msgform cannot
+// tell where it lies: never a name looked for on PATH or in the directory
+// it runs in.
 std::string WriterPath() {
     char self[PATH_MAX];
     const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n <= 0) return std::string(NORVX_ENIGMA_WRITER_FROM_BINDIR) + "/" + kEnigmaWriterName;
+    if (n <= 0) return "";
     std::string dir(self, size_t(n));
     dir.erase(dir.rfind('/') + 1);
     const std::string beside = dir + kEnigmaWriterName;
@@ -42,6 +44,11 @@ UniqueFd MessageInput(const EnigmaMessage& message, std::string& error) {
 int RunWriter(std::vector<std::string> args, int input, std::string& error) {
     ToolOptions options;
     options.program = WriterPath();
+    if (options.program.empty()) {
+        error = std::string("cannot find ") + kEnigmaWriterName + ": /proc/self/exe: " +
+                std::strerror(errno);
+        return -1;
+    }
     options.args = std::move(args);
     options.input = input;
     const ToolResult run = RunTool(options);
