@@ -14,21 +14,7 @@ FileResult ReadFileRange(const std::string& dosName, int64_t offset, size_t coun
     errno = 0;
     const UniqueFd fd(open(ResolvePath(dosName).c_str(), O_RDONLY | O_CLOEXEC));
     if (!fd.Valid()) return LastFileError(ENOENT);
-    bytes.resize(count);
-    size_t done = 0;
-    while (done < count) {
-        const ssize_t n = pread(fd.Get(), bytes.data() + done, count - done,
-                                offset + static_cast<int64_t>(done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            bytes.clear();
-            return LastFileError();
-        }
-        if (n == 0) break;
-        done += static_cast<size_t>(n);
-    }
-    bytes.resize(done);
-    return FileDone();
+    return ReadUpTo(fd.Get(), offset, count, bytes);
 }
 
 FileResult WriteFileRange(const std::string& dosName, int64_t offset, const std::string& bytes,

@@ -26,17 +26,10 @@ LanguageFiles OpenLanguageFiles(const std::string& name) {
     return files;
 }
 
-// Up to `count` bytes at `at`: fewer at the end of the file or on an error.
+// Up to `count` bytes at `at`: fewer at the end of the file, none on an error.
 std::string ReadAt(int fd, int64_t at, size_t count) {
-    std::string bytes(count, '\0');
-    size_t done = 0;
-    while (done < count) {
-        const ssize_t n = pread(fd, bytes.data() + done, count - done, off_t(at + int64_t(done)));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        done += size_t(n);
-    }
-    bytes.resize(done);
+    std::string bytes;
+    ReadUpTo(fd, at, count, bytes);
     return bytes;
 }
 

@@ -76,15 +76,8 @@ bool Create(BaseFile& f, std::string& error) {
 
 // Up to `count` bytes at `at`; fewer at the end of the file or on an error.
 std::string ReadSome(int fd, uint64_t at, uint64_t count) {
-    std::string bytes(size_t(count), '\0');
-    size_t done = 0;
-    while (fd >= 0 && done < bytes.size()) {
-        ssize_t n = pread(fd, bytes.data() + done, bytes.size() - done, off_t(at + done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        done += size_t(n);
-    }
-    bytes.resize(done);
+    std::string bytes;
+    if (fd >= 0) ReadUpTo(fd, int64_t(at), size_t(count), bytes);
     return bytes;
 }
 

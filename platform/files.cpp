@@ -165,6 +165,24 @@ FileResult ReadAllFrom(int fd, std::string& bytes) {
 
 }  // namespace
 
+FileResult ReadUpTo(int fd, int64_t at, size_t count, std::string& bytes) {
+    bytes.resize(count);
+    size_t done = 0;
+    while (done < count) {
+        const ssize_t n = pread(fd, bytes.data() + done, count - done, off_t(at + int64_t(done)));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const FileResult failed = LastFileError();
+            bytes.clear();
+            return failed;
+        }
+        if (n == 0) break;
+        done += size_t(n);
+    }
+    bytes.resize(done);
+    return FileDone();
+}
+
 // Opened without waiting: a FIFO or a socket under the name, which nobody
 // may ever write, is refused (EINVAL) before the first read could hang.
 FileResult OpenForReading(const std::string& dosName, UniqueFd& fd) {

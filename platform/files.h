@@ -20,6 +20,10 @@ std::string ResolvePath(const std::string& dosName);
 // holding it too.
 FileResult ReadTextLines(const std::string& dosName, std::vector<std::string>& lines);
 FileResult ReadWholeFile(const std::string& dosName, std::string& bytes);
+// Up to `count` bytes of `fd` from `at`, across short reads and signals:
+// fewer only where the file ends. A failed read leaves `bytes` empty and
+// gives its cause.
+FileResult ReadUpTo(int fd, int64_t at, size_t count, std::string& bytes);
 // Opens `dosName` to read as ReadWholeFile does, without waiting: a FIFO or
 // a socket is refused (EINVAL), a device is read as it always was.
 FileResult OpenForReading(const std::string& dosName, UniqueFd& fd);

@@ -86,17 +86,7 @@ FileResult ReadAll(int fd, std::string& bytes) {
     struct stat st;
     if (const FileResult status = StatusOf(fd, st); !status) return status;
     if (st.st_size > LargestJournal) return FileFailed(EFBIG);
-    bytes.assign(size_t(st.st_size), '\0');
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = pread(fd, bytes.data() + done, bytes.size() - done, off_t(done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return LastFileError();
-        if (n == 0) break;
-        done += size_t(n);
-    }
-    bytes.resize(done);
-    return FileDone();
+    return ReadUpTo(fd, 0, size_t(st.st_size), bytes);
 }
 
 std::string CouldNotRead(const FileResult& cause) {
