@@ -34,6 +34,21 @@ def written(message):
         .strftime('%Y-%m-%d %H:%M:%S')
 
 
+# The letter the host tests post, with box characters of code page 437.
+LETTER = ['NORVEX', 'A reminder for you \u2554\u2550\u2557', '', 'Dentist at 10', '---',
+          '* NORVEX *']
+LETTER_BYTES = ''.join(l + '\r\n' for l in LETTER).encode('cp437')
+
+
+def letter_door(root, door=None):
+    """The door's directory (ROOT/door unless given) holding REMINDER.OUT."""
+    door = door or os.path.join(root, 'door')
+    os.makedirs(door, exist_ok=True)
+    with open(os.path.join(door, 'REMINDER.OUT'), 'wb') as f:
+        f.write(LETTER_BYTES)
+    return door
+
+
 def local_now():
     """The local time to the second, as msgform stamps a message: by the
     machine's clock, which faketime does not reach in a static program."""

@@ -19,13 +19,10 @@ import unittest
 sys.path.insert(0, os.path.dirname(__file__))
 from cron_night import night, night_scratch, write_reminders  # noqa: E402
 from door_session import command, record  # noqa: E402
-from msgform_jam import local_now, msgform, read_base  # noqa: E402
+from msgform_jam import LETTER, LETTER_BYTES, letter_door, local_now, msgform, read_base  # noqa: E402
 from test_poster import letter  # noqa: E402
 
 STANDINS = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'standins')
-LETTER = ['NORVEX', 'A reminder for you \u2554\u2550\u2557', '', 'Dentist at 10', '---',
-          '* NORVEX *']
-LETTER_BYTES = ''.join(l + '\r\n' for l in LETTER).encode('cp437')
 
 # The message tables as ENiGMA½ creates them.
 ENIGMA_SCHEMA = '''
@@ -59,10 +56,7 @@ class Hosts:
 
     def __init__(self, root, door=None):
         self.root = root
-        self.door = door or os.path.join(root, 'door')
-        os.makedirs(self.door, exist_ok=True)
-        with open(os.path.join(self.door, 'REMINDER.OUT'), 'wb') as f:
-            f.write(LETTER_BYTES)
+        self.door = letter_door(root, door)
         # ENiGMA½: oputil.js in its directory, config/ and db/ beside it.
         self.enigma = os.path.join(root, 'enigma-bbs')
         for d in ('config', 'db'):

@@ -15,13 +15,10 @@ import unittest
 sys.path.insert(0, os.path.dirname(__file__))
 from cron_night import night, night_scratch, write_reminders  # noqa: E402
 from door_session import command, record  # noqa: E402
-from msgform_jam import msgform  # noqa: E402
+from msgform_jam import LETTER, LETTER_BYTES, letter_door, msgform  # noqa: E402
 from test_poster import letter  # noqa: E402
 
 WWIVUTIL = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'standins', 'wwivutil')
-LETTER = ['NORVEX', 'A reminder for you \u2554\u2550\u2557', '', 'Dentist at 10', '---',
-          '* NORVEX *']
-LETTER_BYTES = ''.join(l + '\r\n' for l in LETTER).encode('cp437')
 USER_RECORD = 1024
 WAITING_AT = 628
 
@@ -42,10 +39,7 @@ class Wwiv:
 
     def __init__(self, root, door=None):
         self.root = root
-        self.door = door or os.path.join(root, 'door')
-        os.makedirs(self.door, exist_ok=True)
-        with open(os.path.join(self.door, 'REMINDER.OUT'), 'wb') as f:
-            f.write(LETTER_BYTES)
+        self.door = letter_door(root, door)
         self.bbs = os.path.join(root, 'wwiv')
         for d in ('data', 'msgs'):
             os.makedirs(os.path.join(self.bbs, d))
