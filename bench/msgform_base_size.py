@@ -4,7 +4,9 @@ into JAM bases that already hold 0, 10,000 and 100,000 messages (each post
 with an occurrence id of its own, as the poster gives it), side by
 side with msgform's start alone (a run that ends at the missing letter).
 Limit: 1.0 ms per post at 100,000 messages where msgform starts in 0.6 ms;
-on a slower or busier machine, the start alone plus 0.4 ms."""
+on a slower or busier machine, the start alone plus 0.4 ms.
+NORVX_BENCH_MSGFORM names the msgform to run (the build's by default);
+NORVX_BENCH_QUICK=1 takes small bases and few posts."""
 
 import os
 import shutil
@@ -20,15 +22,16 @@ from msgform_jam import read_base  # noqa: E402
 
 LIMIT_MS = 1.0
 OWN_WORK_MS = 0.4  # the limit above the start alone
-POSTS = 200
-ROUNDS = 3
-SIZES = (0, 10000, 100000)
+QUICK = os.environ.get('NORVX_BENCH_QUICK') == '1'
+POSTS = 5 if QUICK else 200
+ROUNDS = 1 if QUICK else 3
+SIZES = (0, 100) if QUICK else (0, 10000, 100000)
 LETTER = ''.join(l + '\r\n' for l in ['NORVEX', 'Your reminder', '', 'Dentist at 10', '---',
                                       '* NORVEX *'])
 
 
 def msgform():
-    return os.path.join(build_dir(), 'msgform', 'msgform')
+    return os.environ.get('NORVX_BENCH_MSGFORM') or os.path.join(build_dir(), 'msgform', 'msgform')
 
 
 def subfield(lo, data):
@@ -100,8 +103,8 @@ def main():
         limit = max(LIMIT_MS, start + OWN_WORK_MS)
         if figures[-1] > limit:
             status = 1
-        print('100,000 against an empty base: %.2fx; limit %.2f ms per post at 100,000'
-              % (figures[-1] / figures[0], limit))
+        print('{0:,} against an empty base: {1:.2f}x; limit {2:.2f} ms per post at {0:,}'
+              .format(SIZES[-1], figures[-1] / figures[0], limit))
         return status
     finally:
         shutil.rmtree(directory, ignore_errors=True)

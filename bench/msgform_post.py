@@ -5,7 +5,9 @@ REMIND.DAT of 1,000 reminders due today that runs msgform for each.
 Limit: under 5 ms per reminder, both ways. Then msgform beside /bin/true,
 the floor of any program start: 1,000 pairs started the same way
 (posix_spawn), one after the other, each post a new message with an id
-of its own. Limit: the median post within 1.2 times the median /bin/true."""
+of its own. Limit: the median post within 1.2 times the median /bin/true.
+NORVX_BENCH_MSGFORM names the msgform to run (the build's by default);
+NORVX_BENCH_QUICK=1 posts 20 times each way."""
 
 import datetime
 import glob
@@ -20,17 +22,19 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'
 from harness import build_dir  # noqa: E402
 
 LIMIT_MS = 5.0
-COUNT = 1000
+COUNT = 20 if os.environ.get('NORVX_BENCH_QUICK') == '1' else 1000
 LETTER = ''.join(l + '\r\n' for l in ['NORVEX', 'Your reminder', '', 'Dentist at 10', '---',
                                       '* NORVEX *'])
 CFG = 'DOOR.SYS\r\nBench BBS\r\nPat\r\nSysop\r\nMAIN\r\nENGLISH\r\nU\r\n100\r\nY\r\nN\r\n'
 
 
 def msgform():
-    return os.path.join(build_dir(), 'msgform', 'msgform')
+    return os.environ.get('NORVX_BENCH_MSGFORM') or os.path.join(build_dir(), 'msgform', 'msgform')
 
 
 def jam_messages(base):
+    if not os.path.exists(base + '.jdx'):
+        return 0
     with open(base + '.jdx', 'rb') as f:
         return len(f.read()) // 8
 
@@ -44,7 +48,9 @@ def direct(directory):
         subprocess.run([msgform(), '/LTR:reminder.out', '/MSG:DIRECT', '/PRI', '/NET',
                         '/TO:Pat', 'Caller', str(i)], cwd=directory, env=env, check=True)
     elapsed = time.perf_counter() - started
-    assert jam_messages(os.path.join(directory, 'DIRECT')) == COUNT
+    posted = jam_messages(os.path.join(directory, 'DIRECT'))
+    if posted != COUNT:
+        raise SystemExit('msgform run %d times posted %d messages' % (COUNT, posted))
     return elapsed * 1000 / COUNT
 
 
@@ -117,8 +123,9 @@ def main():
           % (post, floor, post / floor, FLOOR_RATIO))
     if post / floor > FLOOR_RATIO:
         status = 1
-    for name, run in (('msgform run 1,000 times', direct),
-                      ('norvxmsg pass posting 1,000 reminders through msgform', through_poster)):
+    for name, run in (('msgform run {:,} times'.format(COUNT), direct),
+                      ('norvxmsg pass posting {:,} reminders through msgform'.format(COUNT),
+                       through_poster)):
         directory = tempfile.mkdtemp(prefix='norvx-bench-')
         try:
             per = run(directory)

@@ -103,6 +103,12 @@ class BrokenProgramFailsTheBenchmark(unittest.TestCase):
         self.fails(self.bench('idle_cpu.py') + ['--line', 'pty'], 'is not asleep',
                    NORVX_BENCH_DOOR=self.field_door('spin'))
 
+    def test_a_msgform_that_posts_nothing(self):
+        for bench, why in (('msgform_post.py', 'the paired posts did not all reach the base'),
+                           ('msgform_base_size.py', 'base of 0: 0 messages after the posts')):
+            with self.subTest(bench):
+                self.fails(self.bench(bench), why, NORVX_BENCH_MSGFORM='/bin/true')
+
     def test_a_loader_that_reads_nothing(self):
         broken = os.path.join(build_dir(), 'bench', 'bench_language_load_broken')
         if not os.path.exists(broken):
